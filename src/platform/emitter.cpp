@@ -1,0 +1,169 @@
+#include "platform/emitter.h"
+
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+namespace {
+
+constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180.0;
+constexpr int GL_ONE = 1;
+constexpr int GL_SRC_ALPHA = 770;
+
+Color clampColor(Color c) {
+    return {std::clamp(c.r, 0.0, 1.0), std::clamp(c.g, 0.0, 1.0), std::clamp(c.b, 0.0, 1.0),
+            std::clamp(c.a, 0.0, 1.0)};
+}
+
+}  // namespace
+
+EmitterBlend emitterBlend(double source, double destination) {
+    // Adding onto what lies below (destination factor ONE) is the glow
+    // effects use; every other pair draws as ordinary transparency.
+    bool additive = static_cast<int>(destination) == GL_ONE &&
+                    (static_cast<int>(source) == GL_SRC_ALPHA || static_cast<int>(source) == GL_ONE);
+    return additive ? EmitterBlend::additive : EmitterBlend::normal;
+}
+
+std::shared_ptr<ParticleEmitter> ParticleEmitter::create(EmitterParams params, Random random) {
+    return std::shared_ptr<ParticleEmitter>(new ParticleEmitter(std::move(params), std::move(random)));
+}
+
+ParticleEmitter::ParticleEmitter(EmitterParams params, Random random)
+    : params_(std::move(params)), random_(std::move(random)) {
+    particles_.reserve(static_cast<std::size_t>(std::max(0.0, params_.maxParticles)));
+}
+
+EmitterBlend ParticleEmitter::blend() const {
+    return emitterBlend(params_.blendFuncSource, params_.blendFuncDestination);
+}
+
+void ParticleEmitter::attach(Engine& engine) {
+    std::weak_ptr<DisplayObject> self = weak_from_this();
+    auto id = std::make_shared<ListenerId>();
+    *id = engine.addFrameListener([self, id, &engine](const FrameEvent& frame) {
+        auto emitter = std::static_pointer_cast<ParticleEmitter>(self.lock());
+        if (!emitter || emitter->isRemoved()) {
+            engine.removeFrameListener(*id);
+            return;
+        }
+        emitter->update(frame.delta / 1000.0);
+    });
+}
+
+void ParticleEmitter::start() {
+    emitting_ = true;
+    elapsed_ = 0;
+}
+
+void ParticleEmitter::stop() { emitting_ = false; }
+
+void ParticleEmitter::emit() {
+    const EmitterParams& p = params_;
+    Particle particle;
+    particle.timeToLive = std::max(0.0, p.particleLifespan + variance(p.particleLifespanVariance));
+    particle.x = variance(p.sourcePositionVariancex);
+    // The designer's y axis points up; the display's points down.
+    particle.y = -variance(p.sourcePositionVariancey);
+    if (p.absolutePosition) {
+        particle.originX = x;
+        particle.originY = y;
+    }
+
+    double angle = (p.angle + variance(p.angleVariance)) * RADIANS_PER_DEGREE;
+    double speed = p.speed + variance(p.speedVariance);
+    particle.vx = std::cos(angle) * speed;
+    particle.vy = -std::sin(angle) * speed;
+    particle.radialAccel = p.radialAcceleration + variance(p.radialAccelVariance);
+    particle.tangentialAccel = p.tangentialAcceleration + variance(p.tangentialAccelVariance);
+
+    particle.angle = angle;
+    particle.radius = p.maxRadius + variance(p.maxRadiusVariance);
+    particle.degreesPerSecond = (p.rotatePerSecond + variance(p.rotatePerSecondVariance)) * RADIANS_PER_DEGREE;
+
+    Color start = clampColor({p.startColorRed + variance(p.startColorVarianceRed),
+                              p.startColorGreen + variance(p.startColorVarianceGreen),
+                              p.startColorBlue + variance(p.startColorVarianceBlue),
+                              p.startColorAlpha + variance(p.startColorVarianceAlpha)});
+    Color finish = clampColor({p.finishColorRed + variance(p.finishColorVarianceRed),
+                               p.finishColorGreen + variance(p.finishColorVarianceGreen),
+                               p.finishColorBlue + variance(p.finishColorVarianceBlue),
+                               p.finishColorAlpha + variance(p.finishColorVarianceAlpha)});
+    double startSize = std::max(0.0, p.startParticleSize + variance(p.startParticleSizeVariance));
+    double finishSize = std::max(0.0, p.finishParticleSize + variance(p.finishParticleSizeVariance));
+    double startRotation = p.rotationStart + variance(p.rotationStartVariance);
+    double finishRotation = p.rotationEnd + variance(p.rotationEndVariance);
+    double minRadius = p.minRadius + variance(p.minRadiusVariance);
+
+    particle.color = start;
+    particle.size = startSize;
+    particle.rotation = startRotation;
+    if (double life = particle.timeToLive; life > 0) {
+        particle.deltaColor = {(finish.r - start.r) / life, (finish.g - start.g) / life,
+                               (finish.b - start.b) / life, (finish.a - start.a) / life};
+        particle.deltaSize = (finishSize - startSize) / life;
+        particle.deltaRotation = (finishRotation - startRotation) / life;
+        particle.deltaRadius = (minRadius - particle.radius) / life;
+    }
+    if (p.emitterType == 1) {
+        particle.x = -std::cos(particle.angle) * particle.radius;
+        particle.y = std::sin(particle.angle) * particle.radius;
+    }
+    particles_.push_back(particle);
+}
+
+void ParticleEmitter::update(double seconds) {
+    if (seconds <= 0) return;
+    const EmitterParams& p = params_;
+    const auto capacity = static_cast<std::size_t>(std::max(0.0, p.maxParticles));
+    if (emitting_ && capacity > 0) {
+        // maxParticles live at once when each lives its full span.
+        double interval = p.particleLifespan > 0 ? p.particleLifespan / static_cast<double>(capacity) : 0;
+        if (particles_.size() < capacity) emitCounter_ += seconds;
+        while (particles_.size() < capacity && emitCounter_ > interval) {
+            emit();
+            emitCounter_ -= interval;
+            if (interval == 0) emitCounter_ = 0;
+        }
+        elapsed_ += seconds;
+        if (p.duration != -1 && p.duration < elapsed_) emitting_ = false;
+    }
+
+    const bool radial = p.emitterType == 1;
+    for (Particle& particle : particles_) {
+        particle.timeToLive -= seconds;
+        if (particle.timeToLive <= 0) continue;
+        if (radial) {
+            particle.angle += particle.degreesPerSecond * seconds;
+            particle.radius += particle.deltaRadius * seconds;
+            particle.x = -std::cos(particle.angle) * particle.radius;
+            particle.y = std::sin(particle.angle) * particle.radius;
+        } else {
+            double length = std::hypot(particle.x, particle.y);
+            double rx = length > 0 ? particle.x / length : 0;
+            double ry = length > 0 ? particle.y / length : 0;
+            // Tangential is a quarter turn anticlockwise on screen.
+            double ax = rx * particle.radialAccel + ry * particle.tangentialAccel + p.gravityx;
+            double ay = ry * particle.radialAccel - rx * particle.tangentialAccel - p.gravityy;
+            particle.vx += ax * seconds;
+            particle.vy += ay * seconds;
+            particle.x += particle.vx * seconds;
+            particle.y += particle.vy * seconds;
+        }
+        particle.color = clampColor({particle.color.r + particle.deltaColor.r * seconds,
+                                     particle.color.g + particle.deltaColor.g * seconds,
+                                     particle.color.b + particle.deltaColor.b * seconds,
+                                     particle.color.a + particle.deltaColor.a * seconds});
+        particle.size = std::max(0.0, particle.size + particle.deltaSize * seconds);
+        particle.rotation += particle.deltaRotation * seconds;
+    }
+    std::erase_if(particles_, [](const Particle& particle) { return particle.timeToLive <= 0; });
+}
+
+void ParticleEmitter::draw(RenderContext&) const {}
+
+}  // namespace engine
