@@ -105,8 +105,9 @@ public:
     std::string asideName(const std::string& name) const;
 
 private:
-    // Moves a file that exists but does not load as a record out of the way.
-    void setAside(const std::string& name, const std::string& why);
+    // Moves a file that exists but does not load as a record out of the way;
+    // false when it could not be moved (then nothing may overwrite it).
+    bool setAside(const std::string& name, const std::string& why);
     // Reads a file: the record, or nothing with `why` set when it exists but is bad.
     std::optional<Record> parse(const std::string& name, std::string& why) const;
 
