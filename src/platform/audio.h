@@ -41,7 +41,7 @@ struct AudioPlayOptions {
     int channel = 0;  // 0: a free effects channel (2 to 32)
     int loops = 0;    // extra repetitions; -1 repeats without end
     int fadeInMs = 0;
-    std::function<void(const AudioCompletion&)> onComplete;
+    std::function<void(const AudioCompletion&)> onComplete = nullptr;
 };
 
 class AudioService {
