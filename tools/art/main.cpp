@@ -1,0 +1,212 @@
+// prismora-art: draws every image of the game, packs the sheets and writes
+// the packed images, their descriptors, the strips, the single images, the
+// font links and a contact sheet of everything into the build tree.
+//
+//   prismora-art --out DIR [--contact FILE] [--fonts DIR] [--stamp FILE]
+
+#include <fontconfig/fontconfig.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <future>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "art-kit.h"
+#include "art/sheet-catalogue.h"
+#include "frame-art.h"
+#include "raster.h"
+#include "sheet-builder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+    fs::path out;
+    fs::path contact;
+    fs::path fonts;
+    fs::path stamp;
+};
+
+Options parse(int argc, char** argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc)
+            throw std::invalid_argument("missing value after " + arg);
+        const fs::path value = argv[++i];
+        if (arg == "--out")
+            o.out = value;
+        else if (arg == "--contact")
+            o.contact = value;
+        else if (arg == "--fonts")
+            o.fonts = value;
+        else if (arg == "--stamp")
+            o.stamp = value;
+        else
+            throw std::invalid_argument("unknown option " + arg);
+    }
+    if (o.out.empty())
+        throw std::invalid_argument("--out DIR is required");
+    return o;
+}
+
+sheetbuilder::Result buildImage(const frameart::SingleImage& image, const fs::path& out)
+{
+    sheetbuilder::Result result;
+    result.imagePath = image.path;
+    for (int s : {1, 2, 4}) {
+        raster::Surface surface = raster::render(image.paint, image.width, image.height, s);
+        raster::write(surface.get(), out / art::companionImagePath(image.path, s));
+        ++result.files;
+        if (s == 1)
+            result.plain = std::move(surface);
+    }
+    return result;
+}
+
+// The font files the game names, each linked to a free face of the system.
+struct FontLink {
+    const char* file;
+    const char* pattern;
+};
+const FontLink kFontLinks[] = {
+    {"arial-rounded.ttf", "Comfortaa:bold"},
+    {"VeraMono.ttf", "DejaVu Sans Mono"},
+    {"VeraMoBd.ttf", "DejaVu Sans Mono:bold"},
+    {"DejaVuSans.ttf", "DejaVu Sans"},
+    {"DroidSansFallback.ttf", "Droid Sans Fallback"},
+};
+
+int linkFonts(const fs::path& dir)
+{
+    fs::create_directories(dir);
+    int linked = 0;
+    for (const FontLink& link : kFontLinks) {
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(link.pattern));
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result;
+        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+        FcChar8* file = nullptr;
+        if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+            const fs::path target = dir / link.file;
+            std::error_code ignored;
+            fs::remove(target, ignored);
+            fs::create_symlink(reinterpret_cast<const char*>(file), target);
+            ++linked;
+        } else {
+            std::cerr << "prismora-art: no font for " << link.file << "; the platform's default will be used\n";
+        }
+        if (match)
+            FcPatternDestroy(match);
+        FcPatternDestroy(pattern);
+    }
+    // Family names the game asks for, mapped onto the linked faces.
+    std::ofstream conf(dir / "fonts.conf");
+    conf << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+         << "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
+         << "  <alias><family>Arial Rounded MT Bold</family><prefer><family>Comfortaa</family></prefer></alias>\n"
+         << "  <alias><family>Bitstream Vera Sans Mono</family><prefer><family>DejaVu Sans Mono</family>"
+            "</prefer></alias>\n"
+         << "</fontconfig>\n";
+    return linked;
+}
+
+// Every plain image on one page, each under its path, on a checker that
+// shows transparency.
+void writeContactSheet(const std::vector<sheetbuilder::Result>& results, const fs::path& path)
+{
+    constexpr int kWidth = 2200, kGap = 16, kLabel = 20;
+    struct Place {
+        const sheetbuilder::Result* result;
+        int x, y, w, h;
+    };
+    std::vector<Place> places;
+    int x = kGap, y = kGap, rowHeight = 0;
+    for (const auto& r : results) {
+        const int w = cairo_image_surface_get_width(r.plain.get());
+        const int h = cairo_image_surface_get_height(r.plain.get());
+        if (x + w + kGap > kWidth && x > kGap) {
+            x = kGap;
+            y += rowHeight + kGap;
+            rowHeight = 0;
+        }
+        places.push_back({&r, x, y + kLabel, w, h});
+        x += std::max(w, 160) + kGap;
+        rowHeight = std::max(rowHeight, h + kLabel);
+    }
+    const int height = y + rowHeight + kGap;
+    raster::Surface page = raster::blank(kWidth, height);
+    cairo_t* cr = cairo_create(page.get());
+    cairo_set_source_rgb(cr, 0.16, 0.16, 0.18);
+    cairo_paint(cr);
+    for (const Place& p : places) {
+        for (int cy = 0; cy < p.h; cy += 8)
+            for (int cx = 0; cx < p.w; cx += 8) {
+                const bool dark = ((cx + cy) / 8) % 2;
+                cairo_rectangle(cr, p.x + cx, p.y + cy, std::min(8, p.w - cx), std::min(8, p.h - cy));
+                cairo_set_source_rgb(cr, dark ? 0.3 : 0.38, dark ? 0.3 : 0.38, dark ? 0.32 : 0.4);
+                cairo_fill(cr);
+            }
+        cairo_set_source_surface(cr, p.result->plain.get(), p.x, p.y);
+        cairo_paint(cr);
+        artkit::TextStyle label;
+        label.family = "DejaVu Sans";
+        label.bold = false;
+        label.size = 12;
+        label.shadow = false;
+        const std::string& name = p.result->imagePath;
+        artkit::drawText(cr, name, p.x + 190, p.y - kLabel / 2.0, 380, 14, label);
+    }
+    cairo_destroy(cr);
+    raster::write(page.get(), path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        const Options options = parse(argc, argv);
+        std::vector<std::future<sheetbuilder::Result>> jobs;
+        for (const art::SheetSpec& sheet : art::sheetCatalogue())
+            jobs.push_back(std::async(std::launch::async, [&sheet, &options] {
+                return sheetbuilder::buildSheet(sheet, options.out);
+            }));
+        for (const art::StripSpec& strip : art::stripCatalogue())
+            jobs.push_back(std::async(std::launch::async, [&strip, &options] {
+                return sheetbuilder::buildStrip(strip, options.out);
+            }));
+        const std::vector<frameart::SingleImage> images = frameart::singleImages();
+        for (const frameart::SingleImage& image : images)
+            jobs.push_back(std::async(std::launch::async, [&image, &options] { return buildImage(image, options.out); }));
+
+        std::vector<sheetbuilder::Result> results;
+        int files = 0;
+        for (auto& job : jobs) {
+            results.push_back(job.get());
+            files += results.back().files;
+        }
+        if (!options.fonts.empty())
+            files += linkFonts(options.fonts);
+        if (!options.contact.empty())
+            writeContactSheet(results, options.contact);
+        if (!options.stamp.empty())
+            std::ofstream(options.stamp) << "prismora-art\n";
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("prismora-art: %zu sheets, %zu strips, %zu images, %d files written in %.2f s\n",
+                    art::sheetCatalogue().size(), art::stripCatalogue().size(), images.size(), files, seconds);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "prismora-art: %s\n", e.what());
+        return 1;
+    }
+}
