@@ -10,7 +10,7 @@
 namespace engine {
 
 struct ImageSuffix {
-    std::string suffix;  // e.g. "@2x"
+    std::string suffix{};// e.g. "@2x"
     double minScale = 1; // used from this content scale on
 };
 
@@ -19,7 +19,7 @@ struct ContentArea {
     double height = 480;
     int pixelWidth = 320; // screen pixels in the same orientation
     int pixelHeight = 480;
-    std::vector<ImageSuffix> suffixes;
+    std::vector<ImageSuffix> suffixes{};
 
     // Pixels per content unit (fill: the larger of the two axis ratios).
     double scale() const;

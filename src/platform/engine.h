@@ -46,11 +46,11 @@ struct FrameEvent {
 
 struct EngineConfig {
     std::uint64_t seed = 1;
-    DeviceRecord device;
+    DeviceRecord device{};
     ContentArea content = desktopContentArea();
-    std::filesystem::path documentsDir;  // empty: the XDG default
-    std::filesystem::path cachesDir;     // empty: the XDG default
-    std::filesystem::path resourceDir;   // empty: the working directory
+    std::filesystem::path documentsDir{}; // empty: the XDG default
+    std::filesystem::path cachesDir{};   // empty: the XDG default
+    std::filesystem::path resourceDir{}; // empty: the working directory
 };
 
 class Engine {

@@ -13,8 +13,8 @@ enum class BlendMode { normal, add };
 enum class GradientDirection { down, up, left, right };
 
 struct Gradient {
-    Color from;
-    Color to;
+    Color from{};
+    Color to{};
     GradientDirection direction = GradientDirection::down;
 };
 

@@ -67,14 +67,14 @@ private:
 struct SceneOptions {
     SceneEffect effect = SceneEffect::none;
     Ms time = 500;
-    std::any params;
+    std::any params{};
 };
 
 struct OverlayOptions {
     SceneEffect effect = SceneEffect::none;
     Ms time = 500;
     bool isModal = false;
-    std::any params;
+    std::any params{};
 };
 
 class SceneManager {

@@ -13,12 +13,12 @@
 namespace engine {
 
 struct TextParams {
-    std::string text;
-    std::string font;
+    std::string text{};
+    std::string font{};
     double fontSize = 16;
     double width = 0;  // wrap width; 0 = one line
     TextAlign align = TextAlign::left;
-    Color color;
+    Color color{};
 };
 
 class Text : public DisplayObject {

@@ -30,7 +30,7 @@ struct TouchEvent {
     int id = 0;         // which touch (finger)
     Ms time = 0;
     // The object the event is delivered to; null for application-wide listeners.
-    std::shared_ptr<DisplayObject> target;
+    std::shared_ptr<DisplayObject> target{};
 };
 
 class TouchDispatcher {
