@@ -1,0 +1,172 @@
+#include "platform/cairo-painter.h"
+
+#include <numbers>
+
+#include <cairo.h>
+
+#include "platform/group.h"
+#include "platform/image.h"
+#include "platform/line.h"
+#include "platform/rect.h"
+#include "platform/render-context.h"
+#include "platform/text-pango.h"
+#include "platform/text.h"
+
+namespace engine {
+
+namespace {
+
+// Saves the Cairo state for a scope.
+class SavedState {
+public:
+    explicit SavedState(cairo_t* cr) : cr_(cr) { cairo_save(cr_); }
+    ~SavedState() { cairo_restore(cr_); }
+    SavedState(const SavedState&) = delete;
+    SavedState& operator=(const SavedState&) = delete;
+
+private:
+    cairo_t* cr_;
+};
+
+bool isUntinted(const Color& c) { return c.r >= 1 && c.g >= 1 && c.b >= 1; }
+
+void setGradient(cairo_t* cr, const Gradient& g, const Bounds& box, double alpha) {
+    double x0 = box.xMin, y0 = box.yMin, x1 = box.xMin, y1 = box.yMax;  // down
+    switch (g.direction) {
+        case GradientDirection::down: break;
+        case GradientDirection::up: std::swap(y0, y1); break;
+        case GradientDirection::right: y1 = box.yMin; x1 = box.xMax; break;
+        case GradientDirection::left: y1 = box.yMin; x0 = box.xMax; x1 = box.xMin; break;
+    }
+    cairo_pattern_t* pattern = cairo_pattern_create_linear(x0, y0, x1, y1);
+    cairo_pattern_add_color_stop_rgba(pattern, 0, g.from.r, g.from.g, g.from.b, g.from.a * alpha);
+    cairo_pattern_add_color_stop_rgba(pattern, 1, g.to.r, g.to.g, g.to.b, g.to.a * alpha);
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
+}
+
+}  // namespace
+
+void CairoPainter::paint(cairo_t* cr, const DisplayObject& root) { paintNode(cr, root, 1); }
+
+void CairoPainter::paintNode(cairo_t* cr, const DisplayObject& node, double parentAlpha) {
+    if (!node.visible || node.isRemoved()) return;
+    const double alpha = parentAlpha * node.alpha;
+    if (alpha <= 0) return;
+
+    SavedState saved(cr);
+    cairo_translate(cr, node.x, node.y);
+    if (node.rotation != 0) cairo_rotate(cr, node.rotation * std::numbers::pi / 180.0);
+    if (node.xScale == 0 || node.yScale == 0) return;
+    cairo_scale(cr, node.xScale, node.yScale);
+
+    if (node.isGroup()) {
+        const auto& group = static_cast<const Group&>(node);
+        if (group.clipsChildren()) {
+            const Bounds box = group.localBox();
+            cairo_rectangle(cr, box.xMin, box.yMin, box.width(), box.height());
+            cairo_clip(cr);
+        }
+        // A copy: drawing never changes the tree, but an object's own draw
+        // could, and the walk must not see the change.
+        const auto children = group.children();
+        for (const auto& child : children) paintNode(cr, *child, alpha);
+    } else if (const auto* rect = dynamic_cast<const Rect*>(&node)) {
+        paintRect(cr, *rect, alpha);
+    } else if (const auto* image = dynamic_cast<const Image*>(&node)) {
+        paintImage(cr, *image, alpha);
+    } else if (const auto* line = dynamic_cast<const Line*>(&node)) {
+        paintLine(cr, *line, alpha);
+    } else if (const auto* text = dynamic_cast<const Text*>(&node)) {
+        drawPangoText(cr, *text, alpha);
+    } else {
+        RenderContext context{cr, &textures_, contentScale_, alpha};
+        node.draw(context);
+    }
+}
+
+void CairoPainter::paintRect(cairo_t* cr, const Rect& rect, double alpha) {
+    const Bounds box = rect.localBox();
+    if (rect.blend == BlendMode::add) cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+    cairo_rectangle(cr, box.xMin, box.yMin, box.width(), box.height());
+    if (rect.gradient) {
+        setGradient(cr, *rect.gradient, box, alpha);
+    } else {
+        cairo_set_source_rgba(cr, rect.fill.r, rect.fill.g, rect.fill.b, rect.fill.a * alpha);
+    }
+    if (rect.stroke && rect.strokeWidth > 0) {
+        cairo_fill_preserve(cr);
+        const Color& s = *rect.stroke;
+        cairo_set_source_rgba(cr, s.r, s.g, s.b, s.a * alpha);
+        cairo_set_line_width(cr, rect.strokeWidth);
+        cairo_stroke(cr);
+    } else {
+        cairo_fill(cr);
+    }
+}
+
+void CairoPainter::paintLine(cairo_t* cr, const Line& line, double alpha) {
+    if (line.strokeWidth <= 0) return;
+    const Color& s = line.stroke;
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, line.end().x, line.end().y);
+    cairo_set_source_rgba(cr, s.r, s.g, s.b, s.a * alpha);
+    cairo_set_line_width(cr, line.strokeWidth);
+    cairo_stroke(cr);
+}
+
+void CairoPainter::paintImage(cairo_t* cr, const Image& image, double alpha) {
+    const SheetFrame* frame = image.frame();
+    const auto& sheet = image.sheet();
+    if (!frame || !sheet || frame->width <= 0 || frame->height <= 0) return;
+    if (sheet->contentWidth() <= 0 || sheet->contentHeight() <= 0) return;
+    const std::string& file = files_.resolve(sheet->path());
+    if (file.empty()) return;
+    auto texture = std::dynamic_pointer_cast<CairoTexture>(sheet->texture(textures_, file));
+    if (!texture) {
+        files_.markUnreadable(sheet->path());
+        return;
+    }
+    const double opacity = alpha * image.tint.a;
+    if (opacity <= 0) return;
+
+    // Texture pixels per content unit of the sheet (2 for an "@2x" file).
+    const double kx = texture->pixelWidth() / sheet->contentWidth();
+    const double ky = texture->pixelHeight() / sheet->contentHeight();
+    // The image's box stands for the untrimmed frame; a trimmed frame's
+    // pixels sit at their offset inside it.
+    const Bounds box = image.localBox();
+    const double sx = box.width() / frame->contentWidth();
+    const double sy = box.height() / frame->contentHeight();
+    const double offsetX = frame->trimmed ? frame->sourceX : 0;
+    const double offsetY = frame->trimmed ? frame->sourceY : 0;
+
+    cairo_surface_t* pixels = cairo_surface_create_for_rectangle(
+        texture->surface(), frame->x * kx, frame->y * ky, frame->width * kx, frame->height * ky);
+    cairo_translate(cr, box.xMin + offsetX * sx, box.yMin + offsetY * sy);
+    cairo_scale(cr, sx / kx, sy / ky);
+    cairo_rectangle(cr, 0, 0, frame->width * kx, frame->height * ky);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, pixels, 0, 0);
+    // Pad: the edge pixels of a frame never pick up its neighbours on the sheet.
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+
+    if (isUntinted(image.tint)) {
+        cairo_paint_with_alpha(cr, opacity);
+    } else {
+        // Multiply the frame by the tint: the frame drawn, then the tint
+        // multiplied in where the frame has pixels.
+        cairo_push_group(cr);
+        cairo_set_source_surface(cr, pixels, 0, 0);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
+        cairo_set_source_rgb(cr, image.tint.r, image.tint.g, image.tint.b);
+        cairo_mask_surface(cr, pixels, 0, 0);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, opacity);
+    }
+    cairo_surface_destroy(pixels);
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// Draws the display tree with Cairo: groups with their transforms and
+// opacity, clipping containers, rectangles (colour, gradient, additive),
+// lines, images and sprites from sheet frames (trimmed frames placed inside
+// their untrimmed box, a multiplicative tint), text with Pango. Other object
+// types draw themselves through DisplayObject::draw.
+
+#include <string>
+
+#include "platform/cairo-texture.h"
+
+typedef struct _cairo cairo_t;
+
+namespace engine {
+
+class DisplayObject;
+class Image;
+class Rect;
+class Line;
+class TextureCache;
+
+class CairoPainter {
+public:
+    CairoPainter(TextureCache& textures, ImageFileResolver& files, double contentScale)
+        : textures_(textures), files_(files), contentScale_(contentScale) {}
+
+    // Draws `root` and everything under it; the user space of `cr` is the
+    // root's parent space (content units for the engine's root).
+    void paint(cairo_t* cr, const DisplayObject& root);
+
+private:
+    void paintNode(cairo_t* cr, const DisplayObject& node, double parentAlpha);
+    void paintImage(cairo_t* cr, const Image& image, double alpha);
+    void paintRect(cairo_t* cr, const Rect& rect, double alpha);
+    void paintLine(cairo_t* cr, const Line& line, double alpha);
+
+    TextureCache& textures_;
+    ImageFileResolver& files_;
+    double contentScale_;
+};
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "platform/text-pango.h"
+
+#include <array>
+#include <memory>
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include "platform/text.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kFallbacks = "DejaVu Sans, Droid Sans Fallback";
+
+struct KnownFont {
+    std::string_view file;
+    std::string_view family;
+    std::string_view installed;  // what stands in for it here
+    bool bold;
+};
+
+// The game's fonts by file and by the family name the font table gives them.
+// Arial Rounded is not free: Comfortaa is the rounded face we ship with; the
+// Vera faces live on in DejaVu.
+constexpr std::array<KnownFont, 5> kKnownFonts{{
+    {"arial-rounded.ttf", "Arial Rounded MT Bold", "Comfortaa", true},
+    {"DejaVuSans.ttf", "DejaVu Sans", "DejaVu Sans", false},
+    {"DroidSansFallback.ttf", "Droid Sans Fallback", "Droid Sans Fallback", false},
+    {"VeraMoBd.ttf", "Bitstream Vera Sans Mono Bold", "DejaVu Sans Mono", true},
+    {"VeraMono.ttf", "Bitstream Vera Sans Mono", "DejaVu Sans Mono", false},
+}};
+
+struct LayoutFree {
+    void operator()(PangoLayout* layout) const { g_object_unref(layout); }
+};
+using LayoutPtr = std::unique_ptr<PangoLayout, LayoutFree>;
+
+// The same font options for measuring and drawing, so that a text's box is
+// the same whatever the scale it is drawn at.
+void setFontOptions(PangoContext* context) {
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+}
+
+void configureLayout(PangoLayout* layout, std::string_view text, const TextStyle& style) {
+    const FontChoice choice = fontChoiceFor(style.font);
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family(font, choice.families.c_str());
+    pango_font_description_set_weight(font, choice.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    // Sizes are content units: one unit is one device unit of the context.
+    const double size = style.fontSize > 0 ? style.fontSize : 1;
+    pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+
+    if (style.wrapWidth > 0) {
+        pango_layout_set_width(layout, static_cast<int>(style.wrapWidth * PANGO_SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    }
+    const PangoAlignment align = style.align == TextAlign::center  ? PANGO_ALIGN_CENTER
+                                 : style.align == TextAlign::right ? PANGO_ALIGN_RIGHT
+                                                                   : PANGO_ALIGN_LEFT;
+    pango_layout_set_alignment(layout, align);
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+}
+
+TextSize layoutSize(PangoLayout* layout, const TextStyle& style) {
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    TextSize size{static_cast<double>(logical.width) / PANGO_SCALE,
+                  static_cast<double>(logical.height) / PANGO_SCALE};
+    // A wrapped text is as wide as its wrap width (its lines align in it).
+    if (style.wrapWidth > 0) size.width = style.wrapWidth;
+    return size;
+}
+
+}  // namespace
+
+FontChoice fontChoiceFor(std::string_view font) {
+    for (const KnownFont& known : kKnownFonts) {
+        if (font == known.file || font == known.family) {
+            return {std::string(known.installed) + ", " + kFallbacks, known.bold};
+        }
+    }
+    if (font.empty()) return {kFallbacks, false};
+    return {std::string(font) + ", " + kFallbacks, false};
+}
+
+PangoTextMeasurer::PangoTextMeasurer()
+    : context_(pango_font_map_create_context(pango_cairo_font_map_get_default())) {
+    setFontOptions(context_);
+}
+
+PangoTextMeasurer::~PangoTextMeasurer() { g_object_unref(context_); }
+
+TextSize PangoTextMeasurer::measure(std::string_view text, const TextStyle& style) const {
+    if (text.empty()) return {};
+    LayoutPtr layout(pango_layout_new(context_));
+    configureLayout(layout.get(), text, style);
+    return layoutSize(layout.get(), style);
+}
+
+void drawPangoText(cairo_t* cr, const Text& text, double alpha) {
+    const Color& color = text.color();
+    const double opacity = color.a * alpha;
+    if (text.text().empty() || opacity <= 0) return;
+    LayoutPtr layout(pango_cairo_create_layout(cr));
+    setFontOptions(pango_layout_get_context(layout.get()));
+    pango_layout_context_changed(layout.get());
+    const TextStyle style{text.font(), text.fontSize(), text.wrapWidth(), text.align()};
+    configureLayout(layout.get(), text.text(), style);
+    const Bounds box = text.localBox();
+    cairo_move_to(cr, box.xMin, box.yMin);
+    cairo_set_source_rgba(cr, color.r, color.g, color.b, opacity);
+    pango_cairo_show_layout(cr, layout.get());
+}
+
+}  // namespace engine
