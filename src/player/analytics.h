@@ -7,10 +7,10 @@
 #include <vector>
 
 struct AnalyticsEventParams {
-    std::string event_id;
-    std::optional<int> level;
-    std::optional<int> livesLeft;
-    std::optional<std::string> mode;
+    std::string event_id = {};
+    std::optional<int> level = std::nullopt;
+    std::optional<int> livesLeft = std::nullopt;
+    std::optional<std::string> mode = std::nullopt;
     bool operator==(const AnalyticsEventParams&) const = default;
 };
 

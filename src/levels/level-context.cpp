@@ -1,0 +1,21 @@
+#include "levels/level-context.h"
+
+namespace {
+template <typename T, typename U>
+T& pick(T* given, U& own) {
+    return given ? *given : own;
+}
+}  // namespace
+
+LevelContext::LevelContext(TVNTimer& timers, engine::Log& log, LevelPorts ports, AppInfo app)
+    : holdings(pick(ports.holdings, ownHoldings_)),
+      energy(pick(ports.energy, ownEnergy_)),
+      grid(pick(ports.grid, ownGrid_)),
+      audio(pick(ports.audio, ownAudio_)),
+      effects(pick(ports.effects, ownEffects_)),
+      dialogs(pick(ports.dialogs, ownDialogs_)),
+      text(pick(ports.text, ownText_)),
+      records(pick(ports.records, ownRecords_)),
+      timerManager(timers, sgs),
+      levelManager(LevelManagerServices{timers, scoreManager, timerManager, holdings, energy, grid, audio, effects,
+                                        dialogs, text, records, sgs, ads, facebook, analytics, log, std::move(app)}) {}
