@@ -60,8 +60,14 @@ void Group::removeAll() {
 
 void Group::onRemoved() {
     // Children go with their group, top first.
-    auto kids = children_;
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) (*it)->markRemoved();
+    // Children go with their group, top first, and are released so that a
+    // removed group someone still holds does not keep its whole tree alive.
+    auto kids = std::move(children_);
+    children_.clear();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        (*it)->parent_ = nullptr;
+        (*it)->markRemoved();
+    }
 }
 
 std::shared_ptr<DisplayObject> Group::child(std::size_t index) const {

@@ -1,5 +1,6 @@
 #pragma once
-// A display group: ordered children, the last drawn on top.
+// A display group: ordered children, the last drawn on top. Removing a group
+// removes its children with it and releases them.
 
 #include <cstddef>
 #include <memory>
