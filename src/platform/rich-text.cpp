@@ -1,5 +1,7 @@
 #include "platform/rich-text.h"
 
+#include "platform/text-pango.h"
+
 #include <cairo.h>
 #include <glib.h>
 #include <pango/pangocairo.h>
@@ -162,11 +164,15 @@ RichText::RichText(RichTextParams params) : params_(std::move(params)) {
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     pango_cairo_context_set_font_options(context, options);
     cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context, FALSE);
     layout_.reset(pango_layout_new(context));
     g_object_unref(context);
 
+    // Font names map to installed families the same way as for plain text.
+    FontChoice choice = fontChoiceFor(params_.font);
     PangoFontDescription* font = pango_font_description_new();
-    pango_font_description_set_family(font, params_.font.c_str());
+    pango_font_description_set_family(font, choice.families.c_str());
+    if (choice.bold) pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
     pango_font_description_set_absolute_size(font, params_.fontSize * PANGO_SCALE);
     pango_layout_set_font_description(layout_.get(), font);
     pango_font_description_free(font);

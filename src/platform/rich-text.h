@@ -39,7 +39,7 @@ std::string toPangoMarkup(const std::vector<RichTextSpan>& spans);
 
 struct RichTextParams {
     std::string text;        // the markup
-    std::string font = "DejaVu Sans";  // family name
+    std::string font = "DejaVu Sans";  // a font file or family name, as for Text
     double fontSize = 12;    // content units
     double width = 0;        // wrap width; 0 = no wrapping
     Color color;             // text outside colour spans
