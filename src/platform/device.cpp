@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace engine {
 
@@ -91,6 +97,22 @@ bool UrlOpener::isAllowed(const std::string& url) {
 bool UrlOpener::open(const std::string& url) {
     if (!isAllowed(url) || !handler_) return false;
     return handler_(url);
+}
+
+UrlOpener::Handler UrlOpener::desktopOpener() {
+    return [](const std::string& url) {
+        std::string program = "xdg-open";
+        std::string arg = url;
+        char* argv[] = {program.data(), arg.data(), nullptr};
+        pid_t pid = 0;
+        if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
+        // Reap the opener without holding up the frame loop.
+        std::thread([pid] {
+            int status = 0;
+            waitpid(pid, &status, 0);
+        }).detach();
+        return true;
+    };
 }
 
 }  // namespace engine

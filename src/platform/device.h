@@ -41,6 +41,9 @@ public:
     // Only http, https, mailto and market/itms-style store addresses are opened.
     bool open(const std::string& url);
     static bool isAllowed(const std::string& url);
+    // A handler that runs the desktop's "xdg-open" with the address as its
+    // only argument (an argument vector, no shell).
+    static Handler desktopOpener();
 
 private:
     Handler handler_;
