@@ -51,15 +51,15 @@ bool DisplayObject::isDescendantOf(const DisplayObject& root) const {
     return false;
 }
 
+Transform DisplayObject::localTransform() const {
+    const double rad = rotation * std::numbers::pi / 180.0;
+    const double cs = std::cos(rad), sn = std::sin(rad);
+    return {cs * xScale, sn * xScale, -sn * yScale, cs * yScale, x, y};
+}
+
 Transform DisplayObject::localToContentTransform() const {
     Transform t;
-    for (const DisplayObject* o = this; o; o = o->parent_) {
-        const double rad = o->rotation * std::numbers::pi / 180.0;
-        const double cs = std::cos(rad), sn = std::sin(rad);
-        const Transform local{cs * o->xScale, sn * o->xScale, -sn * o->yScale,
-                              cs * o->yScale, o->x, o->y};
-        t = t.then(local);
-    }
+    for (const DisplayObject* o = this; o; o = o->parent_) t = t.then(o->localTransform());
     return t;
 }
 

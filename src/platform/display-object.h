@@ -95,6 +95,9 @@ public:
     // True while the object is in the tree under `root`.
     bool isDescendantOf(const DisplayObject& root) const;
 
+    // The transform from local units to the parent's units (position,
+    // rotation, scale), as a renderer composes it.
+    Transform localTransform() const;
     // The transform from local units to the tree's root (content coordinates
     // when the root is the stage).
     Transform localToContentTransform() const;

@@ -10,7 +10,7 @@ TimerId Timers::start(Ms delay, int iterations, Callback fn) {
     t.seq = ++lastSeq_;
     t.delay = delay > 0 ? delay : 0;
     t.due = clock_.now() + t.delay;
-    t.iterations = iterations > 0 ? iterations : 0;
+    t.iterations = iterations < 0 ? 1 : iterations;  // only 0 means endless
     t.fn = std::make_shared<Callback>(std::move(fn));
     queue_.insert({t.due, t.seq});
     const std::uint64_t seq = t.seq;

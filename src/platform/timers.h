@@ -2,7 +2,7 @@
 // Engine timers on the virtual clock.
 //
 // - start(delay, iterations, fn): fires every delay ms, iterations times
-//   (0 = until cancelled). A delay shorter than a frame fires on the next frame.
+//   (0 = until cancelled; a negative count runs once). A delay shorter than a frame fires on the next frame.
 // - Due timers fire in order of due time, ties by creation order.
 // - A repeating timer fires at most once a frame; its next due time is the
 //   previous due time + delay (so a late timer catches up one frame at a time).
