@@ -12,8 +12,13 @@ bool takesTouches(const DisplayObject& o) {
 
 void TouchDispatcher::collect(const std::shared_ptr<DisplayObject>& node, double x, double y,
                               std::vector<std::shared_ptr<DisplayObject>>& hits, bool& blocked) const {
-    if (node->isRemoved() || !takesTouches(*node)) return;
     const auto barrier = barrier_.lock();
+    if (node->isRemoved()) return;
+    if (!takesTouches(*node)) {
+        // An overlay still fading in blocks the scene below all the same.
+        if (barrier && node == barrier) blocked = true;
+        return;
+    }
     if (node->isGroup()) {
         const auto& group = static_cast<const Group&>(*node);
         // A clipping group hides whatever lies outside its box.
@@ -25,8 +30,12 @@ void TouchDispatcher::collect(const std::shared_ptr<DisplayObject>& node, double
         }
         if (blocked) return;
         if (node->hasTouchListeners()) {
+            // A container is hit inside its box; a plain group where its
+            // children's box lies.
             auto bounds = node->contentBounds();
-            if (bounds && bounds->contains(x, y)) hits.push_back(node);
+            const bool hit = group.clipsChildren() ? group.DisplayObject::hitsPoint(x, y)
+                                                   : bounds && bounds->contains(x, y);
+            if (hit) hits.push_back(node);
         }
     } else if (node->hasTouchListeners() && node->hitsPoint(x, y)) {
         hits.push_back(node);

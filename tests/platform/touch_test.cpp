@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/container.h"
 #include "platform/engine.h"
 #include "platform/rect.h"
 
@@ -175,6 +176,14 @@ TEST(Touch, ModalOverlayTakesEveryTouch) {
     r.e.touch().dispatch(TouchPhase::began, 600, 50);
     EXPECT_EQ(r.log, (std::vector<std::string>{"panel", "stage:0"}));
 
+    // While a modal overlay fades in (its view fully transparent at first)
+    // the scene below is blocked as well.
+    r.log.clear();
+    r.e.scenes().hideOverlay();
+    r.e.scenes().showOverlay("overlay", {.effect = SceneEffect::zoomInOutFade, .time = 300, .isModal = true});
+    r.e.touch().dispatch(TouchPhase::began, 50, 50);
+    EXPECT_TRUE(r.log.empty());
+
     r.log.clear();
     r.e.scenes().hideOverlay();
     r.e.touch().dispatch(TouchPhase::began, 50, 50);
@@ -185,4 +194,38 @@ TEST(Touch, ModalOverlayTakesEveryTouch) {
     r.e.scenes().showOverlay("overlay", {.isModal = false});
     r.e.touch().dispatch(TouchPhase::began, 50, 50);
     EXPECT_EQ(r.log, (std::vector<std::string>{"scene:0"}));
+}
+
+TEST(Touch, GroupsAreHitWhereTheirChildrenAreAndContainersInTheirBox) {
+    TouchRig r;
+    auto group = Group::create();
+    r.e.stage().insert(group);
+    auto child = Rect::create(20, 20);
+    child->setPosition(100, 100);
+    group->insert(child);
+    group->addTouchListener([&](const TouchEvent&) {
+        r.log.push_back("group");
+        return true;
+    });
+    auto box = Container::create(40, 40);
+    box->setPosition(300, 300);
+    r.e.stage().insert(box);
+    auto inside = Rect::create(200, 200);  // reaches far outside the clip
+    box->insert(inside);
+    inside->addTouchListener([&](const TouchEvent&) {
+        r.log.push_back("clipped");
+        return true;
+    });
+    box->addTouchListener([&](const TouchEvent&) {
+        r.log.push_back("container");
+        return false;
+    });
+    r.e.touch().dispatch(TouchPhase::began, 105, 95);
+    r.e.touch().dispatch(TouchPhase::began, 150, 150);
+    r.e.touch().dispatch(TouchPhase::began, 310, 310);
+    r.e.touch().dispatch(TouchPhase::began, 350, 300);  // outside the clip: neither
+    EXPECT_EQ(r.log, (std::vector<std::string>{"group", "clipped"}));
+    inside->removeSelf();
+    r.e.touch().dispatch(TouchPhase::began, 310, 310);
+    EXPECT_EQ(r.log.back(), "container");
 }
