@@ -6,4 +6,15 @@ std::shared_ptr<Rect> Rect::create(double width, double height) {
     return std::shared_ptr<Rect>(new Rect(width < 0 ? 0 : width, height < 0 ? 0 : height));
 }
 
+std::pair<Point, Point> Gradient::unitPoints() const {
+    if (start && end) return {*start, *end};
+    switch (direction) {
+        case GradientDirection::down: return {{0.5, 0}, {0.5, 1}};
+        case GradientDirection::up: return {{0.5, 1}, {0.5, 0}};
+        case GradientDirection::left: return {{1, 0.5}, {0, 0.5}};
+        case GradientDirection::right: return {{0, 0.5}, {1, 0.5}};
+    }
+    return {{0.5, 0}, {0.5, 1}};
+}
+
 }  // namespace engine

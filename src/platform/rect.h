@@ -2,6 +2,7 @@
 // A filled rectangle: one colour or a two-colour gradient, normal or additive.
 
 #include <optional>
+#include <utility>
 
 #include "platform/color.h"
 #include "platform/display-object.h"
@@ -16,6 +17,14 @@ struct Gradient {
     Color from{};
     Color to{};
     GradientDirection direction = GradientDirection::down;
+    // A gradient between any two points of the box, in units of the box
+    // (0,0 top-left, 1,1 bottom-right), e.g. corner to opposite corner.
+    // When both are set they take the place of `direction`.
+    std::optional<Point> start{};
+    std::optional<Point> end{};
+
+    // Where `from` and `to` lie, in units of the box.
+    std::pair<Point, Point> unitPoints() const;
 };
 
 class Rect : public DisplayObject {

@@ -191,6 +191,12 @@ TEST(Rect, ResizesAndKeepsItsPaint) {
     EXPECT_DOUBLE_EQ(r->width(), 30);
     r->setFillGradient({{1, 0, 0, 1}, {0, 0, 1, 1}, GradientDirection::down});
     EXPECT_TRUE(r->gradient);
+    EXPECT_EQ(r->gradient->unitPoints(), (std::pair<Point, Point>{{0.5, 0}, {0.5, 1}}));
+    r->gradient->direction = GradientDirection::left;
+    EXPECT_EQ(r->gradient->unitPoints(), (std::pair<Point, Point>{{1, 0.5}, {0, 0.5}}));
+    r->gradient->start = Point{1, 0};  // corner to opposite corner
+    r->gradient->end = Point{0, 1};
+    EXPECT_EQ(r->gradient->unitPoints(), (std::pair<Point, Point>{{1, 0}, {0, 1}}));
     r->setFillColor(0, 1, 0, 0.5);
     EXPECT_FALSE(r->gradient);  // a plain colour replaces the gradient
     EXPECT_EQ(r->fill, (Color{0, 1, 0, 0.5}));
