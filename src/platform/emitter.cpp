@@ -1,6 +1,9 @@
 #include "platform/emitter.h"
 
+#include "platform/cairo-texture.h"
 #include "platform/engine.h"
+
+#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -29,8 +32,15 @@ EmitterBlend emitterBlend(double source, double destination) {
     return additive ? EmitterBlend::additive : EmitterBlend::normal;
 }
 
-std::shared_ptr<ParticleEmitter> ParticleEmitter::create(EmitterParams params, Random random) {
-    return std::shared_ptr<ParticleEmitter>(new ParticleEmitter(std::move(params), std::move(random)));
+std::shared_ptr<ParticleEmitter> ParticleEmitter::create(Engine& engine, EmitterParams params, Random random) {
+    std::shared_ptr<ParticleEmitter> emitter(new ParticleEmitter(std::move(params), std::move(random)));
+    if (auto file = engine.resources().resolve(emitter->params_.textureFileName)) {
+        emitter->texturePath_ = file->string();
+    } else {
+        engine.log().print("emitter: no texture " + emitter->params_.textureFileName);
+    }
+    emitter->attach(engine);
+    return emitter;
 }
 
 ParticleEmitter::ParticleEmitter(EmitterParams params, Random random)
@@ -164,6 +174,34 @@ void ParticleEmitter::update(double seconds) {
     std::erase_if(particles_, [](const Particle& particle) { return particle.timeToLive <= 0; });
 }
 
-void ParticleEmitter::draw(RenderContext&) const {}
+void ParticleEmitter::draw(RenderContext& context) const {
+    auto* cr = static_cast<cairo_t*>(context.native);
+    if (!cr || !context.textures || texturePath_.empty() || particles_.empty()) return;
+    auto texture = std::dynamic_pointer_cast<CairoTexture>(context.textures->get(texturePath_));
+    if (!texture || texture->pixelWidth() <= 0 || texture->pixelHeight() <= 0) return;
+    cairo_surface_t* pixels = texture->surface();
+    const double w = texture->pixelWidth(), h = texture->pixelHeight();
+    cairo_save(cr);
+    if (blend() == EmitterBlend::additive) cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+    for (const Particle& particle : particles_) {
+        if (particle.size <= 0 || particle.color.a <= 0) continue;
+        double px = particle.x, py = particle.y;
+        if (params_.absolutePosition) {
+            px += particle.originX - x;
+            py += particle.originY - y;
+        }
+        cairo_save(cr);
+        cairo_translate(cr, px, py);
+        if (particle.rotation != 0) cairo_rotate(cr, particle.rotation * RADIANS_PER_DEGREE);
+        cairo_scale(cr, particle.size / w, particle.size / h);
+        // The particle's colour through the texture's coverage: designer
+        // textures are white shapes, so this is their colour times the tint.
+        const Color& c = particle.color;
+        cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * context.alpha);
+        cairo_mask_surface(cr, pixels, -w / 2, -h / 2);
+        cairo_restore(cr);
+    }
+    cairo_restore(cr);
+}
 
 }  // namespace engine

@@ -35,11 +35,11 @@ struct Particle {
 
 class ParticleEmitter : public DisplayObject {
 public:
-    static std::shared_ptr<ParticleEmitter> create(EmitterParams params, Random random);
+    // The emitter moves once a frame of the engine until it is removed; its
+    // texture is the parameter set's textureFileName under the resources.
+    static std::shared_ptr<ParticleEmitter> create(Engine& engine, EmitterParams params, Random random);
 
-    // Updates once a frame until the emitter is removed.
-    void attach(Engine& engine);
-    // Advances the simulation (seconds).
+    // Advances the simulation (seconds); the engine's frames call it.
     void update(double seconds);
 
     void start();  // emits again (a new duration begins)
@@ -55,10 +55,12 @@ public:
 
 private:
     ParticleEmitter(EmitterParams params, Random random);
+    void attach(Engine& engine);
     void emit();
     double variance(double range) { return range * (random_.random() * 2 - 1); }
 
     EmitterParams params_;
+    std::string texturePath_;  // resolved; empty when there is no such file
     Random random_;
     std::vector<Particle> particles_;
     bool emitting_ = true;
