@@ -122,6 +122,22 @@ void strokeColour(cairo_t* cr, Rgb c, double width, double alpha)
     cairo_stroke_preserve(cr);
 }
 
+void paintShape(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, Rgb edge, double edgeWidth)
+{
+    fillVertical(cr, y0, y1, top, bottom);
+    strokeColour(cr, edge, edgeWidth);
+    cairo_new_path(cr);
+}
+
+void ball(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb outer, Rgb edge, double edgeWidth)
+{
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    fillRadial(cr, cx - r * 0.22, cy - r * 0.25, r * 1.25, inner, outer);
+    strokeColour(cr, edge, edgeWidth);
+    cairo_new_path(cr);
+}
+
 void glossRect(cairo_t* cr, double x, double y, double w, double h, double r, double strength)
 {
     cairo_save(cr);
@@ -177,9 +193,7 @@ void starIcon(cairo_t* cr, double cx, double cy, double s)
     cairo_save(cr);
     cairo_new_path(cr);
     starPath(cr, cx, cy + s * 0.04, s * 0.5, s * 0.22);
-    fillVertical(cr, cy - s / 2, cy + s / 2, hex(0xFFF3A0), hex(0xF0A010));
-    strokeColour(cr, hex(0x9A5A00), std::max(0.5, s * 0.05));
-    cairo_new_path(cr);
+    paintShape(cr, cy - s / 2, cy + s / 2, hex(0xFFF3A0), hex(0xF0A010), hex(0x9A5A00), std::max(0.5, s * 0.05));
     starPath(cr, cx - s * 0.06, cy - s * 0.04, s * 0.2, s * 0.09);
     setColour(cr, {1, 1, 1}, 0.55);
     cairo_fill(cr);
@@ -191,9 +205,7 @@ void heartIcon(cairo_t* cr, double cx, double cy, double s)
     cairo_save(cr);
     cairo_new_path(cr);
     heartPath(cr, cx, cy, s);
-    fillVertical(cr, cy - s / 2, cy + s / 2, hex(0xFF7A8C), hex(0xC8102E));
-    strokeColour(cr, hex(0x6E0A18), std::max(0.5, s * 0.05));
-    cairo_new_path(cr);
+    paintShape(cr, cy - s / 2, cy + s / 2, hex(0xFF7A8C), hex(0xC8102E), hex(0x6E0A18), std::max(0.5, s * 0.05));
     cairo_arc(cr, cx - s * 0.2, cy - s * 0.18, s * 0.1, 0, 2 * kPi);
     setColour(cr, {1, 1, 1}, 0.6);
     cairo_fill(cr);
@@ -205,9 +217,7 @@ void boltIcon(cairo_t* cr, double cx, double cy, double s)
     cairo_save(cr);
     cairo_new_path(cr);
     boltPath(cr, cx, cy, s);
-    fillVertical(cr, cy - s / 2, cy + s / 2, hex(0xFFF58A), hex(0xFFB000));
-    strokeColour(cr, hex(0x8A4B00), std::max(0.5, s * 0.05));
-    cairo_new_path(cr);
+    paintShape(cr, cy - s / 2, cy + s / 2, hex(0xFFF58A), hex(0xFFB000), hex(0x8A4B00), std::max(0.5, s * 0.05));
     cairo_restore(cr);
 }
 

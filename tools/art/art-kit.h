@@ -40,6 +40,11 @@ void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double
 void fillRadial(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb outer, double alpha = 1.0);
 void strokeColour(cairo_t* cr, Rgb c, double width, double alpha = 1.0);
 
+// Fills the current path top to bottom and strokes its edge; clears the path.
+void paintShape(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, Rgb edge, double edgeWidth);
+// A shaded sphere of radius r with its edge.
+void ball(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb outer, Rgb edge, double edgeWidth);
+
 // A glossy highlight over the upper part of a rounded rectangle.
 void glossRect(cairo_t* cr, double x, double y, double w, double h, double r, double strength = 0.45);
 

@@ -7,6 +7,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <future>
@@ -18,6 +19,7 @@
 #include "art-kit.h"
 #include "art/sheet-catalogue.h"
 #include "frame-art.h"
+#include "piece-art.h"
 #include "raster.h"
 #include "sheet-builder.h"
 
@@ -118,6 +120,44 @@ int linkFonts(const fs::path& dir)
     return linked;
 }
 
+// The seven colours in the nine skins at twice the size, then the same in
+// grey: the marks must tell the colours apart without their hue.
+sheetbuilder::Result piecesChart()
+{
+    constexpr int kCell = 72, kPad = 6;
+    const int w = 7 * kCell, h = 9 * kCell;
+    sheetbuilder::Result result;
+    result.imagePath = "pieces by skin (rows) and colour, then without hue";
+    result.plain = raster::blank(w * 2 + kPad * 3, h + kPad * 2);
+    cairo_t* cr = cairo_create(result.plain.get());
+    for (int skin = 1; skin <= 9; ++skin)
+        for (int value = 1; value <= 7; ++value) {
+            cairo_save(cr);
+            cairo_translate(cr, kPad + (value - 1) * kCell + 2, kPad + (skin - 1) * kCell + 2);
+            cairo_scale(cr, 2, 2);
+            pieceart::drawPiece(cr, skin, value, 34);
+            cairo_restore(cr);
+        }
+    cairo_destroy(cr);
+    // The grey copy: luminance only.
+    cairo_surface_t* s = result.plain.get();
+    cairo_surface_flush(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int shift = w + kPad;
+    for (int y = 0; y < h + kPad * 2; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < w + kPad; ++x) {
+            const std::uint32_t p = row[x];
+            const unsigned a = p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            const unsigned l = (r * 299 + g * 587 + b * 114) / 1000;
+            row[x + shift] = (a << 24) | (l << 16) | (l << 8) | l;
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    return result;
+}
+
 // Every plain image on one page, each under its path, on a checker that
 // shows transparency.
 void writeContactSheet(const std::vector<sheetbuilder::Result>& results, const fs::path& path)
@@ -196,8 +236,13 @@ int main(int argc, char** argv)
         }
         if (!options.fonts.empty())
             files += linkFonts(options.fonts);
-        if (!options.contact.empty())
+        if (!options.contact.empty()) {
+            results.push_back(piecesChart());
             writeContactSheet(results, options.contact);
+            fs::path chart = options.contact;
+            chart.replace_filename(chart.stem().string() + "-pieces.png");
+            raster::write(results.back().plain.get(), chart);
+        }
         if (!options.stamp.empty())
             std::ofstream(options.stamp) << "prismora-art\n";
         const double seconds =

@@ -201,11 +201,7 @@ void stopSign(cairo_t* cr, double cx, double cy, double s)
 
 void nuclearIcon(cairo_t* cr, double cx, double cy, double s)
 {
-    cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, s * 0.46, 0, 2 * kPi);
-    fillRadial(cr, cx - s * 0.1, cy - s * 0.1, s * 0.55, hex(0xFFF27A), hex(0xF0B400));
-    strokeColour(cr, hex(0x3A2A00), std::max(0.5, s * 0.05));
-    cairo_new_path(cr);
+    ball(cr, cx, cy, s * 0.46, hex(0xFFF27A), hex(0xF0B400), hex(0x3A2A00), std::max(0.5, s * 0.05));
     setColour(cr, hex(0x1A1A1A));
     for (int i = 0; i < 3; ++i) {
         const double a = -kPi / 2 + i * 2 * kPi / 3;
@@ -294,11 +290,7 @@ void shuffleIcon(cairo_t* cr, double cx, double cy, double s)
 
 void lightningBall(cairo_t* cr, double cx, double cy, double s)
 {
-    cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, s * 0.44, 0, 2 * kPi);
-    fillRadial(cr, cx - s * 0.1, cy - s * 0.12, s * 0.55, hex(0x9AD8FF), hex(0x1A2A9A));
-    strokeColour(cr, hex(0x0A0A40), std::max(0.5, s * 0.05));
-    cairo_new_path(cr);
+    ball(cr, cx, cy, s * 0.44, hex(0x9AD8FF), hex(0x1A2A9A), hex(0x0A0A40), std::max(0.5, s * 0.05));
     boltIcon(cr, cx, cy, s * 0.7);
 }
 
