@@ -1,0 +1,242 @@
+#include "shell/datablock.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+
+#include "art/sheet-catalogue.h"
+#include "common/utils.h"
+#include "platform/engine.h"
+#include "platform/image.h"
+
+namespace {
+
+constexpr const char* kCommonImage = "images/game/common-assets.png";
+constexpr const char* kGameImage = "images/game/game-assets.png";
+constexpr const char* kWheelImage = "images/lucky-spin/wheel-assets.png";
+constexpr const char* kHelpImage = "images/help/help-assets.png";
+
+// Interface code -> file code of its localized sheet.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kLanguages = {{
+    {"en_gb", "en"},
+    {"en_us", "en"},
+    {"zh", "zh"},
+    {"fr", "fr"},
+    {"de", "de"},
+    {"it", "it"},
+    {"es", "es"},
+    {"ja", "ja"},
+    {"vi", "vi"},
+}};
+
+std::string moduleOf(const std::string& imagePath)
+{
+    std::string module = imagePath.substr(0, imagePath.rfind('.'));
+    std::replace(module.begin(), module.end(), '/', '.');
+    return module;
+}
+
+// What a sheet whose descriptor cannot be read holds: no frames, so every
+// name gives no position and every image of it draws nothing.
+std::shared_ptr<const art::SheetInfo> emptyInfo()
+{
+    static const auto empty = std::make_shared<const art::SheetInfo>(art::SheetTable{{}, 1, 1}, art::FrameIndex{});
+    return empty;
+}
+
+}  // namespace
+
+bool isInterfaceLanguageCode(std::string_view languageCode)
+{
+    for (const auto& [code, file] : kLanguages)
+        if (code == languageCode)
+            return true;
+    return false;
+}
+
+std::string localizedFileCode(std::optional<std::string_view> languageCode)
+{
+    if (languageCode)
+        for (const auto& [code, file] : kLanguages)
+            if (code == *languageCode)
+                return std::string(file);
+    return "en";
+}
+
+std::shared_ptr<const engine::ImageSheet> buildImageSheet(const std::string& imagePath, const art::SheetInfo& info)
+{
+    const art::SheetTable& table = info.getSheet();
+    std::vector<engine::SheetFrame> frames;
+    frames.reserve(table.frames.size());
+    for (const art::SheetFrame& f : table.frames) {
+        engine::SheetFrame frame;
+        frame.x = f.x;
+        frame.y = f.y;
+        frame.width = f.width;
+        frame.height = f.height;
+        if (f.source) {
+            frame.trimmed = true;
+            frame.sourceX = f.source->sourceX;
+            frame.sourceY = f.source->sourceY;
+            frame.sourceWidth = f.source->sourceWidth;
+            frame.sourceHeight = f.source->sourceHeight;
+        }
+        frames.push_back(frame);
+    }
+    std::map<std::string, int, std::less<>> names(info.frameIndex().begin(), info.frameIndex().end());
+    return engine::ImageSheet::fromFrames(imagePath, std::move(frames), table.sheetContentWidth,
+                                          table.sheetContentHeight, std::move(names));
+}
+
+std::shared_ptr<engine::Image> frameImage(const std::shared_ptr<const engine::ImageSheet>& sheet,
+                                          const art::SheetInfo* info, std::string_view frameName)
+{
+    const std::optional<int> position = info ? info->getFrameIndex(frameName) : std::nullopt;
+    return engine::Image::fromSheet(sheet, position.value_or(0));
+}
+
+Datablock::Datablock(engine::Engine& engine, std::shared_ptr<art::SheetInfoLibrary> library)
+    : engine_(engine), library_(std::move(library))
+{
+    if (!library_) {
+        library_ = std::make_shared<art::SheetInfoLibrary>(
+            [&resources = engine.resources()](const std::string& relative) { return resources.read(relative); });
+    }
+}
+
+void Datablock::load(Held& held, const std::string& imagePath, const std::string& modulePath)
+{
+    if (!held.info) {
+        held.info = library_->load(modulePath);
+        if (!held.info) {
+            engine_.log().print("datablock: " + library_->lastError() + "; the sheet " + imagePath +
+                                " has no frames");
+            held.info = emptyInfo();
+        }
+    }
+    held.sheet = buildImageSheet(imagePath, *held.info);
+}
+
+void Datablock::loadCommonAssets()
+{
+    if (!common_.sheet)
+        load(common_, kCommonImage, moduleOf(kCommonImage));
+}
+
+void Datablock::unloadCommonAssets() { common_.sheet.reset(); }
+
+void Datablock::loadGameAssets()
+{
+    if (!game_.sheet)
+        load(game_, kGameImage, moduleOf(kGameImage));
+}
+
+void Datablock::unloadGameAssets() { game_.sheet.reset(); }
+
+void Datablock::loadLocalizedAssets(std::optional<std::string_view> languageCode)
+{
+    unloadLocalizedAssets();
+    if (languageCode && !isInterfaceLanguageCode(*languageCode))
+        engine_.log().print("datablock: no interface language \"" + std::string(*languageCode) +
+                            "\"; using the English sheet");
+    // Only the eight known file codes ever reach a path.
+    const std::string code = ::localizedFileCode(languageCode);
+    if (code != localizedCode_)
+        localized_.info.reset();
+    localizedCode_ = code;
+    const std::string image = "images/localized/" + code + ".png";
+    load(localized_, image, moduleOf(image));
+}
+
+void Datablock::unloadLocalizedAssets() { localized_.sheet.reset(); }
+
+void Datablock::loadWheelAssets()
+{
+    if (!wheel_.sheet)
+        load(wheel_, kWheelImage, moduleOf(kWheelImage));
+}
+
+void Datablock::unloadWheelAssets() { wheel_ = {}; }
+
+void Datablock::loadHelpAssets()
+{
+    if (!help_.sheet)
+        load(help_, kHelpImage, moduleOf(kHelpImage));
+}
+
+void Datablock::unloadHelpAssets() { help_ = {}; }
+
+std::shared_ptr<const engine::ImageSheet> Datablock::stripSheet(std::string_view imagePath)
+{
+    const art::StripSpec* strip = art::findStrip(imagePath);
+    if (!strip)
+        return nullptr;
+    return engine::ImageSheet::fromGrid(strip->imagePath,
+                                        {double(strip->frameWidth), double(strip->frameHeight), strip->frameCount},
+                                        strip->contentWidth, strip->contentHeight);
+}
+
+std::shared_ptr<engine::Sprite> Datablock::oneShot(std::string_view imagePath, const char* sequence) const
+{
+    return engine::Sprite::create(stripSheet(imagePath), {{.name = sequence, .start = 1, .count = 8, .time = 500,
+                                                           .loopCount = 1}});
+}
+
+std::shared_ptr<engine::Sprite> Datablock::createAttentionEffectAnim() const
+{
+    // Frames 1 and 8 are never shown: the flash shrinks from 7 to 2 and grows back to 6.
+    return engine::Sprite::create(stripSheet("images/effects/attention-effect.png"),
+                                  {{.name = "noLoop", .frames = {7, 6, 5, 4, 3, 2, 3, 4, 5, 6}, .time = 500,
+                                    .loopCount = 1}});
+}
+
+std::shared_ptr<engine::Sprite> Datablock::createLifeEarnedEffectAnim() const
+{
+    return engine::Sprite::create(stripSheet("images/effects/live-piece-animation.png"),
+                                  {{.name = "flare", .start = 1, .count = 16, .time = 1500, .loopCount = 0}});
+}
+
+std::shared_ptr<engine::Sprite> Datablock::createStopFeederEffectAnim() const
+{
+    return oneShot("images/effects/stop-effect.png", "noLoop");
+}
+
+std::shared_ptr<engine::Sprite> Datablock::createStopFeederEffectEndAnim() const
+{
+    return oneShot("images/effects/stop-effect-end.png", "noLoop");
+}
+
+std::shared_ptr<engine::Sprite> Datablock::createGiftBagOpenEffectAnim(int bagColour) const
+{
+    const char* colour = bagColour == 1 ? "red" : bagColour == 2 ? "yellow" : bagColour == 3 ? "blue" : "brown";
+    return oneShot(std::string("images/effects/gift-bag-") + colour + "-open.png", "noLoop");
+}
+
+std::shared_ptr<engine::Sprite> Datablock::createGiftBoxOpenEffectAnim(int boxColour) const
+{
+    const char* path = boxColour == 2   ? "images/effects/gift-box-green-open.png"
+                       : boxColour == 3 ? "images/effects/gift-box-blue-open.png"
+                                        : "images/effects/gift-box-open.png";
+    return oneShot(path, "noLoop");
+}
+
+std::shared_ptr<engine::Sprite> Datablock::createEffectLineFireAnim() const
+{
+    std::vector<int> order(8);
+    std::iota(order.begin(), order.end(), 1);
+    utils::shuffleArray(order, engine_.random());
+    return engine::Sprite::create(stripSheet("images/effects/effect-line-fire.png"),
+                                  {{.name = "normal", .start = 1, .count = 8, .time = 500, .loopCount = 1},
+                                   {.name = "random", .frames = std::move(order), .time = 500, .loopCount = 1}});
+}
+
+std::shared_ptr<engine::Sprite> Datablock::createEffectBlowingAnim() const
+{
+    return oneShot("images/effects/blowing-piece-animation.png", "noLoop");
+}
+
+std::shared_ptr<engine::Sprite> Datablock::createDestroyLockAnim(int lockKind) const
+{
+    const char* metal = lockKind == 3 ? "gold" : lockKind == 2 ? "silver" : "bronze";
+    return oneShot(std::string("images/effects/destroy-lock-") + metal + ".png", "noLoop");
+}
