@@ -1,0 +1,3 @@
+#include "board/board-effects.h"
+
+BoardEffects::~BoardEffects() = default;

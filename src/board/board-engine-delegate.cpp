@@ -1,0 +1,3 @@
+#include "board/board-engine-delegate.h"
+
+BoardEngineDelegate::~BoardEngineDelegate() = default;

@@ -1,0 +1,90 @@
+#pragma once
+// BoardEngineDelegate: what the board engine (and the feeder, through the
+// engine) asks of and reports to the game controller. The controller answers
+// the difficulty of the level and runs the level flow; the board engine goes
+// on by itself after each call.
+
+#include <optional>
+
+#include "board/board-rules.h"
+
+class PieceFeeder;
+
+// The lock chance of a new feeder piece and the lock levels it would get.
+struct LockPieceChance {
+    int chance = 0;
+    bool bronze = false;
+    bool silver = false;
+    bool gold = false;
+};
+
+class BoardEngineDelegate {
+public:
+    virtual ~BoardEngineDelegate();
+
+    // The feeder the engine pushes rows from.
+    virtual PieceFeeder* pieceFeeder() = 0;
+
+    // Difficulty.
+    virtual int getPreFilledRows() = 0;
+    // Percent chance of repeating the previous colour (forFill: the board's
+    // fill; else the feeder).
+    virtual int getGenSameColorChance(bool forFill) = 0;
+    virtual int getMaxPieces() = 0;
+    virtual int getPiecesGroup() = 0;
+
+    // The level flow.
+    virtual void boardFilled() = 0;
+    // retry: the engine could not run gravity now (push or column closing)
+    // and wants it on the next frame; else at once.
+    virtual void dropPieces(bool retry) = 0;
+    // True while a gravity pass is requested and not yet started.
+    virtual bool isWaitingForDropPieces() const = 0;
+    virtual void willPushNewRow() = 0;
+    virtual void isPushingNewRow(bool row1Occupied, bool row2Occupied) = 0;
+    virtual bool isDelayForLevelUp() = 0;
+    virtual void rowPushed() = 0;
+    virtual void prepareGameOver() = 0;
+    virtual void readyForGameOver() = 0;
+    virtual void continueTutorial() = 0;
+    // The board's lock changed: pause (true) or resume the feeder and level clock.
+    virtual void lockBoard(bool locked) = 0;
+    virtual void piecesDestroyed(int count, std::optional<PiecePos> position, bool playDropSound, bool noAward,
+                                 bool longDelay) = 0;
+    virtual void notifyProgress(bool fromFeeder) = 0;
+    // A Block Storm is running.
+    virtual bool isBlockStormRunning() const = 0;
+    // The running mode is Frenzy (bottom pieces eaten by the feeder's reverse
+    // then count no progress).
+    virtual bool isIn60sMode() const = 0;
+
+    // The feeder's new pieces.
+    virtual int getSpecialPiecesAppearChance() = 0;
+    virtual std::optional<int> getCollectiblePieceId() = 0;
+    virtual std::optional<int> getCollectibleStarPieceId() = 0;
+    virtual LockPieceChance getLockPieceChance() = 0;
+    virtual int getFrozenPieceChance() = 0;
+    virtual bool isBombPieceAvailable() = 0;
+    virtual bool isSlowFeederPieceAvailable() = 0;
+    virtual bool isStopFeederPieceAvailable() = 0;
+    virtual bool isColorDestroyPieceAvailable() = 0;
+    virtual bool isCrossDestroyPieceAvailable() = 0;
+    virtual bool isNuclearBombPieceAvailable() = 0;
+    virtual bool isOneLifePieceAvailable() = 0;
+    virtual bool isTwoLivesPieceAvailable() = 0;
+    virtual bool isExtraTimePieceAvailable() = 0;
+    virtual void lifePieceAppeared() = 0;
+
+    // Special pieces, the level bonus and the clearing report here; the
+    // defaults do nothing.
+    virtual void lifePieceActivated(int /*count*/, PiecePos /*position*/) {}
+    virtual void moneyPieceActivated(int /*stars*/, PiecePos /*position*/) {}
+    virtual void extraTimeActivated(int /*seconds*/) {}
+    virtual void initLevelBonus() {}
+    virtual void prepareBonus() {}
+    virtual void awardBonus(int /*row*/, int /*col*/) {}
+    virtual void awardBombBonus(int /*row*/, int /*col*/) {}
+    virtual void doneAwardBonus() {}
+    virtual void notifyLevelUp() {}
+    virtual void boardCleared() {}
+};

@@ -1,0 +1,194 @@
+#pragma once
+// BoardEngine: the board's rule keeper. It owns the 11 x 12 grid of cells and
+// the state machine that decides when the board may be filled, tapped, pushed,
+// closed up or cleared, and it moves the pieces. Moving pieces report their
+// arrival back here (PieceMotionCallback) and the rules run in those reports.
+// The game controller drives it and is its delegate.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "board/board-data.h"
+#include "board/board-engine-delegate.h"
+#include "board/board-rules.h"
+#include "board/tumbrix-cell.h"
+#include "board/tumbrix-piece.h"
+#include "platform/timers.h"
+#include "tvn/tvn-list.h"
+
+namespace engine {
+class Group;
+}
+class PieceFeeder;
+class TumbrixUtils;
+
+// A tapped group: the tapped cell, its colour and the group's cells in order
+// of discovery.
+struct GroupMatch {
+    CellIndex index;
+    int value = 0;
+    TVNList<CellIndex> indexList;
+};
+
+// The scripted first board of the tutorial: the positions of its two blocks.
+struct TutorialBoardInfo {
+    TVNList<PiecePos> tutBlock1Data;
+    TVNList<PiecePos> tutBlock2Data;
+};
+
+class BoardEngine : public PieceMotionCallback {
+public:
+    enum State {
+        ENGINE_STATE_INIT = 0,
+        ENGINE_STATE_SETUP_BOARD = 1,
+        ENGINE_STATE_READY = 2,
+        ENGINE_STATE_PRE_LEVEL_UP = 3,
+        ENGINE_STATE_PRE_GAME_OVER = 4,
+        ENGINE_STATE_PRE_PUSH_NEW_ROW = 5,
+        ENGINE_STATE_PUSHING_NEW_ROW = 6,
+        ENGINE_STATE_WAITING_NEW_LEVEL = 7,
+        ENGINE_STATE_MOVING_COLUMN = 8,
+        ENGINE_STATE_DROPPING_PIECES = 9,  // defined, never entered
+    };
+    static std::string_view stateName(int state);
+
+    // Delays of the row push's wait and the drop-in after a load.
+    static constexpr engine::Ms PUSH_WAIT_TIME = 200;
+    static constexpr engine::Ms LOAD_DROP_IN_DELAY = 1500;
+
+    explicit BoardEngine(std::shared_ptr<TumbrixUtils> utils);
+    ~BoardEngine() override;
+
+    // Stores the settings, takes the feeder from the delegate, builds the grid
+    // and resets it. The pre-filled rows are not used: each fill asks the
+    // delegate.
+    void init(int matchMin, int preFilledRows, BoardEngineDelegate* delegate, std::shared_ptr<engine::Group> group,
+              std::shared_ptr<engine::Group> effectsGroup);
+    // Back to a clean ENGINE_STATE_INIT: every cell and the feeder emptied,
+    // every flag, counter, lock, mark and pending timer of the engine cleared.
+    void resetBoard(bool build);
+    void endGame() { resetBoard(false); }
+
+    void fillBoard(bool animated);
+    TutorialBoardInfo fillBoardForTutorial(bool animated);
+
+    // The lock is held by several holders at once (a special piece's effect,
+    // Block Storm, the helping lightning): each true takes a hold, each false
+    // releases one, and the board unlocks with the last release.
+    void lockBoard(bool locked);
+    bool isBoardLocked() const { return lockHolders_ > 0; }
+    int lockHolders() const { return lockHolders_; }
+
+    bool isBoardReady(bool requireReadyState) const;
+    bool isBoardClean() const;
+    int getFilledCellsCount() const;
+
+    std::optional<GroupMatch> checkGroupMatched(CellIndex index) const;
+    void destroyPieces(GroupMatch& match);
+    void dropPieces();
+    void willPushNewRow();
+    void pushNewRow(bool wait);
+    int getNextPieceValue(int previous, int sameColourChance);
+
+    void prepareLevelUp() { state = ENGINE_STATE_PRE_LEVEL_UP; }
+    void waitForLevelUp() { state = ENGINE_STATE_WAITING_NEW_LEVEL; }
+    void prepareGameOver() { state = ENGINE_STATE_PRE_GAME_OVER; }
+
+    bool isStateInit() const { return state == ENGINE_STATE_INIT; }
+    bool isStateSetupBoard() const { return state == ENGINE_STATE_SETUP_BOARD; }
+    bool isStateReady() const { return state == ENGINE_STATE_READY; }
+    bool isStatePreLevelUp() const { return state == ENGINE_STATE_PRE_LEVEL_UP; }
+    bool isStatePreGameOver() const { return state == ENGINE_STATE_PRE_GAME_OVER; }
+    bool isStateWaitingNewLevel() const { return state == ENGINE_STATE_WAITING_NEW_LEVEL; }
+    bool isStatePrePushNewRow() const { return state == ENGINE_STATE_PRE_PUSH_NEW_ROW; }
+    bool isStatePushingNewRow() const { return state == ENGINE_STATE_PUSHING_NEW_ROW; }
+    bool isStateMovingColumn() const { return state == ENGINE_STATE_MOVING_COLUMN; }
+
+    // Drops from above (Panic mode, Block Storm, the Virus).
+    void dropNewPieces(int count);
+    bool dropNewPiece(int col, bool showAttention);
+    // The bottom row falls into the feeder (the feeder's reverse).
+    bool dropPieceToFeeder();
+
+    // The saved board.
+    BoardData getSaveBoardData() const;
+    // Restores a board; false when the record is absent.
+    bool loadGame(const BoardData* data, bool animated);
+
+    // PieceMotionCallback.
+    void pieceDropped(const PiecePtr& piece) override;
+    void pieceMoved(const PiecePtr& piece) override;
+    void piecePushed(const PiecePtr& piece) override;
+    void pieceDroppedToFeeder(const PiecePtr& piece) override;
+    void pieceMovedOutOfScreen(const PiecePtr& piece) override;
+    std::uint64_t motionGeneration() const override { return generation_; }
+
+    // A timer of the engine's own (tvntimer), cancelled by a reset.
+    engine::TimerId startEngineTimer(engine::Ms delay, std::function<void()> fn, int iterations = 1);
+    void cancelEngineTimer(engine::TimerId id);
+
+    // Extension points for the special pieces and the level's end, which
+    // live in files of their own.
+    std::function<void(const PiecePtr&)> onPieceMovedOutOfScreen;  // the clearing
+    std::function<void(const PiecePtr&)> onDefragmentPieceMoved;   // the rearranger's arrivals
+    std::function<void()> onReset;                                 // their transient state
+
+    TumbrixUtils& utils() const { return *utils_; }
+    PieceFeeder* feeder() const { return feeder_; }
+
+    // Fields the controller and the feeder read.
+    BoardGrid<TumbrixCell> board{};
+    int state = ENGINE_STATE_INIT;
+    BoardEngineDelegate* delegate = nullptr;
+    std::shared_ptr<engine::Group> group;
+    std::shared_ptr<engine::Group> effectsGroup;
+    int matchMin = 3;
+
+    bool isGivingBonus = false;
+    bool isNuclearBombExploding = false;
+    bool isDefragmenting = false;
+    bool isDroppingPieces = false;
+    bool isDroppingFromTop = false;
+    bool isDroppingPiecesToFeeder = false;
+    bool shouldMovePiecesToCenterColumn = false;
+
+    int dropPiecesCount = 0;
+    int fillingPiecesCount = 0;
+    int pushingPiecesCount = 0;
+    int movingPiecesCount = 0;
+    int droppingPiecesFromTopCount = 0;
+    int movingCellsCount = 0;
+    int clearBoardPiecesCount = 0;
+    // The line destroyers' cells still to strike and the counts they report.
+    int horizontalCellsToStrike = 0;
+    int horizontalReportCount = 0;
+    int verticalCellsToStrike = 0;
+    int verticalReportCount = 0;
+
+    engine::TimerId pushTimer;
+    // Pieces dropped from above that no cell holds yet.
+    TVNList<PiecePtr> piecesInFlight;
+
+private:
+    void clearTransientState();
+    void startDropIn();
+    void endOfDrops();
+    void checkMovePiecesToCenter();
+    void startPush();
+    void endPush();
+    bool isStale(const PiecePtr& piece) const { return piece->moveGeneration != generation_; }
+    BoardGrid<CellState> cellStates() const;
+    PiecePtr makePiece(int value, const PiecePos& at);
+
+    std::shared_ptr<TumbrixUtils> utils_;
+    PieceFeeder* feeder_ = nullptr;
+    int lockHolders_ = 0;
+    bool pushOverflowed_ = false;
+    std::uint64_t generation_ = 1;
+    TVNList<engine::TimerId> engineTimers_;
+};

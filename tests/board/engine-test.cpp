@@ -1,0 +1,387 @@
+// The board engine's state machine on the virtual clock: the drop-in, the row
+// push and the overflow, and the faults a reset, a lock or a late arrival
+// used to cause.
+#include "board-rig.h"
+
+namespace {
+
+constexpr engine::Ms kFrame = engine::kFrameMs;
+
+const char* const kEmpty = R"(
+    ............
+    ............
+    ............
+    ............
+    ............
+    ............
+    ............
+    ............
+    ............
+    ............
+    ............
+)";
+
+TEST(DropIn, FourRowsEndAfter1640Ms) {
+    BoardRig rig;
+    rig.board.fillBoard(true);
+    EXPECT_TRUE(rig.board.isStateSetupBoard());
+    EXPECT_EQ(rig.board.fillingPiecesCount, 48);
+    // Row 10, column 11 starts after 20 ms and falls for 410 ms.
+    const PiecePos& first = rig.utils->getPiecePos(10, 11);
+    rig.advance(430 - 2 * kFrame);
+    EXPECT_NE(rig.board.board[10][11].piece->sprite->y, first.y);
+    rig.advance(3 * kFrame);
+    EXPECT_EQ(rig.board.board[10][11].piece->sprite->y, first.y);
+    // The last piece, row 7 column 0, starts after 1430 ms and falls 210 ms.
+    rig.advance(1640 - rig.now() - 2 * kFrame);
+    EXPECT_TRUE(rig.board.isStateSetupBoard());
+    EXPECT_EQ(rig.controller.count("boardFilled"), 0);
+    rig.advance(3 * kFrame);
+    EXPECT_TRUE(rig.board.isStateReady());
+    EXPECT_EQ(rig.controller.count("boardFilled"), 1);
+    EXPECT_TRUE(rig.piecesAtRest());
+    EXPECT_EQ(rig.board.getFilledCellsCount(), 48);
+}
+
+TEST(DropIn, ColoursRepeatOnlyAlongARowAndAreSeeded) {
+    auto fill = [](std::uint64_t seed, int chance) {
+        BoardRig rig(seed);
+        rig.controller.sameColourChance = chance;
+        rig.controller.maxPieces = 5;
+        rig.board.fillBoard(false);
+        return rig.text();
+    };
+    EXPECT_EQ(fill(7, 0), fill(7, 0));
+    EXPECT_NE(fill(7, 0), fill(8, 0));
+    // With a certain repeat every row is one colour.
+    const std::string rows = fill(9, 101);
+    for (int r = 7; r <= 10; ++r) {
+        const std::string row = rows.substr(r * 13, 12);
+        EXPECT_EQ(row, std::string(12, row[0])) << row;
+        EXPECT_GE(row[0], '1');
+        EXPECT_LE(row[0], '5');
+    }
+}
+
+TEST(DropIn, FullLoadedBoardEndsAfter3950MsAfterItsWait) {
+    BoardRig rig;
+    BoardData data;
+    for (auto& row : data.board)
+        for (auto& cell : row) cell.value = 2;
+    ASSERT_TRUE(rig.board.loadGame(&data, true));
+    EXPECT_TRUE(rig.board.isStateSetupBoard());
+    rig.advance(BoardEngine::LOAD_DROP_IN_DELAY + 3950 - 2 * kFrame);
+    EXPECT_TRUE(rig.board.isStateSetupBoard());
+    rig.advance(3 * kFrame);
+    EXPECT_TRUE(rig.board.isStateReady());
+    EXPECT_EQ(rig.board.getFilledCellsCount(), 132);
+}
+
+// A full feeder of colours 1..7, 1..5: slot k holds the k-th newest.
+void fillFeeder(BoardRig& rig) {
+    std::vector<int> colours;
+    for (int i = 0; i < 12; ++i) colours.push_back(i % 7 + 1);
+    rig.setFeeder(colours);
+}
+
+TEST(Push, WaitsThenMovesEveryRowUpAndSlotKLandsInColumnK) {
+    BoardRig rig;
+    rig.setBoard(R"(
+        ............
+        ............
+        ............
+        ............
+        ............
+        ............
+        ............
+        ............
+        ............
+        5...........
+        66.........4
+    )");
+    fillFeeder(rig);
+    const std::vector<PiecePtr> feederPieces = rig.feeder.getNextPiecesList().elements();
+    rig.board.willPushNewRow();
+    EXPECT_TRUE(rig.board.isStatePrePushNewRow());
+    EXPECT_EQ(rig.controller.count("willPushNewRow"), 1);
+    rig.advance(200 - kFrame);
+    EXPECT_TRUE(rig.board.isStatePrePushNewRow());
+    rig.advance(2 * kFrame);
+    EXPECT_TRUE(rig.board.isStatePushingNewRow());
+    EXPECT_EQ(rig.board.pushingPiecesCount, 16);
+    rig.advance(100);
+    EXPECT_TRUE(rig.board.isStateReady());
+    EXPECT_EQ(rig.controller.count("rowPushed"), 1);
+    EXPECT_EQ(rig.feeder.getNextPiecesList().length(), 0u);
+    for (int col = 0; col < BOARD_COLS; ++col) {
+        // The newest piece (last in the list) sits in slot 0.
+        EXPECT_EQ(rig.board.board[10][col].piece, feederPieces[11 - col]) << col;
+    }
+    EXPECT_EQ(rig.board.board[8][0].value, 5);
+    EXPECT_EQ(rig.board.board[9][1].value, 6);
+    EXPECT_EQ(rig.board.board[9][11].value, 4);
+    EXPECT_TRUE(rig.piecesAtRest());
+}
+
+TEST(Push, ARowZeroPieceEndsTheGameAndNothingMoves) {
+    BoardRig rig;
+    std::string board = kEmpty;
+    rig.setBoard(R"(
+        .......1....
+        .......1....
+        .......1....
+        .......1....
+        .......1....
+        .......1....
+        .......1....
+        .......1....
+        .......1....
+        .......1....
+        .......1....
+    )");
+    const std::string before = rig.text();
+    fillFeeder(rig);
+    rig.board.willPushNewRow();
+    rig.advance(400);
+    EXPECT_EQ(rig.controller.count("prepareGameOver"), 1);
+    EXPECT_EQ(rig.controller.count("isPushingNewRow"), 0);
+    EXPECT_EQ(rig.text(), before);
+    EXPECT_EQ(rig.feeder.getNextPiecesList().length(), 12u);
+}
+
+TEST(Push, GravityAndDropsFromAboveKeepTheWaitReArmed) {
+    BoardRig rig;
+    rig.setBoard(kEmpty);
+    fillFeeder(rig);
+    rig.board.dropNewPieces(12);  // falls for 50 ms, then row by row
+    rig.board.willPushNewRow();
+    EXPECT_TRUE(rig.board.isDroppingFromTop);
+    rig.advance(1000);
+    // The pieces landed on row 10 and were pushed up with the feeder row.
+    EXPECT_FALSE(rig.board.isDroppingFromTop);
+    EXPECT_EQ(rig.controller.count("rowPushed"), 1);
+    for (int c = 0; c < BOARD_COLS; ++c) {
+        EXPECT_FALSE(rig.board.board[9][c].isEmpty()) << c;
+        EXPECT_FALSE(rig.board.board[10][c].isEmpty()) << c;
+    }
+}
+
+// Faults that used to leave later games hanging.
+
+TEST(Reset, ClearsLocksFlagsMarksAndPendingTimers) {
+    BoardRig rig;
+    rig.setBoard(kEmpty);
+    fillFeeder(rig);
+    rig.board.lockBoard(true);
+    rig.board.lockBoard(true);
+    rig.board.isNuclearBombExploding = true;
+    rig.board.isGivingBonus = true;
+    rig.board.isDefragmenting = true;
+    rig.board.shouldMovePiecesToCenterColumn = true;
+    auto mark = engine::Group::create();
+    rig.effects->insert(mark);
+    rig.board.board[3][3].markEffect = mark;
+    bool effectTimerRan = false;
+    rig.board.startEngineTimer(300, [&] { effectTimerRan = true; });
+    rig.board.isGivingBonus = false;
+    rig.board.willPushNewRow();  // locked: the push waits for the lock
+    rig.board.lockBoard(false);
+    rig.board.lockBoard(false);  // the push wait is armed now
+    ASSERT_TRUE(rig.board.pushTimer);
+    rig.board.isGivingBonus = true;
+    rig.board.lockBoard(true);
+
+    rig.board.resetBoard(false);
+    EXPECT_TRUE(rig.board.isStateInit());
+    EXPECT_FALSE(rig.board.isBoardLocked());
+    EXPECT_FALSE(rig.board.isNuclearBombExploding || rig.board.isGivingBonus || rig.board.isDefragmenting ||
+                 rig.board.shouldMovePiecesToCenterColumn);
+    EXPECT_FALSE(rig.board.board[3][3].markEffect);
+    EXPECT_TRUE(mark->isRemoved());
+    EXPECT_EQ(rig.feeder.getNextPiecesList().length(), 0u);
+
+    rig.board.fillBoard(false);
+    rig.advance(1000);
+    EXPECT_FALSE(effectTimerRan);
+    EXPECT_EQ(rig.controller.count("isPushingNewRow"), 0);  // the old wait never fires
+    EXPECT_TRUE(rig.board.isBoardReady(true));              // taps are taken again
+}
+
+TEST(Reset, MovesStartedBeforeItAreRefusedOnArrival) {
+    BoardRig rig;
+    rig.setBoard(R"(
+        ............
+        ............
+        ............
+        ............
+        ............
+        ............
+        7777777.....
+        ............
+        ............
+        ............
+        ............
+    )");
+    rig.board.dropPieces();  // gravity under way
+    rig.board.resetBoard(false);
+    rig.setBoard(kEmpty);  // the next game starts from an empty board
+    rig.advance(300);
+    EXPECT_EQ(rig.text(), BoardRig::normalise(kEmpty));
+    EXPECT_TRUE(rig.board.isStateReady());
+}
+
+TEST(Reset, APushUnderWayDoesNotLandInTheNextGame) {
+    BoardRig rig;
+    rig.setBoard(kEmpty);
+    fillFeeder(rig);
+    rig.board.willPushNewRow();
+    rig.advance(200 + 2 * kFrame);
+    ASSERT_TRUE(rig.board.isStatePushingNewRow());
+    rig.board.resetBoard(false);
+    rig.board.fillBoard(false);
+    const std::string fresh = rig.text();
+    rig.advance(300);
+    EXPECT_EQ(rig.text(), fresh);
+    EXPECT_EQ(rig.controller.count("rowPushed"), 0);
+    EXPECT_TRUE(rig.board.isStateReady());
+}
+
+TEST(Reset, DeletingAPieceStopsItsMoveAndItsPendingStart) {
+    BoardRig rig;
+    struct Counter : PieceMotionCallback {
+        int reports = 0;
+        void pieceDropped(const PiecePtr&) override { ++reports; }
+    } counter;
+    const PiecePos& at = rig.utils->getPiecePos(0, 0);
+    PiecePtr waiting = rig.utils->createPiece(1, &at, rig.layer.get());
+    PiecePtr moving = rig.utils->createPiece(2, &at, rig.layer.get());
+    waiting->dropToIndex({5, 0}, counter, 100, 200);
+    moving->dropToIndex({5, 0}, counter, 100, 0);
+    rig.advance(50);
+    const double y = moving->sprite->y;
+    auto sprite = moving->sprite;
+    TumbrixUtils::deletePiece(waiting);
+    TumbrixUtils::deletePiece(moving);
+    TumbrixUtils::deletePiece(moving);  // twice is harmless
+    rig.advance(500);
+    EXPECT_EQ(counter.reports, 0);
+    EXPECT_EQ(sprite->y, y);
+    EXPECT_TRUE(sprite->isRemoved());
+    EXPECT_EQ(rig.tvntimer.registeredCount(), 0u);
+}
+
+TEST(Lock, HeldByEveryHolderUntilTheLastReleases) {
+    BoardRig rig;
+    rig.setBoard(kEmpty);
+    rig.board.lockBoard(true);   // a line destroyer
+    rig.board.lockBoard(true);   // the helping lightning
+    rig.board.lockBoard(false);  // the line destroyer ends
+    EXPECT_TRUE(rig.board.isBoardLocked());
+    EXPECT_FALSE(rig.board.isBoardReady(false));
+    rig.board.lockBoard(false);
+    EXPECT_FALSE(rig.board.isBoardLocked());
+    rig.board.lockBoard(false);  // nothing held: no effect
+    EXPECT_EQ(rig.board.lockHolders(), 0);
+    EXPECT_EQ(rig.controller.calls, (std::vector<std::string>{"lock", "unlock"}));
+}
+
+TEST(Lock, AWaitingPushGoesOnWhenTheLockIsReleased) {
+    BoardRig rig;
+    rig.setBoard(kEmpty);
+    fillFeeder(rig);
+    rig.board.lockBoard(true);
+    rig.board.willPushNewRow();
+    rig.advance(1000);
+    EXPECT_TRUE(rig.board.isStatePrePushNewRow());
+    rig.board.lockBoard(false);
+    rig.advance(200 + 100 + 2 * kFrame);
+    EXPECT_EQ(rig.controller.count("rowPushed"), 1);
+    EXPECT_TRUE(rig.board.isStateReady());
+}
+
+TEST(Lock, ReleasedWhileWaitingForGameOverLetsItProceed) {
+    BoardRig rig;
+    rig.setBoard(kEmpty);
+    rig.board.lockBoard(true);  // an effect still runs
+    rig.board.prepareGameOver();
+    rig.board.dropPieces();
+    EXPECT_EQ(rig.controller.count("readyForGameOver"), 0);
+    rig.board.lockBoard(false);
+    EXPECT_EQ(rig.controller.count("readyForGameOver"), 1);
+}
+
+TEST(Overflow, APushedPieceMeetingAFullTopRowEndsThePush) {
+    BoardRig rig;
+    rig.setBoard(R"(
+        ............
+        ...2........
+        ...2........
+        ...2........
+        ...2........
+        ...2........
+        ...2........
+        ...2........
+        ...2........
+        ...2........
+        ...2........
+    )");
+    fillFeeder(rig);
+    rig.board.willPushNewRow();
+    rig.advance(200 + 2 * kFrame);
+    ASSERT_TRUE(rig.board.isStatePushingNewRow());
+    // A piece dropped from above lands in row 0 while the push flies.
+    const PiecePos& at = rig.utils->getPiecePos(0, 3);
+    rig.board.board[0][3].take(rig.utils->createPiece(5, &at, rig.layer.get()));
+    rig.advance(100 + 2 * kFrame);
+    EXPECT_EQ(rig.controller.count("prepareGameOver"), 1);
+    EXPECT_EQ(rig.controller.count("rowPushed"), 0);
+    EXPECT_FALSE(rig.board.isStatePushingNewRow());
+    EXPECT_EQ(rig.board.pushingPiecesCount, 0);
+    EXPECT_EQ(rig.board.board[0][3].value, 5);
+    // The game-over flow went on once the board settled.
+    EXPECT_EQ(rig.controller.count("readyForGameOver"), 1);
+}
+
+TEST(HitTest, NothingOffTheBoardAndNoMirroredCell) {
+    BoardRig rig;
+    const BoardLayout& l = rig.utils->layout();
+    const double left = l.BOARD_TOUCH_AREA_LIMIT_MIN_X;
+    const double top = l.BOARD_TOUCH_AREA_LIMIT_MIN_Y;
+    struct Case {
+        double x, y;
+        std::optional<CellIndex> cell;
+    } cases[] = {
+        {left, top, CellIndex{0, 0}},
+        {left + 25.9, top + 25.9, CellIndex{0, 0}},
+        {left + 26, top + 52, CellIndex{2, 1}},
+        {left + 311.9, top + 285.9, CellIndex{10, 11}},
+        {left + 312, top, std::nullopt},      // right edge: column 12
+        {left, top + 286, std::nullopt},      // bottom edge: row 11
+        {left - 10, top + 10, std::nullopt},  // left of the board, not column 0 mirrored
+        {left + 10, top - 30, std::nullopt},  // above the board, not row 1 mirrored
+    };
+    for (const Case& c : cases) {
+        const auto got = rig.utils->getPieceIndex(c.x, c.y);
+        EXPECT_EQ(got.has_value(), c.cell.has_value()) << c.x << "," << c.y;
+        if (got && c.cell) {
+            EXPECT_EQ(*got, *c.cell) << c.x << "," << c.y;
+        }
+    }
+    const PiecePos& p = rig.utils->getPiecePos(4, 7);
+    EXPECT_EQ(rig.utils->getPieceIndex(p.x, p.y), (CellIndex{4, 7}));
+}
+
+TEST(Lightning, DrawsFiveFramesWithItsOwnRandomNumbers) {
+    BoardRig rig;
+    engine::Random untouched = rig.eng().random();
+    auto bolt = rig.utils->createLightning(0, -100, 0, 100, rig.effects.get());
+    std::vector<std::size_t> lines;
+    for (int i = 0; i < 7; ++i) {
+        rig.eng().step();
+        lines.push_back(bolt->numChildren());
+    }
+    EXPECT_EQ(lines, (std::vector<std::size_t>{8, 8, 8, 8, 8, 0, 0}));
+    EXPECT_EQ(rig.eng().random().random(1, 1000000), untouched.random(1, 1000000));
+}
+
+}  // namespace
