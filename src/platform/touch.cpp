@@ -61,8 +61,10 @@ std::shared_ptr<DisplayObject> TouchDispatcher::focus(int id) const {
 
 bool TouchDispatcher::dispatch(TouchPhase phase, double x, double y, int id) {
     if (phase == TouchPhase::began || !active_.count(id)) {
-        active_[id] = Active{x, y, {}};
+        active_[id] = Active{x, y, x, y, {}};
     }
+    active_[id].x = x;
+    active_[id].y = y;
     TouchEvent event;
     event.phase = phase;
     event.x = x;
@@ -108,20 +110,10 @@ bool TouchDispatcher::dispatch(TouchPhase phase, double x, double y, int id) {
 }
 
 void TouchDispatcher::cancelAll() {
-    auto active = active_;
+    const auto active = active_;
     for (const auto& [id, touch] : active) {
-        if (auto f = touch.focus.lock(); f && !f->isRemoved()) {
-            TouchEvent event;
-            event.phase = TouchPhase::cancelled;
-            event.x = event.xStart = touch.xStart;
-            event.y = event.yStart = touch.yStart;
-            event.id = id;
-            event.time = clock_.now();
-            event.target = f;
-            f->dispatchTouch(event);
-        }
+        if (active_.count(id)) dispatch(TouchPhase::cancelled, touch.x, touch.y, id);
     }
-    active_.clear();
 }
 
 }  // namespace engine

@@ -55,14 +55,17 @@ public:
 
     // Delivers one touch event in content coordinates; true when handled.
     bool dispatch(TouchPhase phase, double x, double y, int id = 0);
-    // Cancels every touch in progress (sent as "cancelled" to the focused objects).
+    // Cancels every touch in progress: each gets a "cancelled" at its last
+    // point, delivered as any other phase (to its focus, else by hit test).
     void cancelAll();
 
 private:
     struct Active {
         double xStart = 0;
         double yStart = 0;
-        std::weak_ptr<DisplayObject> focus;
+        double x = 0;  // the last point
+        double y = 0;
+        std::weak_ptr<DisplayObject> focus{};
     };
     void collect(const std::shared_ptr<DisplayObject>& node, double x, double y,
                  std::vector<std::shared_ptr<DisplayObject>>& hits, bool& blocked) const;

@@ -229,3 +229,20 @@ TEST(Touch, GroupsAreHitWhereTheirChildrenAreAndContainersInTheirBox) {
     r.e.touch().dispatch(TouchPhase::began, 310, 310);
     EXPECT_EQ(r.log.back(), "container");
 }
+
+TEST(Touch, CancelAllEndsEveryTouchAtItsLastPoint) {
+    TouchRig r;
+    r.appListener();
+    auto focused = r.box(r.e.stage(), 50, 50, 20, "focused");
+    r.e.touch().dispatch(TouchPhase::began, 50, 50, 1);
+    r.e.touch().setFocus(focused, 1);
+    r.e.touch().dispatch(TouchPhase::began, 300, 300, 2);
+    r.e.touch().dispatch(TouchPhase::moved, 310, 300, 2);
+    r.log.clear();
+    r.e.touch().cancelAll();
+    EXPECT_EQ(r.log, (std::vector<std::string>{"focused:3", "app:3"}));
+    r.log.clear();
+    r.e.touch().cancelAll();  // nothing left in progress
+    EXPECT_TRUE(r.log.empty());
+    EXPECT_EQ(r.e.touch().focus(1), nullptr);
+}
