@@ -1,0 +1,26 @@
+#pragma once
+// AppSettings: the product name and the pages of the running build, each a
+// setting given as a plain text address.
+
+#include <string>
+
+#include "shell/device-config.h"
+
+struct AppSettings {
+    std::string name = "Prismora";
+    std::string talivenUrl = "https://taliven.example/";
+    std::string fbUrl = "https://facebook.example/taliven";
+    std::string fbPrismoraUrl = "https://facebook.example/prismora";
+    std::string twitterUrl = "https://twitter.example/taliven";
+    std::string rateAppUrl = "itms-apps://itunes.example/app/prismora";
+    std::string rateAppUrlAndroid = "market://details?id=example.prismora";
+    std::string rateAppUrlAmazon = "amzn://apps/android?p=example.prismora";
+    std::string appStoreUrl = "https://apps.apple.example/app/prismora";
+    std::string googlePlayUrl = "https://play.google.example/store/apps/details?id=example.prismora";
+    std::string amazonUrl = "https://www.amazon.example/apps/taliven";
+
+    // The store page of the build (the links of the social posts).
+    const std::string& getAppStoreUrl(const DeviceConfig& device) const;
+    // The rating page of the build's store, or nothing on other platforms.
+    const std::string* rateAppPage(const DeviceConfig& device) const;
+};

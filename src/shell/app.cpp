@@ -1,0 +1,288 @@
+#include "shell/app.h"
+
+#include "platform/driver-registry.h"
+#include "shell/catalogue-sheets.h"
+#include "shell/dialog-handler.h"
+#include "shell/game-dialogs.h"
+#include "shell/game-scene.h"
+#include "shell/menu-scene.h"
+#include "shell/modal-scene.h"
+#include "shell/splash-scene.h"
+#include "tvn/timer.h"
+#include "tvn/tvn-utils.h"
+
+namespace {
+
+// Until the game audio is bound, a changed sound option is still saved.
+class SavingSoundOptions : public SoundOptions {
+public:
+    SavingSoundOptions(GameData& data, AppRecords& records) : data_(data), records_(records) {}
+    void onSoundOptionChanged() override { data_.saveConfig(records_.gameConfig); }
+
+private:
+    GameData& data_;
+    AppRecords& records_;
+};
+
+BoardDevice boardDevice(const DeviceConfig& device, const engine::ContentArea& content) {
+    return BoardDevice{.iOS = device.iOS,
+                       .aspectRatio = device.aspectRatio,
+                       .screenWidth = device.pixelShortSide,
+                       .contentHeight = content.height};
+}
+
+}  // namespace
+
+// The game controller bound now; the default one while none is.
+class GameSessionSlot : public GameSession {
+public:
+    void bind(std::unique_ptr<GameSession> session) {
+        bound_ = session ? std::move(session) : std::make_unique<GameSession>();
+    }
+    bool exists() const override { return bound_->exists(); }
+    void init(const std::shared_ptr<engine::Group>& scene, const std::shared_ptr<engine::Group>& game,
+              const std::shared_ptr<engine::Group>& effects, const std::shared_ptr<TumbrixUtils>& utils,
+              GameBoardView& view, int mode) override {
+        bound_->init(scene, game, effects, utils, view, mode);
+    }
+    void newGame() override { bound_->newGame(); }
+    void loadGame(const SavedGame& game) override { bound_->loadGame(game); }
+    void endGame(bool hard) override { bound_->endGame(hard); }
+    void destroy() override { bound_->destroy(); }
+    void saveGame() override { bound_->saveGame(); }
+    void processTouch(const engine::TouchEvent& event) override { bound_->processTouch(event); }
+    int gameMode() const override { return bound_->gameMode(); }
+    bool isTutorialShowing() const override { return bound_->isTutorialShowing(); }
+
+private:
+    std::unique_ptr<GameSession> bound_ = std::make_unique<GameSession>();
+};
+
+// The sound options bound now.
+class SoundOptionsSlot : public SoundOptions {
+public:
+    void bind(std::unique_ptr<SoundOptions> sound) { bound_ = std::move(sound); }
+    void onSoundOptionChanged() override { bound_->onSoundOptionChanged(); }
+    void pauseAllSounds() override { bound_->pauseAllSounds(); }
+    void resumeAllSounds() override { bound_->resumeAllSounds(); }
+    void playButtonSound() override { bound_->playButtonSound(); }
+    void playPieceDropSound() override { bound_->playPieceDropSound(); }
+    void startMenuMusic() override { bound_->startMenuMusic(); }
+    void stopMusic() override { bound_->stopMusic(); }
+
+private:
+    std::unique_ptr<SoundOptions> bound_ = std::make_unique<SoundOptions>();
+};
+
+engine::OverlayOptions overlayOptions(OverlayStyle style) {
+    switch (style) {
+        case OverlayStyle::plain: return {.effect = engine::SceneEffect::none, .time = 0, .isModal = true};
+        case OverlayStyle::helpFade:
+            return {.effect = engine::SceneEffect::fade, .time = 1000, .isModal = false};
+        case OverlayStyle::dialog: break;
+    }
+    return {.effect = engine::SceneEffect::zoomInOutFade, .time = 300, .isModal = true};
+}
+
+std::unique_ptr<RunningApp> startApp(AppContext& context) {
+    auto app = std::make_unique<App>(context.engine, &context.driver);
+    app->start();
+    return app;
+}
+
+engine::ContentArea appContentArea(const engine::DeviceRecord& device) {
+    return makeContentArea(DeviceConfig::fromDevice(device), device.pixelWidth, device.pixelHeight);
+}
+
+App::App(engine::Engine& engine, engine::DriverRegistry* driver)
+    : engine_(engine),
+      device_(DeviceConfig::fromDevice(engine.device())),
+      fonts_(BoardFonts::resolve([](std::string_view file) { return std::string(file); })),
+      layout_(BoardLayout::forDevice(boardDevice(device_, engine.content()))),
+      timers_(std::make_unique<TVNTimer>(engine.timers())),
+      tvn_(std::make_unique<TVNUtils>(engine.content().width, engine.content().height)),
+      gameData_(std::make_unique<GameData>(engine.documents(), engine.log())),
+      physics_(engine.log()),
+      gameSlot_(std::make_unique<GameSessionSlot>()),
+      soundSlot_(std::make_unique<SoundOptionsSlot>()),
+      sheets_(std::make_unique<CatalogueSheets>()) {
+    soundSlot_->bind(std::make_unique<SavingSoundOptions>(*gameData_, records_));
+    tvn_->setButtonSound([this] { soundSlot_->playButtonSound(); });
+    physics_.attach(engine_);
+    context_.reset(new ShellContext{
+        .engine = engine_,
+        .timers = *timers_,
+        .tvn = *tvn_,
+        .gameData = *gameData_,
+        .records = records_,
+        .text = text_,
+        .analytics = analytics_,
+        .energy = energy_,
+        .game = *gameSlot_,
+        .sound = *soundSlot_,
+        .sheets = *sheets_,
+        .menu = menu_,
+        .parts = parts_,
+        .holdings = holdings_,
+        .app = settings_,
+        .physics = physics_,
+        .fonts = fonts_,
+        .layout = layout_,
+        .device = device_,
+        .openOverlay = [this](ModalRecordPtr record, OverlayStyle style) {
+            return openOverlay(std::move(record), style);
+        },
+    });
+    dialogs_ = std::make_unique<DialogHandler>(*context_);
+    registerGameDialogs(*dialogs_);
+    registerScenes();
+    keyListener_ = engine_.app().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
+    systemListener_ = engine_.app().addSystemListener([this](engine::AppEventType t) { onSystemEvent(t); });
+    if (driver) registerDriver(*driver);
+}
+
+App::~App() {
+    engine_.app().removeKeyListener(keyListener_);
+    engine_.app().removeSystemListener(systemListener_);
+    engine_.timers().cancel(managersTimer_);
+    engine_.timers().cancel(menuTimer_);
+    // The scenes hold the context: take them down while it still exists.
+    engine_.scenes().hideOverlay();
+    for (const char* name : {kGameScene, kMenuScene, kSplashScene}) engine_.scenes().removeScene(name);
+    engine_.setPhysicsStep(nullptr);
+}
+
+void App::setGameSession(std::unique_ptr<GameSession> session) { gameSlot_->bind(std::move(session)); }
+
+void App::setSoundOptions(std::unique_ptr<SoundOptions> sound) {
+    soundSlot_->bind(sound ? std::move(sound) : std::make_unique<SavingSoundOptions>(*gameData_, records_));
+}
+
+void App::addManagerInit(std::string name, std::function<void()> init) {
+    extraManagers_.emplace_back(std::move(name), std::move(init));
+}
+
+void App::step(const std::string& name) { steps_.push_back({name, engine_.now()}); }
+
+void App::start() {
+    // A desktop window has no status bar to hide.
+    step("hideStatusBar");
+    step("checkFilesSavedFromOstrel");
+    step("checkStarsSavedFromOstrel");
+    gameData_->saveHalcyraFlag();
+    step("saveHalcyraFlag");
+    records_.load(*gameData_);
+    step("loadRecords");
+    engine_.scenes().gotoScene(kSplashScene);
+    step("splash");
+    // Plain engine timers: the game's pause of every registered timer never
+    // touches the start-up.
+    managersTimer_ = engine_.timers().start(1000, 1, [this](const engine::TimerEvent&) { initManagers(); });
+    menuTimer_ = engine_.timers().start(3000, 1, [this](const engine::TimerEvent&) {
+        engine_.scenes().gotoScene(kMenuScene);
+        step("menu");
+    });
+}
+
+void App::initManagers() {
+    for (const char* name : {"Localization", "energyManager", "inventory", "hud", "tumbrixAudio",
+                             "musicManager", "effectGenerator", "analytics", "sgs", "ads", "facebook",
+                             "GameDataCloud"}) {
+        step(name);
+    }
+    for (auto& [name, init] : extraManagers_) {
+        if (init) init();
+        step(name);
+    }
+}
+
+ModalScene* App::modalScene() const {
+    auto overlay = engine_.scenes().overlay();
+    return overlay ? dynamic_cast<ModalScene*>(overlay.get()) : nullptr;
+}
+
+ModalHandler* App::handlerFor(const std::string& target) {
+    if (target == "dialog") return dialogs_.get();
+    return nullptr;
+}
+
+bool App::openOverlay(ModalRecordPtr record, OverlayStyle style) {
+    if (!record) return false;
+    if (!handlerFor(ModalScene::handlerTarget(record->target))) {
+        engine_.log().print("the " + record->target + " screen is not part of this build");
+        return false;
+    }
+    auto options = overlayOptions(style);
+    options.params = record;
+    return engine_.scenes().showOverlay(kModalScene, std::move(options));
+}
+
+void App::registerScenes() {
+    auto& scenes = engine_.scenes();
+    scenes.registerScene(kModalScene, [this] {
+        const auto& content = engine_.content();
+        return std::make_shared<ModalScene>(
+            engine_.scenes(), [this](const std::string& t) { return handlerFor(t); }, content.viewableWidth(),
+            content.viewableHeight(), content.centerX(), content.centerY());
+    });
+    scenes.registerScene(kSplashScene, [this] { return std::make_shared<SplashScene>(*context_); });
+    scenes.registerScene(kMenuScene, [this] { return std::make_shared<MenuScene>(*context_); });
+    scenes.registerScene(kGameScene, [this] { return std::make_shared<GameScene>(*context_); });
+}
+
+bool App::onKey(const engine::KeyEvent& event) {
+    const bool back = event.keyName == "back" || (device_.isSimulator() && event.keyName == "9");
+    if (!back || event.phase != engine::KeyPhase::up) return false;
+    auto& scenes = engine_.scenes();
+    if (auto overlay = scenes.getScene(kModalScene)) {
+        if (auto* modal = dynamic_cast<ModalScene*>(overlay.get())) modal->handleBackButton();
+    } else if (auto game = scenes.getScene(kGameScene)) {
+        if (auto* screen = dynamic_cast<GameScene*>(game.get())) screen->showPause();
+    } else {
+        engine_.app().requestExit();
+    }
+    return true;
+}
+
+void App::onSystemEvent(engine::AppEventType type) {
+    if (type == engine::AppEventType::suspend) {
+        if (context_->game.exists()) context_->game.saveGame();
+        context_->sound.pauseAllSounds();
+    } else if (type == engine::AppEventType::resume) {
+        context_->sound.resumeAllSounds();
+    }
+}
+
+bool App::press(const std::string& name) {
+    if (ModalScene* modal = modalScene()) {
+        return modal->handler() == dialogs_.get() && dialogs_->press(name);
+    }
+    auto current = engine_.scenes().currentScene();
+    if (auto* menu = dynamic_cast<MenuScene*>(current.get())) return menu->press(name);
+    if (auto* game = dynamic_cast<GameScene*>(current.get())) return game->press(name);
+    return false;
+}
+
+nlohmann::json App::overlayState() const {
+    ModalScene* modal = modalScene();
+    if (!modal || !modal->params()) return nullptr;
+    return {{"target", modal->params()->target}, {"id", modal->params()->id}};
+}
+
+nlohmann::json App::dialogState() const {
+    nlohmann::json kinds = nlohmann::json::array();
+    if (modalScene())
+        for (const auto& kind : dialogs_->stackKinds()) kinds.push_back(kind);
+    return kinds;
+}
+
+void App::registerDriver(engine::DriverRegistry& driver) {
+    driver.registerState("modal", [this] { return overlayState(); });
+    driver.registerState("dialogs", [this] { return dialogState(); });
+    driver.registerCommand(
+        "press", "press NAME", [this](const engine::DriverRegistry::Args& args) -> std::optional<std::string> {
+            if (args.size() != 1) return std::string("usage: press NAME");
+            if (!press(args[0])) return "nothing to press named \"" + args[0] + "\"";
+            return std::nullopt;
+        });
+}

@@ -1,0 +1,141 @@
+#pragma once
+// The app's entry and the application itself. main builds the engine, the
+// renderer and the headless driver's registry, then calls startApp, which
+// builds the App and starts it; what it returns lives until the run ends and
+// goes before the engine.
+//
+// App builds the device configuration, owns what every screen shares (the
+// saved-data store, the player records, the timer registry, the overlay's
+// handlers), starts up in a fixed order on the engine's clock (the splash at
+// once, the managers at 1000 ms, the menu at 3000 ms) and answers the
+// application events: suspend, resume and the back key.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/content-area.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "player/analytics.h"
+#include "shell/shell-context.h"
+
+namespace engine {
+class DriverRegistry;
+struct LaunchOptions;
+}  // namespace engine
+class DialogHandler;
+class GameSessionSlot;
+class ModalHandler;
+class ModalScene;
+class SoundOptionsSlot;
+class TVNTimer;
+class TVNUtils;
+
+struct AppContext {
+    engine::Engine& engine;
+    engine::DriverRegistry& driver;
+    const engine::LaunchOptions& options;
+};
+
+// The running app: whatever startApp keeps for the run.
+class RunningApp {
+public:
+    virtual ~RunningApp() = default;
+};
+
+std::unique_ptr<RunningApp> startApp(AppContext& context);
+
+// The content area the app is laid out in on a device (before the engine exists).
+engine::ContentArea appContentArea(const engine::DeviceRecord& device);
+
+class App : public RunningApp {
+public:
+    // One start-up step, with the engine time it ran at.
+    struct Step {
+        std::string name;
+        engine::Ms time = 0;
+    };
+
+    // With a registry, the app adds its driver commands and state fields.
+    explicit App(engine::Engine& engine, engine::DriverRegistry* driver = nullptr);
+    ~App() override;
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // The start-up: the status bar, the one-time migration, the flag file,
+    // the three records, the splash, then the two one-shot engine timers.
+    void start();
+
+    // Binds the game controller the screens use (null: none).
+    void setGameSession(std::unique_ptr<GameSession> session);
+    void setSoundOptions(std::unique_ptr<SoundOptions> sound);
+    // Runs at 1000 ms after the built-in managers, in the order added.
+    void addManagerInit(std::string name, std::function<void()> init);
+
+    // The back key: to the overlay, else the game screen's pause, else exit.
+    bool onKey(const engine::KeyEvent& event);
+    void onSystemEvent(engine::AppEventType type);
+
+    ShellContext& context() { return *context_; }
+    DialogHandler& dialogHandler() { return *dialogs_; }
+    // The open overlay scene (null when none or once it is closing).
+    ModalScene* modalScene() const;
+    const std::vector<Step>& startupSteps() const { return steps_; }
+    AppRecords& records() { return records_; }
+    GameData& gameData() { return *gameData_; }
+    TVNTimer& timers() { return *timers_; }
+    Analytics& analytics() { return analytics_; }
+    MemoryEnergy& energy() { return energy_; }
+    MemoryHoldings& holdings() { return holdings_; }
+    engine::PhysicsWorld& physics() { return physics_; }
+    const DeviceConfig& device() const { return device_; }
+
+    // Presses a button by name: the top dialog's when a dialog is open, else
+    // the current screen's; false when there is none of that name.
+    bool press(const std::string& name);
+    // The driver's fields: the open overlay's target and id (or null), and
+    // the dialogs on the stack, bottom first.
+    nlohmann::json overlayState() const;
+    nlohmann::json dialogState() const;
+
+private:
+    void step(const std::string& name);
+    void initManagers();
+    bool openOverlay(ModalRecordPtr record, OverlayStyle style);
+    ModalHandler* handlerFor(const std::string& target);
+    void registerScenes();
+    void registerDriver(engine::DriverRegistry& driver);
+
+    engine::Engine& engine_;
+    DeviceConfig device_;
+    AppSettings settings_;
+    BoardFonts fonts_;
+    BoardLayout layout_;
+    std::unique_ptr<TVNTimer> timers_;
+    std::unique_ptr<TVNUtils> tvn_;
+    std::unique_ptr<GameData> gameData_;
+    AppRecords records_;
+    EnglishText text_;
+    Analytics analytics_;
+    MemoryEnergy energy_;
+    MemoryHoldings holdings_;
+    engine::PhysicsWorld physics_;
+    std::unique_ptr<GameSessionSlot> gameSlot_;
+    std::unique_ptr<SoundOptionsSlot> soundSlot_;
+    std::unique_ptr<SheetSource> sheets_;
+    MenuServices menu_;
+    GameScreenParts parts_;
+    std::unique_ptr<ShellContext> context_;
+    std::unique_ptr<DialogHandler> dialogs_;
+    std::vector<std::pair<std::string, std::function<void()>>> extraManagers_;
+    std::vector<Step> steps_;
+    engine::TimerId managersTimer_;
+    engine::TimerId menuTimer_;
+    engine::ListenerId keyListener_;
+    engine::ListenerId systemListener_;
+};

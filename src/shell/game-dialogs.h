@@ -1,0 +1,25 @@
+#pragma once
+// The dialogs that start, pause, end and restart games: options, pause,
+// game modes (with its new-game confirmation and the "No Energy!" message),
+// game over and the Frenzy replay; and the plain message dialog that any
+// unknown id gets.
+
+#include "shell/dialog-handler.h"
+
+// Registers every builder of this file with the handler.
+void registerGameDialogs(DialogHandler& handler);
+
+DialogPtr createOptionsDialog(DialogHandler& handler, const ModalRecordPtr& params);
+DialogPtr createPauseDialog(DialogHandler& handler, const ModalRecordPtr& params);
+DialogPtr createGameModesDialog(DialogHandler& handler, const ModalRecordPtr& params);
+DialogPtr createNewGameConfirmationDialog(DialogHandler& handler, const ModalRecordPtr& record);
+DialogPtr createGameOverDialog(DialogHandler& handler, const ModalRecordPtr& params);
+DialogPtr createReplay60sModeDialog(DialogHandler& handler, const ModalRecordPtr& params);
+DialogPtr createMessageDialog(DialogHandler& handler, const ModalRecordPtr& record);
+
+// The two sound check boxes ("music" and "sfx" for the driver).
+void addSoundSwitches(DialogHandler& handler, DialogRecord& dialog);
+
+// The texts the dialogs build, for their tests.
+std::string noEnergyText(const TextLookup& text, const std::string& timeToNextBolt);
+std::string replayText(const TextLookup& text, int energy, const std::string& timeToNextBolt);

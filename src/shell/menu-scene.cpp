@@ -1,0 +1,179 @@
+#include "shell/menu-scene.h"
+
+#include "platform/engine.h"
+#include "platform/image.h"
+#include "platform/physics.h"
+#include "player/analytics.h"
+#include "tvn/tvn-utils.h"
+
+MenuScene::MenuScene(ShellContext& context) : ctx_(context), pieces_(context) {}
+
+void MenuScene::create(const engine::SceneEvent&) {
+    notReady_ = true;
+    piecesGroup_ = engine::Group::create();
+    menuGroup_ = engine::Group::create();
+    ctx_.tvn.setPos(piecesGroup_.get());
+    ctx_.tvn.setPos(menuGroup_.get());
+    view().insert(piecesGroup_);
+    view().insert(menuGroup_);
+
+    const auto& content = ctx_.engine.content();
+    const double W = content.viewableWidth();
+    const double H = content.viewableHeight();
+    auto background = engine::Image::fromFile("images/menu/menu-bg.png", content.width, content.height);
+    menuGroup_->insert(background);
+
+    auto menuSheet = ctx_.sheets.sheet("menu");
+    auto title = engine::Image::fromSheet(menuSheet, "name-game");
+    title->setPosition(0, -H / 2 + 40);
+    menuGroup_->insert(title);
+    auto plate = engine::Image::fromSheet(menuSheet, "CHANGE-LANGUAGE-BACKGROUND");
+    plate->setPosition(W / 2 - 40, 0);
+    menuGroup_->insert(plate);
+
+    auto globeSheet = engine::ImageSheet::fromGrid("images/menu/globe.png", {50, 50, 25}, 256, 256);
+    globe_ = engine::Sprite::create(globeSheet, {{.name = "rotate", .start = 1, .count = 25, .time = 2500,
+                                                  .loopCount = 0}});
+    globe_->setScale(0.9, 0.9);
+    globe_->setPosition(W / 2 - 40, 0);
+    menuGroup_->insert(globe_);
+    globe_->play();
+    auto openLanguages = [this] {
+        if (notReady_) return;
+        auto record = std::make_shared<ModalRecord>();
+        record->target = "dialog";
+        record->id = "selectLanguage";
+        record->title = "Select Language";
+        record->onSelectedLanguage = [this] { buildPlayButton(); };
+        ctx_.openOverlay(record, OverlayStyle::dialog);
+    };
+    actions_["globe"] = openLanguages;
+    globe_->addTouchListener([this, openLanguages](const engine::TouchEvent& e) {
+        if (e.phase == engine::TouchPhase::ended) ctx_.tvn.newButtonCallback([openLanguages](const auto&) {
+            openLanguages();
+            return true;
+        })(e);
+        return true;
+    });
+
+    buildPlayButton();
+    addButton("shop", "menu", "STORE_TEXT", 0, 0, "Clicked:shop", [this] {
+        auto record = std::make_shared<ModalRecord>();
+        record->target = "shop";
+        record->fromMenu = true;
+        ctx_.openOverlay(record, OverlayStyle::dialog);
+    });
+    addButton("options", "menu", "OPTIONS_TEXT", -180, H / 2 - 30, "Clicked:options",
+              [this] { openDialog("options"); });
+    addButton("credits", "menu", "CREDITS_TEXT", -120, H / 2 - 30, "Clicked:credits",
+              [this] { openDialog("credits", ctx_.text.lookup("About Prismora")); });
+    addButton("moreGames", "menu", "MORE_GAMES_TEXT", -60, H / 2 - 30, "Clicked:moreGames",
+              [this] { ctx_.menu.showMoreApps(); });
+    addButton("leaderboard", "menu", "LEADER_BOARD_BUTTON", 0, H / 2 - 30, "Clicked:leaderBoard",
+              [this] { ctx_.menu.showLeaderboard(); });
+    addButton("achievements", "menu", "ACHIEVEMENT_BUTTON", 60, H / 2 - 30, "Clicked:achievements",
+              [this] { ctx_.menu.showAchievements(); });
+    addButton("facebook", "menu", "FACEBOOK_BUTTON", 120, H / 2 - 30, "Clicked:facebook",
+              [this] { ctx_.engine.urls().open(ctx_.app.fbPrismoraUrl); });
+    addButton("twitter", "menu", "TWITTER_BUTTON", 180, H / 2 - 30, "Clicked:twitter",
+              [this] { ctx_.engine.urls().open(ctx_.app.twitterUrl); });
+
+    ctx_.physics.start();
+    ctx_.physics.setGravity(0, 50);
+}
+
+void MenuScene::buildPlayButton() {
+    if (playBtn_) playBtn_->removeSelf();
+    playBtn_.reset();
+    addButton("play", "localized", "menu/PLAY_TEXT", 0, -50, "Clicked:play", [this] {
+        auto record = std::make_shared<ModalRecord>();
+        record->target = "dialog";
+        record->id = "gameModes";
+        record->gameModeSelected = [this](int mode, bool resume) { gameModeSelected(mode, resume); };
+        ctx_.openOverlay(record, OverlayStyle::dialog);
+    });
+}
+
+void MenuScene::addButton(const std::string& name, const std::string& sheetKey, const std::string& frame,
+                          double x, double y, const std::string& eventId, std::function<void()> action) {
+    auto run = [this, eventId, action] {
+        if (notReady_) return;
+        ctx_.sound.playButtonSound();
+        ctx_.analytics.logEvent("design", {.event_id = eventId});
+        action();
+    };
+    auto button = engine::Button::create(ctx_.engine, ctx_.sheets.sheet(sheetKey), frame, run);
+    button->setPosition(x, y);
+    menuGroup_->insert(button);
+    if (name == "play") playBtn_ = button;
+    actions_[name] = run;
+}
+
+void MenuScene::openDialog(const std::string& id, std::string title) {
+    auto record = std::make_shared<ModalRecord>();
+    record->target = "dialog";
+    record->id = id;
+    record->title = std::move(title);
+    ctx_.openOverlay(record, OverlayStyle::dialog);
+}
+
+void MenuScene::show(const engine::SceneEvent& event) {
+    if (event.phase != engine::ScenePhase::did) return;
+    notReady_ = false;
+    ctx_.menu.showHud();
+    ctx_.sound.startMenuMusic();
+    Record& state = ctx_.records.state;
+    if (!recordFlag(state, "showedWelcome", false)) {
+        state["showedWelcome"] = true;
+        ctx_.gameData.saveState(state);
+        ctx_.menu.startWelcomeBonus([this] { onAwardBonusDone(); });
+        return;
+    }
+    if (ctx_.menu.checkDailyBonus()) {
+        ctx_.menu.startDailyBonus([this] { onAwardBonusDone(); });
+        return;
+    }
+    if (!ctx_.menu.showRatingPromptIfDue()) createFallingPieces();
+    ctx_.menu.showInterstitial();
+}
+
+void MenuScene::onAwardBonusDone() {
+    if (!notReady_ && piecesGroup_) createFallingPieces();
+}
+
+void MenuScene::createFallingPieces() {
+    if (piecesGroup_) pieces_.start(*piecesGroup_);
+}
+
+void MenuScene::stopFallingPieces() { pieces_.stop(); }
+
+void MenuScene::gameModeSelected(int mode, bool resume) {
+    auto& scenes = ctx_.engine.scenes();
+    scenes.removeScene(kMenuScene);
+    ctx_.sound.stopMusic();
+    scenes.gotoScene(kGameScene, {.effect = engine::SceneEffect::fade,
+                                  .time = 2000,
+                                  .params = GameSceneParams{mode, resume}});
+}
+
+bool MenuScene::press(const std::string& name) {
+    auto it = actions_.find(name);
+    if (it == actions_.end()) return false;
+    auto run = it->second;
+    run();
+    return true;
+}
+
+void MenuScene::destroy(const engine::SceneEvent&) {
+    notReady_ = true;
+    stopFallingPieces();
+    actions_.clear();
+    if (globe_) globe_->pause();
+    if (menuGroup_) menuGroup_->removeAll();
+    if (piecesGroup_) piecesGroup_->removeSelf();
+    if (menuGroup_) menuGroup_->removeSelf();
+    piecesGroup_.reset();
+    menuGroup_.reset();
+    globe_.reset();
+    playBtn_.reset();
+}

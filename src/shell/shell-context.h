@@ -1,0 +1,64 @@
+#pragma once
+// ShellContext: what the scenes, the overlay and the dialogs of the app share
+// for the run. The app owns every part and hands out this one record.
+
+#include <functional>
+
+#include "board/tumbrix-constants.h"
+#include "levels/energy-source.h"
+#include "levels/holdings.h"
+#include "shell/app-settings.h"
+#include "levels/text-lookup.h"
+#include "platform/scenes.h"
+#include "shell/app-records.h"
+#include "shell/device-config.h"
+#include "shell/modal-record.h"
+#include "shell/shell-services.h"
+
+namespace engine {
+class Engine;
+class PhysicsWorld;
+}
+class Analytics;
+class TVNTimer;
+class TVNUtils;
+
+// How an overlay opens.
+enum class OverlayStyle {
+    dialog,    // zoom-and-fade over 300 ms, modal
+    plain,     // no effect, modal
+    helpFade,  // a fade over 1000 ms, not modal
+};
+
+engine::OverlayOptions overlayOptions(OverlayStyle style);
+
+inline constexpr const char* kModalScene = "scripts.modal";
+inline constexpr const char* kSplashScene = "scripts.splash";
+inline constexpr const char* kMenuScene = "scripts.menu";
+inline constexpr const char* kGameScene = "scripts.game-scene";
+
+struct ShellContext {
+    engine::Engine& engine;
+    TVNTimer& timers;
+    TVNUtils& tvn;
+    GameData& gameData;
+    AppRecords& records;
+    const TextLookup& text;
+    Analytics& analytics;
+    EnergySource& energy;
+    GameSession& game;
+    SoundOptions& sound;
+    SheetSource& sheets;
+    MenuServices& menu;
+    GameScreenParts& parts;
+    // The lives, stars and power-up counts (the inventory).
+    Holdings& holdings;
+    const AppSettings& app;
+    engine::PhysicsWorld& physics;
+    const BoardFonts& fonts;
+    const BoardLayout& layout;
+    const DeviceConfig& device;
+    // Opens the overlay "scripts.modal" with the record; false (and nothing
+    // opened) when the record's target has no handler in this build.
+    std::function<bool(ModalRecordPtr, OverlayStyle)> openOverlay;
+};
