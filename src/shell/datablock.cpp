@@ -1,6 +1,5 @@
 #include "shell/datablock.h"
 
-#include <algorithm>
 #include <array>
 #include <numeric>
 
@@ -10,11 +9,6 @@
 #include "platform/image.h"
 
 namespace {
-
-constexpr const char* kCommonImage = "images/game/common-assets.png";
-constexpr const char* kGameImage = "images/game/game-assets.png";
-constexpr const char* kWheelImage = "images/lucky-spin/wheel-assets.png";
-constexpr const char* kHelpImage = "images/help/help-assets.png";
 
 // Interface code -> file code of its localized sheet.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kLanguages = {{
@@ -28,13 +22,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kLanguage
     {"ja", "ja"},
     {"vi", "vi"},
 }};
-
-std::string moduleOf(const std::string& imagePath)
-{
-    std::string module = imagePath.substr(0, imagePath.rfind('.'));
-    std::replace(module.begin(), module.end(), '/', '.');
-    return module;
-}
 
 // What a sheet whose descriptor cannot be read holds: no frames, so every
 // name gives no position and every image of it draws nothing.
@@ -104,10 +91,12 @@ Datablock::Datablock(engine::Engine& engine, std::shared_ptr<art::SheetInfoLibra
     }
 }
 
-void Datablock::load(Held& held, const std::string& imagePath, const std::string& modulePath)
+void Datablock::load(Held& held, const std::string& sheetKey)
 {
+    const art::SheetSpec& spec = *art::findSheet(sheetKey);
+    const std::string& imagePath = spec.imagePath;
     if (!held.info) {
-        held.info = library_->load(modulePath);
+        held.info = library_->load(spec.modulePath);
         if (!held.info) {
             engine_.log().print("datablock: " + library_->lastError() + "; the sheet " + imagePath +
                                 " has no frames");
@@ -120,7 +109,7 @@ void Datablock::load(Held& held, const std::string& imagePath, const std::string
 void Datablock::loadCommonAssets()
 {
     if (!common_.sheet)
-        load(common_, kCommonImage, moduleOf(kCommonImage));
+        load(common_, "common");
 }
 
 void Datablock::unloadCommonAssets() { common_.sheet.reset(); }
@@ -128,7 +117,7 @@ void Datablock::unloadCommonAssets() { common_.sheet.reset(); }
 void Datablock::loadGameAssets()
 {
     if (!game_.sheet)
-        load(game_, kGameImage, moduleOf(kGameImage));
+        load(game_, "game");
 }
 
 void Datablock::unloadGameAssets() { game_.sheet.reset(); }
@@ -144,8 +133,7 @@ void Datablock::loadLocalizedAssets(std::optional<std::string_view> languageCode
     if (code != localizedCode_)
         localized_.info.reset();
     localizedCode_ = code;
-    const std::string image = "images/localized/" + code + ".png";
-    load(localized_, image, moduleOf(image));
+    load(localized_, "localized-" + code);
 }
 
 void Datablock::unloadLocalizedAssets() { localized_.sheet.reset(); }
@@ -153,7 +141,7 @@ void Datablock::unloadLocalizedAssets() { localized_.sheet.reset(); }
 void Datablock::loadWheelAssets()
 {
     if (!wheel_.sheet)
-        load(wheel_, kWheelImage, moduleOf(kWheelImage));
+        load(wheel_, "wheel");
 }
 
 void Datablock::unloadWheelAssets() { wheel_ = {}; }
@@ -161,7 +149,7 @@ void Datablock::unloadWheelAssets() { wheel_ = {}; }
 void Datablock::loadHelpAssets()
 {
     if (!help_.sheet)
-        load(help_, kHelpImage, moduleOf(kHelpImage));
+        load(help_, "help");
 }
 
 void Datablock::unloadHelpAssets() { help_ = {}; }

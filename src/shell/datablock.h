@@ -90,7 +90,9 @@ private:
         std::shared_ptr<const engine::ImageSheet> sheet;
         std::shared_ptr<const art::SheetInfo> info;
     };
-    void load(Held& held, const std::string& imagePath, const std::string& modulePath);
+    // Builds the held sheet of a catalogue sheet, reading its descriptor
+    // once; an unreadable descriptor leaves a sheet without frames.
+    void load(Held& held, const std::string& sheetKey);
     std::shared_ptr<engine::Sprite> oneShot(std::string_view imagePath, const char* sequence) const;
 
     engine::Engine& engine_;

@@ -282,11 +282,73 @@ void hand(cairo_t* cr, double h)
     strokeColour(cr, hex(0x7A4A2A), 1.3);
 }
 
+// Particle textures: white or light so that the emitters' colours tint them.
+void particle(cairo_t* cr, std::string_view name, double s)
+{
+    const double c = s / 2;
+    cairo_new_path(cr);
+    const auto glow = [&](double r, double alpha) {
+        cairo_arc(cr, c, c, r, 0, 2 * kPi);
+        cairo_pattern_t* p = cairo_pattern_create_radial(c, c, 0, c, c, r);
+        cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, alpha);
+        cairo_pattern_add_color_stop_rgba(p, 0.4, 1, 1, 1, alpha * 0.5);
+        cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+    };
+    const auto sparkle = [&](int points) {
+        glow(s * 0.3, 0.6);
+        starPath(cr, c, c, s * 0.48, s * 0.06, points, -kPi / 2);
+        setColour(cr, {1, 1, 1});
+        cairo_fill(cr);
+    };
+    const auto ring = [&](double width) {
+        cairo_arc(cr, c, c, s * 0.4, 0, 2 * kPi);
+        setColour(cr, {1, 1, 1}, 0.85);
+        cairo_set_line_width(cr, s * width);
+        cairo_stroke(cr);
+        glow(s * 0.5, 0.25);
+    };
+    if (name == "star-destroy" || name == "clear-star") {
+        starPath(cr, c, c + s * 0.03, s * 0.46, s * 0.2);
+        fillRadial(cr, c, c, s * 0.5, {1, 1, 1}, hex(0xFFE070));
+    } else if (name == "slow-feeder") {
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int i = 0; i < 3; ++i) {
+            const double a = i * kPi / 3;
+            cairo_move_to(cr, c - s * 0.4 * std::cos(a), c - s * 0.4 * std::sin(a));
+            cairo_line_to(cr, c + s * 0.4 * std::cos(a), c + s * 0.4 * std::sin(a));
+        }
+        setColour(cr, {1, 1, 1});
+        cairo_set_line_width(cr, s * 0.08);
+        cairo_stroke(cr);
+    } else if (name == "bomb-wave" || name == "nuke-wave") {
+        ring(name == "bomb-wave" ? 0.08 : 0.14);
+    } else if (name == "bomb-piece" || name == "bonus-piece-destroy-2") {
+        polygon(cr, {{c - s * 0.3, c - s * 0.2}, {c + s * 0.25, c - s * 0.32}, {c + s * 0.32, c + s * 0.22},
+                     {c - s * 0.18, c + s * 0.3}});
+        fillVertical(cr, 0, s, {1, 1, 1}, hex(0xB0B8C8));
+    } else if (name == "nuke-flame") {
+        cairo_move_to(cr, c, s * 0.05);
+        cairo_curve_to(cr, c + s * 0.45, s * 0.45, c + s * 0.35, s * 0.95, c, s * 0.95);
+        cairo_curve_to(cr, c - s * 0.35, s * 0.95, c - s * 0.45, s * 0.45, c, s * 0.05);
+        fillRadial(cr, c, s * 0.65, s * 0.5, {1, 1, 1}, hex(0xFFD080), 0.9);
+    } else if (name == "piece-destroy-spark" || name == "bonus-piece-destroy-spark" || name == "clear-spark" ||
+               name == "fireworks-2") {
+        sparkle(4);
+    } else if (name == "piece-sparking") {
+        sparkle(8);
+    } else {  // soft round glows: flashes, bonus bursts, fireworks
+        glow(s * 0.5, 1.0);
+    }
+}
+
 }  // namespace
 
 std::vector<SingleImage> singleImages()
 {
-    return {
+    std::vector<SingleImage> images = {
         {"images/menu/menu-bg.png", 512, 384, [](cairo_t* cr) { menuBackground(cr, 512, 384); }},
         {"images/splash/game-splash.jpg", 640, 400, [](cairo_t* cr) { splash(cr, 640, 400); }},
         {"images/lucky-spin/bg.png", 512, 385, [](cairo_t* cr) { spinBackdrop(cr, 512, 385); }},
@@ -296,6 +358,14 @@ std::vector<SingleImage> singleImages()
         {"images/tutorial/arrow.png", 30, 40, [](cairo_t* cr) { arrow(cr, 30, 40); }},
         {"images/tutorial/hand-1.png", 36, 48, [](cairo_t* cr) { hand(cr, 48); }},
     };
+    for (const char* name : {"piece-destroy-flash", "piece-destroy-spark", "star-destroy", "bonus-piece-destroy-1",
+                             "bonus-piece-destroy-2", "bonus-piece-destroy-spark", "slow-feeder", "fireworks-1",
+                             "fireworks-2", "piece-sparking", "bomb-wave", "bomb-piece", "nuke-wave", "nuke-flame",
+                             "clear-spark", "clear-star"}) {
+        const std::string n = name;
+        images.push_back({"images/effects/particles/" + n + ".png", 32, 32, [n](cairo_t* cr) { particle(cr, n, 32); }});
+    }
+    return images;
 }
 
 }  // namespace frameart
