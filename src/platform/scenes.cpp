@@ -97,6 +97,7 @@ bool SceneManager::gotoScene(const std::string& name, SceneOptions options) {
 
     outgoing_ = previous;
     incoming_ = next;
+    const std::uint64_t change = ++changeSeq_;
     if (options.effect == SceneEffect::none || options.time <= 0) {
         sceneStage_ = 1;
         finishSceneTransition();
@@ -105,7 +106,8 @@ bool SceneManager::gotoScene(const std::string& name, SceneOptions options) {
     const Ms half = options.time / 2;
     incoming_->view_->visible = false;
     sceneStage_ = 1;
-    auto fadeIn = [this, half] {
+    auto fadeIn = [this, half, change] {
+        if (change != changeSeq_ || sceneStage_ != 1) return;  // another change took over
         sceneStage_ = 2;
         if (!incoming_) return;
         incoming_->view_->visible = true;

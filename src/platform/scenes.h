@@ -18,6 +18,7 @@
 // returns, so a scene may remove itself from its own handlers.
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -141,6 +142,7 @@ private:
     TweenId overlayTween_;
     TweenId closingTween_;
     bool overlayModal_ = false;
+    std::uint64_t changeSeq_ = 0;
     int sceneStage_ = 0;  // 0 idle, 1 fading out, 2 fading in
     std::shared_ptr<Scene> incoming_;
 };

@@ -210,3 +210,22 @@ TEST(Overlay, HideAtOnceAndHandlersThatCloseThemselves) {
     EXPECT_FALSE(r.scenes().hasScene("scripts.modal"));
     EXPECT_FALSE(r.scenes().showOverlay("scripts.menu"));  // the current scene is no overlay
 }
+
+TEST(Scenes, ChangingSceneFromAHandlerMidFadeFinishesTheFirstChange) {
+    SceneRig r;
+    r.hooks["scripts.splash"] = [&](const std::string& what, const SceneEvent& e) {
+        if (what == "hide" && e.phase == ScenePhase::did) r.scenes().gotoScene("scripts.game-scene");
+    };
+    r.scenes().gotoScene("scripts.splash");
+    r.scenes().gotoScene("scripts.menu", {.effect = SceneEffect::fade, .time = 1000});
+    r.log.clear();
+    r.e.advance(1200);
+    EXPECT_EQ(r.log, (Lines{"scripts.splash.hide.did", "scripts.menu.show.did", "scripts.game-scene.create",
+                            "scripts.menu.hide.will", "scripts.game-scene.show.will", "scripts.menu.hide.did",
+                            "scripts.game-scene.show.did"}));
+    EXPECT_EQ(r.scenes().currentSceneName(), "scripts.game-scene");
+    EXPECT_FALSE(r.scenes().isChanging());
+    EXPECT_TRUE(r.scenes().currentScene()->view().visible);
+    EXPECT_DOUBLE_EQ(r.scenes().currentScene()->view().alpha, 1);
+    EXPECT_FALSE(r.scenes().getScene("scripts.menu")->view().visible);
+}
