@@ -16,6 +16,10 @@ public:
     virtual void playPieceDropSound(int /*count*/) {}
     virtual void playBonusBlockDestroySound(double /*pitch*/) {}
     virtual void playLightingHitSound() {}
+    // The Panic events' creatures.
+    virtual void playDemonLaughSound() {}
+    virtual void playVirusBubbleSound() {}
+    virtual void stopVirusBubbleSound() {}
 
     // The music on its own channel; a stop fades out unless immediate.
     virtual void startMusic(const std::string& /*piece*/) {}

@@ -58,4 +58,6 @@ public:
     virtual void showBonusScore(long long /*points*/) {}
     virtual void hideBonusScore() {}
     virtual void showBombBonusEffect(long long /*points*/, PiecePos /*position*/) {}
+    // Releases the board's display objects (leaving for the menu).
+    virtual void removeBoard() {}
 };

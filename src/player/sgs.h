@@ -18,6 +18,10 @@ public:
 
     // The one leaderboard of every mode (configuration of the build).
     std::string LEADERBOARD_ID = "prismora.leaderboard";
+    // The Panic events' survival achievements.
+    std::string ACHIEVEMENT_ID_SURVIVING_SPEED_DEMON = "prismora.survived.speed.demon";
+    std::string ACHIEVEMENT_ID_SURVIVING_BLOCK_STORM = "prismora.survived.block.storm";
+    std::string ACHIEVEMENT_ID_SURVIVING_VIRUS = "prismora.survived.virus";
 
     void submitScore(const std::string& leaderboardId, long long score);
     void reportAchievement(const std::string& id);

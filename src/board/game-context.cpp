@@ -1,0 +1,39 @@
+#include "board/game-context.h"
+
+#include "board/tumbrix-utils.h"
+#include "platform/engine.h"
+#include "platform/group.h"
+#include "tvn/timer.h"
+
+HeadlessGameBoard::~HeadlessGameBoard() { timers_.cancel(pending_); }
+
+void HeadlessGameBoard::showCleanUpEffect(CleanUpObserver& observer) {
+    timers_.cancel(pending_);
+    pending_ = timers_.startTimer(GameContext::CLEAN_UP_EFFECT_TIME, [this, &observer] {
+        pending_ = {};
+        observer.cleanUpEffectDone();
+    });
+}
+
+GameContext::GameContext(engine::Engine& e, TVNTimer& t, GameContextPorts ports)
+    : engine(e),
+      timers(t),
+      levels(t, e.log(), ports.levels),
+      headlessView_(t),
+      gameLayer_(engine::Group::create()),
+      effectsLayer_(engine::Group::create()),
+      controller(TumbrixEngineServices{e, t, levels, TumbrixUtils::create(e, t, ports.layout, ports.gameSheet),
+                                       ports.tutorial ? *ports.tutorial : ownTutorial_,
+                                       ports.rounds ? *ports.rounds : ownRounds_}) {
+    controller.setGameBoard(ports.view ? ports.view : &headlessView_);
+}
+
+void GameContext::startNewGame(int mode) {
+    if (controller.didInit() && controllerReady_) controller.endGame(false);
+    levels.levelManager.setGameMode(mode);
+    if (!controllerReady_) {
+        controller.init(gameLayer_, effectsLayer_);
+        controllerReady_ = true;
+    }
+    controller.newGame();
+}

@@ -1,0 +1,295 @@
+#pragma once
+// TumbrixEngine: the game controller of all three modes. It owns the board
+// engine and the feeder, turns touches into taps on groups and swipes over
+// the feeder, scores cleared groups with the combo and the clean-board bonus,
+// feeds power-ups, runs the Panic helping lightning and the Panic events, sets
+// the difficulty of each level and runs the level flow: start, row pushes and
+// progress, the six-second level-up countdown, the level bonus and the hand
+// over to the next level (or, in Frenzy, to the prize wheel).
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "board/board-engine-delegate.h"
+#include "board/panic-events.h"
+#include "board/tumbrix-engine.h"
+#include "board/tumbrix-feeder.h"
+#include "levels/game-board-view.h"
+#include "levels/level-manager.h"
+#include "platform/touch.h"
+
+class LevelContext;
+class TumbrixUtils;
+class TVNTimer;
+namespace engine {
+class Engine;
+class Group;
+}  // namespace engine
+
+// The first game's coach marks, as the controller hands over to them.
+class TutorialGuide {
+public:
+    virtual ~TutorialGuide() = default;
+    virtual void init(const TutorialBoardInfo& /*board*/) {}
+    // Whether the tutorial takes a press at this centre-relative point.
+    virtual bool isValidTouch(double /*x*/, double /*y*/) { return true; }
+    virtual int currentStep() const { return 0; }
+    virtual void wait() {}
+    // The next step; false when none is left.
+    virtual bool start() { return false; }
+    virtual void destroy() {}
+    virtual void done() {}
+};
+
+// The menu hud and the Frenzy prize wheel, as the level's end reaches them.
+class LevelEndRounds {
+public:
+    virtual ~LevelEndRounds() = default;
+    virtual void hideHud() {}
+    // Opens the Frenzy prize wheel; calls onClosed when it closes. The
+    // default has no wheel and reports it closed at once.
+    virtual void startFrenzyPrizeWheel(std::function<void()> onClosed) {
+        if (onClosed) onClosed();
+    }
+};
+
+// The board engine's special pieces, its level bonus and its clearing, and
+// the saving of the running game, which are built beside the controller.
+// An operation left empty falls back to the plain form noted with it.
+struct BoardExtensions {
+    // A tapped special piece (empty: the tap does nothing).
+    std::function<void(CellIndex)> activateSpecialPieceAtIndex;
+    // Starts the level bonus, which ends with the controller's doneAwardBonus
+    // (empty: no bonus, doneAwardBonus at once).
+    std::function<void()> readyForLevelUp;
+    // Clears the board, which ends with notifyLevelUp and boardCleared
+    // (empty: the board is emptied at once).
+    std::function<void(bool animated)> clearBoard;
+    // The Virus' freezing and drops (empty: nothing).
+    std::function<void()> virusInfected;
+    // The feeder effects' on-screen parts (empty: nothing to end).
+    std::function<void()> finishedSlowFeederEffect;
+    std::function<void()> finishedStopFeederEffect;
+    std::function<void()> removeSlowFeederEffect;
+    // Writes audit, the mode's saved game and the cloud holdings (empty:
+    // nothing is saved).
+    std::function<void()> saveGame;
+};
+
+struct TumbrixEngineServices {
+    engine::Engine& engine;
+    TVNTimer& timers;
+    LevelContext& levels;
+    std::shared_ptr<TumbrixUtils> utils;
+    TutorialGuide& tutorial;
+    LevelEndRounds& rounds;
+};
+
+class TumbrixEngine : public BoardEngineDelegate,
+                      public FeederCallback,
+                      public CleanUpObserver,
+                      public LevelFlowHooks {
+public:
+    static constexpr int MATCH_PIECES = 3;
+    static constexpr int SCORE_PER_PIECE = 10;
+    static constexpr int SCORE_PER_COMBO = 20;
+    static constexpr int FEEDER_BONUS_SCORE_PER_PIECE = 50;
+    static constexpr int LEVEL_UP_DELAY = 6;
+    static constexpr int CLEAN_BOARD_BONUS_PER_COMBO = 1000;
+
+    explicit TumbrixEngine(TumbrixEngineServices services);
+    ~TumbrixEngine() override;
+    TumbrixEngine(const TumbrixEngine&) = delete;
+    TumbrixEngine& operator=(const TumbrixEngine&) = delete;
+
+    // The game screen while it exists (null: none); its view group, where
+    // the Panic events draw.
+    void setGameBoard(GameBoardView* board);
+    void setSceneGroup(std::shared_ptr<engine::Group> group) { sceneGroup_ = std::move(group); }
+    BoardExtensions& extensions() { return ext_; }
+
+    // Set-up: the board engine on the layers, the combo, the feeder, skin 1.
+    void init(std::shared_ptr<engine::Group> gameLayer, std::shared_ptr<engine::Group> effectsLayer);
+
+    // Touches (points in content coordinates).
+    void processTouch(const engine::TouchEvent& event);
+    void processTouchesDown(const engine::TouchEvent& event);
+    void processTouchesMove(const engine::TouchEvent& event);
+    void forcePushNewRow();
+    void checkGroupMatched(CellIndex index, double x, double y);
+
+    // Scoring.
+    void dropPieces(bool deferred, bool longDelay);
+    void awardPlayer(int count, std::optional<PiecePos> position);
+    void checkCombo(std::optional<PiecePos> position);
+    void notifyPoints(long long points, int count, std::optional<PiecePos> position);
+    void showCleanUpEffect();
+    void cleanUpEffectDone() override;
+
+    // Power-ups from the grid; true when fed (only then is it spent).
+    bool feedSpecialPiece(int value);
+
+    // The Panic helping lightning.
+    void resetRandomDestroyPiece(bool rearm);
+    void destroyRandomPieceOnBoard();
+    int getDestroyRandomPieceInterval() const;
+    void destroyCellByLighting(CellIndex cell, int count);
+    void showShineEffect();
+
+    // The level flow.
+    void newGame();
+    void newLevel();
+    void startTutorial();
+    void pauseTutorial();
+    void doneTutorial();
+    bool showGameContextHelp();
+    bool notifyProgressChecked(bool check);
+    void prepareDelayForLevelUp() override;
+    void stopDelayForLevelUp();
+    void delayForLevelUp();
+    void prepareLevelUp();
+    void waitForLevelUp();
+    void readyForLevelUp();
+    void luckySpinClosed();
+    void determindLifePieceAvailability();
+
+    // Game over and the end of a game.
+    void endGame(bool cancelAll);
+    void destroy();
+
+    // Frenzy, once a second (LevelFlowHooks).
+    void speedUpFeeder() override;
+    void increaseScoreMultiplier() override;
+
+    // BoardEngineDelegate.
+    PieceFeeder* pieceFeeder() override { return &feeder_; }
+    int getPreFilledRows() override;
+    int getGenSameColorChance(bool forFill) override;
+    int getMaxPieces() override;
+    int getPiecesGroup() override { return piecesGroup_; }
+    void boardFilled() override;
+    void dropPieces(bool retry) override { dropPieces(retry, false); }
+    bool isWaitingForDropPieces() const override { return isWaitingForDropPieces_; }
+    void willPushNewRow() override;
+    void isPushingNewRow(bool row1Occupied, bool row2Occupied) override;
+    bool isDelayForLevelUp() override { return levelUpDelay_ > 0; }
+    void rowPushed() override;
+    void prepareGameOver() override;
+    void readyForGameOver() override;
+    void continueTutorial() override;
+    void lockBoard(bool locked) override;
+    void piecesDestroyed(int count, std::optional<PiecePos> position, bool playDropSound, bool noAward,
+                         bool longDelay) override;
+    void notifyProgress(bool check) override { notifyProgressChecked(check); }
+    bool isBlockStormRunning() const override { return panic_.isBlockStormRunning(); }
+    bool isIn60sMode() const override;
+    int getSpecialPiecesAppearChance() override;
+    std::optional<int> getCollectiblePieceId() override;
+    std::optional<int> getCollectibleStarPieceId() override;
+    LockPieceChance getLockPieceChance() override;
+    int getFrozenPieceChance() override;
+    bool isBombPieceAvailable() override { return true; }
+    bool isSlowFeederPieceAvailable() override;
+    bool isStopFeederPieceAvailable() override;
+    bool isColorDestroyPieceAvailable() override;
+    bool isCrossDestroyPieceAvailable() override;
+    bool isNuclearBombPieceAvailable() override;
+    bool isOneLifePieceAvailable() override;
+    bool isTwoLivesPieceAvailable() override;
+    bool isExtraTimePieceAvailable() override;
+    void lifePieceAppeared() override { isLifePieceAvailable_ = false; }
+    void lifePieceActivated(int count, PiecePos position) override;
+    void moneyPieceActivated(int stars, PiecePos position) override;
+    void extraTimeActivated(int seconds) override;
+    void initLevelBonus() override;
+    void prepareBonus() override;
+    void awardBonus(int row, int col) override;
+    void awardBombBonus(int row, int col) override;
+    void doneAwardBonus() override;
+    void notifyLevelUp() override;
+    void boardCleared() override;
+
+    // FeederCallback.
+    void finishedSlowFeederEffect() override;
+    void finishedStopFeederEffect() override;
+    int getDropNewPieceFromTopChance() override;
+    bool isInRelapseMode() const override;
+    int getLevel() const override;
+    bool isVirusRunning() const override { return panic_.isVirusRunning(); }
+    double calcPieceFeederSpeedForLevel() override;
+
+    // State tests and fields others read.
+    bool isStateReady() const { return board_.isStateReady(); }
+    bool isStateInit() const { return board_.isStateInit(); }
+    int calcRequiredRowsForLevel() const;
+    int getProgress() const;
+    int calcPiecesGroup();
+    BoardEngine& boardEngine() { return board_; }
+    PieceFeeder& feeder() { return feeder_; }
+    PanicEvents& panicEvents() { return panic_; }
+    bool didInit() const { return didInit_; }
+    bool isShowingTutorial() const { return isShowingTutorial_; }
+    bool isShowingContextHelp() const { return isShowingContextHelp_; }
+    bool isWaitingForLevelUp() const { return isWaitingForLevelUp_; }
+    bool isLifePieceAvailable() const { return isLifePieceAvailable_; }
+    // Seconds left in the level-up countdown; -1 when none runs.
+    int levelUpDelay() const { return levelUpDelay_; }
+    long long bonusScore() const { return bonusScore_; }
+    // A game-over flow has begun in this level (no level-up flow may follow).
+    bool isGameOverFlow() const { return endFlow_ == EndFlow::gameOver; }
+    bool isLevelUpFlow() const { return endFlow_ == EndFlow::levelUp; }
+    int lightningCounter() const { return counter_; }
+    bool isLightningArmed() const;
+
+private:
+    class PanicHost;
+    enum class EndFlow { none, levelUp, gameOver };
+
+    GameBoardView& view();
+    LevelManager& levels();
+    bool isPanic() const;
+    bool isBoardBusyForLightning() const;
+    // Cancels a row push still waiting for a settled board: the countdown and
+    // the overflow own the board from then on.
+    void cancelWaitingPush();
+    void strikeColumn(CellIndex target);
+    void strikePoint(CellIndex target, int extraStrikes);
+    void continueAfterBonus();
+    void clearBoardForNextLevel();
+
+    TumbrixEngineServices s_;
+    std::shared_ptr<TumbrixUtils> utils_;
+    BoardEngine board_;
+    PieceFeeder feeder_;
+    std::unique_ptr<PanicHost> panicHost_;
+    PanicEvents panic_;
+    BoardExtensions ext_;
+    GameBoardView* gameBoard_ = nullptr;
+    std::shared_ptr<engine::Group> sceneGroup_;
+    std::shared_ptr<engine::Group> effectsLayer_;
+
+    bool didInit_ = false;
+    int piecesGroup_ = 1;
+    bool isShowingTutorial_ = false;
+    bool isLoadingGame_ = false;
+    bool isShowingContextHelp_ = false;
+    bool isWaitingForDropPieces_ = false;
+    engine::TimerId dropPieceTimer_;
+    engine::TimerId randomDestroyTimer_;
+    int counter_ = 0;
+    int levelUpDelay_ = -1;
+    engine::TimerId levelUpDelayTimer_;
+    engine::TimerId waitForLevelUpTimer_;
+    engine::TimerId levelEndTimer_;
+    bool isWaitingForLevelUp_ = false;
+    bool isLifePieceAvailable_ = false;
+    long long bonusScore_ = 0;
+    // The clean-board effect is under way; no other starts until the board
+    // has held a piece again.
+    bool cleanUpPending_ = false;
+    bool cleanUpArmed_ = true;
+    int lightningHitsLeft_ = 0;
+    EndFlow endFlow_ = EndFlow::none;
+};
