@@ -37,7 +37,7 @@ std::shared_ptr<ParticleEmitter> ParticleEmitter::create(Engine& engine, Emitter
     if (auto file = engine.resources().resolve(emitter->params_.textureFileName)) {
         emitter->texturePath_ = file->string();
     } else {
-        engine.log().print("emitter: no texture " + emitter->params_.textureFileName);
+        engine.log().print("emitter: no texture file \"" + emitter->params_.textureFileName + "\"");
     }
     emitter->attach(engine);
     return emitter;
