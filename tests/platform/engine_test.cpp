@@ -132,3 +132,33 @@ TEST(Engine, SharedAndPrivateRandomAreSeededAndIndependent) {
     Random p1 = a.privateRandom(1), p2 = a.privateRandom(2);
     EXPECT_NE(p1.random(), p2.random());
 }
+
+TEST(Engine, SpritesInTheTreeRunTheirSequencesOnTheClock) {
+    Engine e;
+    auto strip = ImageSheet::fromGrid("images/effects/attention-effect.png", {64, 64, 0}, 256, 128);
+    auto sprite = Sprite::create(strip, {{.name = "noLoop", .frames = {7, 6, 5, 4, 3, 2, 3, 4, 5, 6},
+                                          .time = 500, .loopCount = 1}});
+    e.stage().insert(sprite);
+    std::vector<int> shown;
+    Ms endedAt = -1;
+    sprite->addSpriteListener([&](const SpriteEvent& ev) {
+        if (ev.phase == SpritePhase::ended) endedAt = e.now();
+    });
+    int lastStep = 0;  // position within the sequence last seen
+    e.addFrameListener([&](const FrameEvent&) {
+        if (sprite->frame() != lastStep) shown.push_back(sprite->frameNumber());
+        lastStep = sprite->frame();
+    });
+    sprite->play();
+    const Ms start = e.now();
+    e.advance(700);
+    EXPECT_EQ(shown, (std::vector<int>{7, 6, 5, 4, 3, 2, 3, 4, 5, 6}));
+    EXPECT_NEAR(endedAt - start, 500 + kFrameMs, kFrameMs + 1e-6);  // a whole pass, to within a frame
+    EXPECT_EQ(sprite->frameNumber(), 6);
+
+    // A sprite outside the tree does not advance.
+    auto loose = Sprite::create(strip, {{.name = "all", .start = 1, .count = 8, .time = 80}});
+    loose->play();
+    e.advance(500);
+    EXPECT_EQ(loose->frame(), 1);
+}
