@@ -154,6 +154,40 @@ void Datablock::loadHelpAssets()
 
 void Datablock::unloadHelpAssets() { help_ = {}; }
 
+std::shared_ptr<const engine::ImageSheet> Datablock::sheet(const std::string& key)
+{
+    if (key == "common") {
+        loadCommonAssets();
+        return common_.sheet;
+    }
+    if (key == "game") {
+        loadGameAssets();
+        return game_.sheet;
+    }
+    if (key == "help") {
+        loadHelpAssets();
+        return help_.sheet;
+    }
+    if (key == "wheel") {
+        loadWheelAssets();
+        return wheel_.sheet;
+    }
+    if (key == "localized") {
+        if (!localized_.sheet) {
+            // The language last loaded; the file code of a language is also its interface code, but for English.
+            const std::string last = localizedCode_;
+            loadLocalizedAssets(last.empty() || last == "en" ? std::nullopt : std::optional<std::string_view>(last));
+        }
+        return localized_.sheet;
+    }
+    if (key == "dialog" || key == "menu" || key == "shop" || key == "shop-tabs") {
+        Held own;
+        load(own, key);
+        return own.sheet;
+    }
+    return nullptr;
+}
+
 std::shared_ptr<const engine::ImageSheet> Datablock::stripSheet(std::string_view imagePath)
 {
     const art::StripSpec* strip = art::findStrip(imagePath);

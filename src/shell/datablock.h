@@ -13,6 +13,7 @@
 #include "art/sheet-library.h"
 #include "platform/image-sheet.h"
 #include "platform/sprite.h"
+#include "shell/shell-services.h"
 
 namespace engine {
 class Engine;
@@ -33,7 +34,7 @@ std::shared_ptr<const engine::ImageSheet> buildImageSheet(const std::string& ima
 std::shared_ptr<engine::Image> frameImage(const std::shared_ptr<const engine::ImageSheet>& sheet,
                                           const art::SheetInfo* info, std::string_view frameName);
 
-class Datablock {
+class Datablock : public SheetSource {
 public:
     // Descriptors come from the library when given (shared with the screens
     // that load their own sheets), else from the engine's resources.
@@ -80,6 +81,13 @@ public:
     std::shared_ptr<engine::Sprite> createEffectBlowingAnim() const;
     // 3 gold, 2 silver, 1 (and anything else) bronze.
     std::shared_ptr<engine::Sprite> createDestroyLockAnim(int lockKind) const;
+
+    // The sheets by key for the screens: "common", "game", "help", "wheel"
+    // and "localized" are the held ones (loaded first when not held; the
+    // localized one in the language last loaded, else English); "dialog",
+    // "menu", "shop" and "shop-tabs" are built anew from their descriptors
+    // for the screen that asks; any other key gives null.
+    std::shared_ptr<const engine::ImageSheet> sheet(const std::string& key) override;
 
     // The grid sheet of any strip image of the catalogue (the effects, the
     // menu globe, the Panic-event strips); null for a path outside it.

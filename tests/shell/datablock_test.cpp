@@ -171,6 +171,37 @@ TEST_F(DatablockTest, UnknownFramesDrawNothingAndDroppedSheetsKeepTheirImages)
     EXPECT_EQ(frameImage(nullptr, nullptr, "BOMB")->frame(), nullptr);
 }
 
+TEST_F(DatablockTest, ScreensGetTheirSheetsByKey)
+{
+    const auto game = data.sheet("game");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game, data.gameSheet());
+    EXPECT_EQ(data.sheet("game"), game);
+    EXPECT_EQ(data.sheet("common"), data.commonSheet());
+    EXPECT_EQ(data.sheet("help"), data.helpSheet());
+    EXPECT_EQ(data.sheet("wheel"), data.wheelSheet());
+    const std::pair<const char*, const char*> own[] = {{"dialog", "images/dialog/dialog-assets.png"},
+                                                      {"menu", "images/menu/menu-assets.png"},
+                                                      {"shop", "images/shop/shop-assets.png"},
+                                                      {"shop-tabs", "images/shop/shop-assets-2.png"}};
+    for (const auto& [key, path] : own) {
+        const auto sheet = data.sheet(key);
+        ASSERT_TRUE(sheet) << key;
+        EXPECT_EQ(sheet->path(), path);
+        EXPECT_TRUE(sheet->frameIndex("CLOSE_BUTTON") || sheet->frameIndex("name-game") || sheet->frameIndex("STAR"))
+            << key;
+        EXPECT_NE(data.sheet(key), sheet) << key;
+    }
+    EXPECT_EQ(data.sheet("dialog")->frameCount(), 41u);
+    EXPECT_EQ(data.sheet("nothing"), nullptr);
+    EXPECT_EQ(data.sheet("../game"), nullptr);
+    // The localized sheet stays in the language last loaded.
+    data.loadLocalizedAssets("ja");
+    data.unloadLocalizedAssets();
+    ASSERT_TRUE(data.sheet("localized"));
+    EXPECT_EQ(data.sheet("localized")->path(), "images/localized/ja.png");
+}
+
 TEST(DatablockMissingArt, SheetsWithoutDescriptorsHoldNoFrames)
 {
     engine::EngineConfig config;
