@@ -148,9 +148,12 @@ void MenuScene::createFallingPieces() {
 void MenuScene::stopFallingPieces() { pieces_.stop(); }
 
 void MenuScene::gameModeSelected(int mode, bool resume) {
-    auto& scenes = ctx_.engine.scenes();
+    // Removing the menu destroys this scene: keep what the rest needs.
+    ShellContext& ctx = ctx_;
+    auto& scenes = ctx.engine.scenes();
+    auto keepAlive = scenes.getScene(kMenuScene);
     scenes.removeScene(kMenuScene);
-    ctx_.sound.stopMusic();
+    ctx.sound.stopMusic();
     scenes.gotoScene(kGameScene, {.effect = engine::SceneEffect::fade,
                                   .time = 2000,
                                   .params = GameSceneParams{mode, resume}});

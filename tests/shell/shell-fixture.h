@@ -1,0 +1,158 @@
+#pragma once
+// A headless app on the virtual clock with its documents in a fresh
+// directory, and recording stand-ins for the game controller and the sounds.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine.h"
+#include "shell/app.h"
+#include "shell/dialog-handler.h"
+#include "shell/game-scene.h"
+#include "shell/menu-scene.h"
+#include "shell/modal-scene.h"
+#include "tvn/timer.h"
+
+struct Calls {
+    std::vector<std::string> list;
+    int count(const std::string& name) const {
+        return static_cast<int>(std::count(list.begin(), list.end(), name));
+    }
+};
+
+class RecordingSession : public GameSession {
+public:
+    explicit RecordingSession(Calls& calls) : calls_(calls) {}
+    bool exists() const override { return exists_; }
+    void init(const std::shared_ptr<engine::Group>&, const std::shared_ptr<engine::Group>&,
+              const std::shared_ptr<engine::Group>&, const std::shared_ptr<TumbrixUtils>&, GameBoardView&,
+              int mode) override {
+        exists_ = true;
+        calls_.list.push_back("init " + std::to_string(mode));
+    }
+    void newGame() override { calls_.list.push_back("newGame"); }
+    void loadGame(const SavedGame& game) override {
+        calls_.list.push_back("loadGame " + game.levelData.value("level", Record(0)).dump());
+    }
+    void endGame(bool hard) override { calls_.list.push_back(hard ? "endGame hard" : "endGame soft"); }
+    void destroy() override {
+        exists_ = false;
+        calls_.list.push_back("destroy");
+    }
+    void saveGame() override { calls_.list.push_back("saveGame"); }
+    void processTouch(const engine::TouchEvent&) override { calls_.list.push_back("touch"); }
+    bool isTutorialShowing() const override { return tutorial; }
+    bool tutorial = false;
+
+private:
+    Calls& calls_;
+    bool exists_ = false;
+};
+
+class RecordingSound : public SoundOptions {
+public:
+    explicit RecordingSound(Calls& calls) : calls_(calls) {}
+    void onSoundOptionChanged() override { calls_.list.push_back("soundOptionChanged"); }
+    void pauseAllSounds() override { calls_.list.push_back("pauseAllSounds"); }
+    void resumeAllSounds() override { calls_.list.push_back("resumeAllSounds"); }
+
+private:
+    Calls& calls_;
+};
+
+class ShellTest : public ::testing::Test {
+protected:
+    static std::filesystem::path freshDir() {
+        std::random_device rd;
+        auto dir = std::filesystem::temp_directory_path() /
+                   ("prismora-shell-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+        std::filesystem::create_directories(dir);
+        return dir;
+    }
+
+    void SetUp() override {
+        dir = freshDir();
+        makeApp();
+    }
+    void TearDown() override {
+        app.reset();
+        eng.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    // A new run over the same documents directory.
+    void makeApp(const engine::DeviceRecord& device = *engine::findDeviceProfile("desktop")) {
+        app.reset();
+        eng.reset();
+        engine::EngineConfig config = appEngineConfig(device);
+        config.documentsDir = dir;
+        config.cachesDir = dir / "caches";
+        eng = std::make_unique<engine::Engine>(config);
+        eng->log().capture(true);
+        eng->log().setSink([](std::string_view) {});
+        eng->setSystemTime(std::make_unique<engine::ManualSystemTime>(1700000000));
+        app = std::make_unique<App>(*eng);
+        auto session = std::make_unique<RecordingSession>(calls);
+        this->session = session.get();
+        app->setGameSession(std::move(session));
+        app->setSoundOptions(std::make_unique<RecordingSound>(calls));
+    }
+
+    static engine::EngineConfig appEngineConfig(const engine::DeviceRecord& device) {
+        engine::EngineConfig config;
+        config.device = device;
+        config.content = appContentArea(device);
+        return config;
+    }
+
+    // Starts the app and runs it into the menu.
+    void startToMenu() {
+        app->start();
+        eng->advance(3100);
+        ASSERT_EQ(eng->scenes().currentSceneName(), "scripts.menu");
+    }
+
+    // From the menu through the game modes into a new game of a mode.
+    void startGame(const std::string& modeWord) {
+        ASSERT_TRUE(app->press("play"));
+        eng->advance(400);
+        ASSERT_TRUE(app->press(modeWord));
+        eng->advance(2200);
+        ASSERT_EQ(eng->scenes().currentSceneName(), "scripts.game-scene");
+    }
+
+    std::vector<std::string> dialogs() const {
+        std::vector<std::string> out;
+        for (auto& d : app->dialogState()) out.push_back(d.get<std::string>());
+        return out;
+    }
+
+    GameScene* gameScene() const {
+        return dynamic_cast<GameScene*>(eng->scenes().getScene("scripts.game-scene").get());
+    }
+    MenuScene* menuScene() const {
+        return dynamic_cast<MenuScene*>(eng->scenes().getScene("scripts.menu").get());
+    }
+
+    void openDialog(const std::string& id, ModalRecordPtr record = nullptr) {
+        if (!record) record = std::make_shared<ModalRecord>();
+        record->target = "dialog";
+        record->id = id;
+        ASSERT_TRUE(app->context().openOverlay(record, OverlayStyle::dialog));
+        eng->advance(400);
+    }
+
+    bool backKey() { return eng->app().key({"back", engine::KeyPhase::up}); }
+
+    std::filesystem::path dir;
+    Calls calls;
+    RecordingSession* session = nullptr;
+    std::unique_ptr<engine::Engine> eng;
+    std::unique_ptr<App> app;
+};
