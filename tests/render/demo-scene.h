@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/engine.h"
+#include "platform/image-sheet.h"
 #include "platform/rect.h"
 
 namespace demo {
@@ -17,6 +18,10 @@ namespace demo {
 // trimmed 8 x 8 frame), "badge.png" (a 2 x 2 checker of yellow and magenta).
 // The "@2x" file's red frame is orange, so a test sees which file was drawn.
 void writeImages(const std::filesystem::path& dir);
+
+// The demo's sheet over "sheet.png": frames "RED", "GREEN", "BLUE" (16 x 16)
+// and "DOT" (8 x 8 pixels trimmed out of a 16 x 16 frame, at (4, 4)).
+std::shared_ptr<engine::ImageSheet> sheet();
 
 struct DemoScene {
     std::shared_ptr<engine::Group> root;
