@@ -9,10 +9,12 @@ double ContentArea::scale() const {
     return std::max(pixelWidth / width, pixelHeight / height);
 }
 
-double ContentArea::viewableWidth() const { return pixelWidth / scale(); }
-double ContentArea::viewableHeight() const { return pixelHeight / scale(); }
-double ContentArea::screenOriginX() const { return (width - viewableWidth()) / 2; }
-double ContentArea::screenOriginY() const { return (height - viewableHeight()) / 2; }
+double ContentArea::actualWidth() const { return pixelWidth / scale(); }
+double ContentArea::actualHeight() const { return pixelHeight / scale(); }
+double ContentArea::viewableWidth() const { return std::min(width, actualWidth()); }
+double ContentArea::viewableHeight() const { return std::min(height, actualHeight()); }
+double ContentArea::screenOriginX() const { return (width - actualWidth()) / 2; }
+double ContentArea::screenOriginY() const { return (height - actualHeight()) / 2; }
 
 double ContentArea::toContentX(double px) const { return screenOriginX() + px / scale(); }
 double ContentArea::toContentY(double py) const { return screenOriginY() + py / scale(); }

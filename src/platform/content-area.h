@@ -23,11 +23,14 @@ struct ContentArea {
 
     // Pixels per content unit (fill: the larger of the two axis ratios).
     double scale() const;
-    // The part of the content the screen shows, in content units.
+    // The whole screen in content units.
+    double actualWidth() const;
+    double actualHeight() const;
+    // The part of the content area the screen shows (never more than the area).
     double viewableWidth() const;
     double viewableHeight() const;
-    // Content-space origin of the screen's top-left corner (0 or negative
-    // where the content is cropped... positive where it is cropped away).
+    // Content point at the screen's top-left corner (positive where the
+    // content is cropped away on that side).
     double screenOriginX() const;
     double screenOriginY() const;
     double centerX() const { return width / 2; }

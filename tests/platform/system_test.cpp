@@ -71,6 +71,7 @@ TEST(ContentArea, ScaleViewableSizeAndSuffix) {
         EXPECT_NEAR(area.scale(), c.scale, 1e-6);
         EXPECT_NEAR(area.viewableWidth(), c.viewW, 1e-4);
         EXPECT_NEAR(area.viewableHeight(), c.viewH, 1e-4);
+        EXPECT_NEAR(area.actualWidth(), c.viewW, 1e-4);  // filling the screen, the two agree
         EXPECT_EQ(area.suffix(), c.suffix);
     }
     ContentArea wide{640, 400, 1920, 1080, suffixes};
