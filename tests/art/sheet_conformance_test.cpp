@@ -167,6 +167,13 @@ TEST_P(EverySheet, CompanionsAreExactMultiples)
                 }
             EXPECT_EQ(bf.source->sourceWidth, wantW);
             EXPECT_EQ(bf.source->sourceHeight, wantH);
+            // The visible part stays inside the image it stands for, but for
+            // the shop's star: packed whole, its larger source sizes are a
+            // unit short of its rectangle.
+            if (!(s.key == "shop" && s.frames[i].name == "STAR")) {
+                EXPECT_LE(bf.source->sourceX + bf.width, bf.source->sourceWidth);
+                EXPECT_LE(bf.source->sourceY + bf.height, bf.source->sourceHeight);
+            }
         }
     }
 }

@@ -589,19 +589,21 @@ raster::Painter menuFrame(const art::FrameSpec& f)
     const double w = f.width, h = f.height;
     if (n == "name-game")
         return [=](cairo_t* cr) { titleArt(cr, w, h); };
+    // The menu's trimmed frames keep a unit clear at the bottom and right:
+    // their larger art's source sizes fall a unit short of the exact multiple.
     if (n == "STORE_TEXT")
-        return [=](cairo_t* cr) { wordButton(cr, "STORE", w, h, hex(0x2FA040), false); };
+        return [=](cairo_t* cr) { wordButton(cr, "STORE", w - 1, h - 1, hex(0x2FA040), false); };
     if (n == "CHANGE-LANGUAGE-BACKGROUND")
         return [=](cairo_t* cr) {
             cairo_new_path(cr);
-            cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * kPi);
+            cairo_arc(cr, w / 2, h / 2, w / 2 - 2.5, 0, 2 * kPi);
             fillRadial(cr, w / 2, h / 2, w / 2, hex(0x6F8CFF), hex(0x1E2746), 0.9);
             strokeColour(cr, {1, 1, 1}, 1.5, 0.8);
         };
     if (n.rfind("GEM", 0) == 0 || n == "DEEP_BLUE" || n == "GREEN" || n == "LIGHT_BLUE" || n == "ORANGE" ||
         n == "PINK" || n == "RED" || n == "YELLOW")
         return [=](cairo_t* cr) { pieceart::drawMenuPiece(cr, n, w); };
-    return [=](cairo_t* cr) { roundMenuButton(cr, n, w, h); };
+    return [=](cairo_t* cr) { roundMenuButton(cr, n, w, h - 1); };
 }
 
 }  // namespace
