@@ -69,8 +69,15 @@ TEST_F(DatablockTest, HeldSheetsLoadOnceAndRebuildFromTheSameDescriptor)
         EXPECT_FALSE((data.*c.sheet)());
         EXPECT_EQ((data.*c.info)(), info);
         (data.*c.load)();
-        EXPECT_NE((data.*c.sheet)(), sheet);
+        const auto rebuilt = (data.*c.sheet)();
+        EXPECT_NE(rebuilt, sheet);
         EXPECT_EQ((data.*c.info)(), info);
+        // Built from the same record, both sheets describe the same frames.
+        ASSERT_EQ(rebuilt->frameCount(), sheet->frameCount());
+        for (int i = 1; i <= static_cast<int>(sheet->frameCount()); ++i) {
+            EXPECT_EQ(rebuilt->frame(i)->x, sheet->frame(i)->x);
+            EXPECT_EQ(rebuilt->frame(i)->contentWidth(), sheet->frame(i)->contentWidth());
+        }
     }
 }
 

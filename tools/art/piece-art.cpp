@@ -145,9 +145,9 @@ void doubleArrow(cairo_t* cr, double cx, double cy, double s, bool vertical)
         cairo_rotate(cr, kPi / 2);
     cairo_new_path(cr);
     // A burning line with arrow heads on both ends.
-    roundedRect(cr, -s * 0.3, -s * 0.07, s * 0.6, s * 0.14, s * 0.05);
-    arrowHead(cr, s * 0.47, 0, 0, s * 0.22);
-    arrowHead(cr, -s * 0.47, 0, kPi, s * 0.22);
+    roundedRect(cr, -s * 0.26, -s * 0.08, s * 0.52, s * 0.16, s * 0.05);
+    arrowHead(cr, s * 0.3, 0, 0, s * 0.2);
+    arrowHead(cr, -s * 0.3, 0, kPi, s * 0.2);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     fillVertical(cr, -s * 0.2, s * 0.2, hex(0xFFF0A0), hex(0xFF6A00));
     strokeColour(cr, hex(0x7A2000), std::max(0.4, s * 0.035));
