@@ -42,7 +42,7 @@ struct RichTextParams {
     std::string font = "DejaVu Sans";  // a font file or family name, as for Text
     double fontSize = 12;    // content units
     double width = 0;        // wrap width; 0 = no wrapping
-    Color color;             // text outside colour spans
+    Color color = {1, 1, 1, 1};  // text outside colour spans
 };
 
 class RichText : public DisplayObject {
