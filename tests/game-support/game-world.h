@@ -28,6 +28,20 @@ private:
     engine::TimerId pending_;
 };
 
+// Coach marks with a number of steps, each taken at a start.
+class StepTutorial : public TutorialGuide {
+public:
+    int stepsLeft = 100;
+    int step = 0;
+    bool start() override {
+        if (stepsLeft <= 0) return false;
+        --stepsLeft;
+        ++step;
+        return true;
+    }
+    int currentStep() const override { return step; }
+};
+
 struct GameWorld {
     explicit GameWorld(std::uint64_t seed = 7) : engine(engine::EngineConfig{seed}) {
         engine.log().setSink([](std::string_view) {});
@@ -41,12 +55,13 @@ struct GameWorld {
     TimedRecordingView view{timers};
     RecordingDialogs dialogs;
     RecordingAudio audio;
+    StepTutorial tutorial;
     MemoryHoldings holdings;
     MemoryEnergy energy;
     PlayerRecords records;
     GameContext game{engine, timers,
                      GameContextPorts{LevelPorts{&holdings, &energy, nullptr, &audio, nullptr, &dialogs, nullptr, &records},
-                                      &view}};
+                                      &view, &tutorial}};
     TumbrixEngine& c = game.controller;
     BoardEngine& board = game.controller.boardEngine();
     LevelManager& lm = game.levels.levelManager;
