@@ -1,0 +1,262 @@
+#include "shell-fixture.h"
+#include "shell/game-dialogs.h"
+
+namespace {
+
+using Dialogs = ShellTest;
+
+TEST_F(Dialogs, OptionsSwitchAndSaveTheSoundOptionsAndClose) {
+    startToMenu();
+    openDialog("options");
+    ASSERT_TRUE(app->press("music"));
+    EXPECT_EQ(app->records().gameConfig["music"], false);
+    EXPECT_EQ(calls.count("soundOptionChanged"), 1);
+    ASSERT_TRUE(app->press("sfx"));
+    ASSERT_TRUE(app->press("music"));
+    EXPECT_EQ(app->records().gameConfig, Record({{"music", true}, {"sfx", false}}));
+    EXPECT_FALSE(app->press("menu"));
+    ASSERT_TRUE(app->press("close"));
+    eng->advance(400);
+    EXPECT_EQ(app->overlayState(), nullptr);
+}
+
+TEST_F(Dialogs, WithoutBoundAudioAChangedOptionIsStillSaved) {
+    startToMenu();
+    app->setSoundOptions(nullptr);
+    openDialog("options");
+    ASSERT_TRUE(app->press("sfx"));
+    EXPECT_EQ((*app->gameData().loadConfig())["sfx"], false);
+}
+
+TEST_F(Dialogs, PauseClosePausesAndResumesEveryRegisteredTimer) {
+    startToMenu();
+    startGame("tumbrix");
+    int fired = 0;
+    app->timers().startTimer(500, [&] { ++fired; });
+    ASSERT_TRUE(gameScene()->press("pause"));
+    eng->advance(1000);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(app->overlayState(), Record({{"target", "dialog"}, {"id", "pause"}}));
+    ASSERT_TRUE(app->press("close"));
+    eng->advance(1000);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(Dialogs, PauseMenuSavesEndsAndLeavesForTheMenuWithoutResuming) {
+    startToMenu();
+    startGame("tumbrix");
+    int fired = 0;
+    app->timers().startTimer(5000, [&] { ++fired; });
+    ASSERT_TRUE(gameScene()->press("pause"));
+    eng->advance(400);
+    calls.list.clear();
+    ASSERT_TRUE(app->press("menu"));
+    EXPECT_EQ(calls.list, (std::vector<std::string>{"endGame hard", "destroy"}));
+    EXPECT_FALSE(eng->scenes().hasScene("scripts.game-scene"));
+    eng->advance(2100);
+    EXPECT_EQ(eng->scenes().currentSceneName(), "scripts.menu");
+    EXPECT_EQ(app->overlayState(), nullptr);
+    // The pause's resume never ran: the paused timer still waits.
+    eng->advance(6000);
+    EXPECT_EQ(fired, 0);
+}
+
+TEST_F(Dialogs, PauseHelpWithoutAHelpPageKeepsThePause) {
+    startToMenu();
+    startGame("tumbrix");
+    gameScene()->press("pause");
+    eng->advance(400);
+    ASSERT_TRUE(app->press("help"));
+    EXPECT_EQ(app->analytics().eventIds().back(), "Clicked:help");
+    EXPECT_TRUE(app->dialogHandler().getTopDialog()->group->visible);
+    EXPECT_EQ(dialogs(), std::vector<std::string>{"pause"});
+}
+
+TEST_F(Dialogs, GameModesWithoutASavedGameStartTheModeAtOnce) {
+    startToMenu();
+    std::vector<std::pair<int, bool>> chosen;
+    auto record = std::make_shared<ModalRecord>();
+    record->gameModeSelected = [&](int mode, bool resume) { chosen.emplace_back(mode, resume); };
+    openDialog("gameModes", record);
+    ASSERT_TRUE(app->press("panic"));
+    EXPECT_EQ(chosen, (std::vector<std::pair<int, bool>>{{1, false}}));
+    eng->advance(400);
+    EXPECT_EQ(app->overlayState(), nullptr);
+}
+
+TEST_F(Dialogs, InformationButtonsLogTheModeWord) {
+    startToMenu();
+    openDialog("gameModes");
+    for (const char* word : {"frenzy", "tumbrix", "panic"}) {
+        ASSERT_TRUE(app->press(std::string("info-") + word));
+        const auto& last = app->analytics().events().back();
+        EXPECT_EQ(last.params.event_id, "Clicked:gamemodeHelp");
+        EXPECT_EQ(last.params.mode, word);
+    }
+}
+
+TEST_F(Dialogs, ASavedGameIsOfferedAndContinuedWithoutAnEnergyCheck) {
+    startToMenu();
+    app->energy().setEnergy(0);
+    app->gameData().saveGame(2, {{"isGameOver", false}, {"levelCompleted", false}}, {}, {}, {});
+    std::vector<std::pair<int, bool>> chosen;
+    auto record = std::make_shared<ModalRecord>();
+    record->gameModeSelected = [&](int mode, bool resume) { chosen.emplace_back(mode, resume); };
+    openDialog("gameModes", record);
+    ASSERT_TRUE(app->press("frenzy"));
+    EXPECT_EQ(dialogs(), (std::vector<std::string>{"gameModes", "newGameConfirmation"}));
+    EXPECT_EQ(app->dialogHandler().getTopDialog()->params->title, "Frenzy");
+    // The back key closes the confirmation and the game modes show again.
+    EXPECT_TRUE(backKey());
+    EXPECT_EQ(dialogs(), std::vector<std::string>{"gameModes"});
+    EXPECT_TRUE(app->dialogHandler().getTopDialog()->group->visible);
+    ASSERT_TRUE(app->press("frenzy"));
+    ASSERT_TRUE(app->press("continue"));
+    EXPECT_EQ(chosen, (std::vector<std::pair<int, bool>>{{2, true}}));
+}
+
+TEST_F(Dialogs, NewGameInFrenzyWithoutEnergyShowsNoEnergy) {
+    startToMenu();
+    app->energy().setEnergy(0);
+    app->gameData().saveGame(2, {{"isGameOver", false}}, {}, {}, {});
+    bool started = false;
+    auto record = std::make_shared<ModalRecord>();
+    record->gameModeSelected = [&](int, bool) { started = true; };
+    openDialog("gameModes", record);
+    app->press("frenzy");
+    ASSERT_TRUE(app->press("newGame"));
+    EXPECT_FALSE(started);
+    EXPECT_EQ(dialogs(), (std::vector<std::string>{"gameModes", "noEnergy"}));
+    auto top = app->dialogHandler().getTopDialog();
+    EXPECT_EQ(top->params->title, "No Energy!");
+    EXPECT_NE(top->params->text.find("You have about  <span style='color:rgb(1, 0.84, 0);'>" +
+                                     app->energy().getRechargeRemainingTime(true) + "</span> to go..."),
+              std::string::npos);
+    EXPECT_EQ(top->params->text.find("You have run out of energy bolts"), 0u);
+    ASSERT_TRUE(app->press("close"));
+    EXPECT_EQ(dialogs(), std::vector<std::string>{"gameModes"});
+    EXPECT_TRUE(app->dialogHandler().getTopDialog()->group->visible);
+    EXPECT_NE(app->overlayState(), nullptr);
+}
+
+TEST_F(Dialogs, FrenzyWithoutEnergyOrSavedGameShowsNoEnergyAtOnce) {
+    startToMenu();
+    app->energy().setEnergy(0);
+    openDialog("gameModes");
+    ASSERT_TRUE(app->press("frenzy"));
+    EXPECT_EQ(dialogs(), (std::vector<std::string>{"gameModes", "noEnergy"}));
+    EXPECT_FALSE(app->dialogHandler().stackKinds().empty());
+}
+
+TEST_F(Dialogs, FinishedSavedGamesAreNotOffered) {
+    startToMenu();
+    app->gameData().saveGame(0, {{"isGameOver", true}}, {}, {}, {});
+    app->gameData().saveGame(2, {{"isGameOver", false}, {"levelCompleted", true}}, {}, {}, {});
+    app->gameData().saveGame(1, {{"isGameOver", false}, {"levelCompleted", true}}, {}, {}, {});
+    for (const auto& [word, offered] : {std::pair{"tumbrix", false}, {"frenzy", false}, {"panic", true}}) {
+        SCOPED_TRACE(word);
+        std::vector<int> chosen;
+        auto record = std::make_shared<ModalRecord>();
+        record->gameModeSelected = [&](int mode, bool) { chosen.push_back(mode); };
+        openDialog("gameModes", record);
+        app->press(word);
+        EXPECT_EQ(dialogs().size(), offered ? 2u : 0u);
+        EXPECT_EQ(chosen.size(), offered ? 0u : 1u);
+        eng->scenes().hideOverlay();
+    }
+}
+
+struct GameOverCase {
+    bool canContinue;
+    bool canRetry;
+    std::vector<std::string> buttons;
+};
+
+TEST_F(Dialogs, GameOverButtonsFollowItsFlags) {
+    startToMenu();
+    const GameOverCase cases[] = {
+        {true, true, {"close", "continue"}},
+        {false, true, {"close", "menu", "retry"}},
+        {false, false, {"close", "menu"}},
+    };
+    for (const auto& c : cases) {
+        auto record = std::make_shared<ModalRecord>();
+        record->title = "Game Over";
+        record->text = "Score<br/>100";
+        record->canContinue = c.canContinue;
+        record->canRetry = c.canRetry;
+        openDialog("gameOver", record);
+        auto top = app->dialogHandler().getTopDialog();
+        std::vector<std::string> names;
+        for (auto& b : top->buttons) names.push_back(b.first);
+        EXPECT_EQ(names, c.buttons);
+        EXPECT_FALSE(top->closeBtn->visible);
+        // The back key leaves the dialog as it is.
+        backKey();
+        EXPECT_EQ(dialogs(), std::vector<std::string>{"gameOver"});
+        eng->scenes().hideOverlay();
+    }
+}
+
+TEST_F(Dialogs, GameOverContinueAndRetryPlayAgainOnTheSameScreen) {
+    startToMenu();
+    startGame("tumbrix");
+    for (bool canContinue : {true, false}) {
+        auto record = std::make_shared<ModalRecord>();
+        record->canContinue = canContinue;
+        record->canRetry = true;
+        openDialog("gameOver", record);
+        calls.list.clear();
+        ASSERT_TRUE(app->press(canContinue ? "continue" : "retry"));
+        EXPECT_EQ(calls.list, (std::vector<std::string>{"endGame soft", "newGame"}));
+        eng->advance(400);
+        EXPECT_EQ(eng->scenes().currentSceneName(), "scripts.game-scene");
+        EXPECT_EQ(app->overlayState(), nullptr);
+    }
+}
+
+TEST_F(Dialogs, GameOverMenuLeavesSoftly) {
+    startToMenu();
+    startGame("panic");
+    openDialog("gameOver");
+    calls.list.clear();
+    ASSERT_TRUE(app->press("menu"));
+    EXPECT_EQ(calls.list, (std::vector<std::string>{"endGame soft", "destroy"}));
+    eng->advance(2100);
+    EXPECT_EQ(eng->scenes().currentSceneName(), "scripts.menu");
+}
+
+TEST_F(Dialogs, ReplayOffersRetryWhileEnergyLasts) {
+    const EnglishText english;
+    EXPECT_EQ(replayText(english, 1, "5 minutes"),
+              "You have&nbsp; <span style='color:rgb(1, 0.84, 0);'>1</span> &nbsp; energy bolt remaining."
+              "<br/><br/>Would you like to use an energy bolt for a replay?");
+    EXPECT_NE(replayText(english, 3, "").find("3</span> &nbsp; energy bolts remaining."), std::string::npos);
+    EXPECT_NE(replayText(english, 0, "40 seconds")
+                  .find("You have about &nbsp; <span style='color:rgb(1, 0.84, 0);'>40 seconds </span>  to go... &nbsp;"),
+              std::string::npos);
+    startToMenu();
+    for (int energy : {1, 0}) {
+        app->energy().setEnergy(energy);
+        openDialog("replay60sMode");
+        std::vector<std::string> names;
+        for (auto& b : app->dialogHandler().getTopDialog()->buttons) names.push_back(b.first);
+        EXPECT_EQ(names, (energy ? std::vector<std::string>{"close", "menu", "retry"}
+                                 : std::vector<std::string>{"close", "menu"}));
+        eng->scenes().hideOverlay();
+    }
+}
+
+TEST_F(Dialogs, AnUnknownIdGivesTheMessageDialog) {
+    startToMenu();
+    auto record = std::make_shared<ModalRecord>();
+    record->title = "Thank you";
+    int closed = 0;
+    record->onSceneClose = [&] { ++closed; };
+    openDialog("messege", record);
+    EXPECT_EQ(dialogs(), std::vector<std::string>{"message"});
+    EXPECT_TRUE(backKey());
+    EXPECT_EQ(closed, 1);
+}
+
+}  // namespace
