@@ -5,9 +5,12 @@
 // remembers what it was asked (for tests and headless tools).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
+
+class Engine;
 
 inline constexpr int AUDIO_CHANNEL_COUNT = 32;
 inline constexpr int MUSIC_CHANNEL = 1;
@@ -77,6 +80,11 @@ public:
     // Delivers the on-complete callbacks of plays that have ended. Call once a
     // frame on the engine's thread: callbacks never run anywhere else.
     virtual void update() = 0;
+    // Calls update() from the engine's frames while the service lives.
+    void attach(Engine& engine);
+
+private:
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace engine

@@ -63,6 +63,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
     explicit Impl(Log& log) : log(log) {}
 
     Log& log;
+    // Lets the engine's hook outlive the world harmlessly.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     struct Body {
         std::weak_ptr<DisplayObject> object;
         const DisplayObject* key = nullptr;
@@ -333,7 +335,11 @@ void PhysicsWorld::step(double seconds) {
 namespace engine {
 
 void PhysicsWorld::attach(Engine& engine) {
-    engine.setPhysicsStep([this](Ms) { step(kFrameMs / 1000.0); });
+    // A fixed step whatever the frame's real length, so that runs repeat.
+    std::weak_ptr<bool> alive = impl_->alive;
+    engine.setPhysicsStep([this, alive](Ms) {
+        if (!alive.expired()) step(kFrameMs / 1000.0);
+    });
 }
 
 }  // namespace engine

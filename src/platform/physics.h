@@ -102,7 +102,8 @@ public:
 
     // One simulation step of the given length; nothing unless running.
     void step(double seconds);
-    // Steps once a frame from the engine's frame loop.
+    // Steps once a frame from the engine's frame loop (the engine's physics
+    // hook; the world may go before the engine).
     void attach(Engine& engine);
 
 private:

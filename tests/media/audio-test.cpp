@@ -1,5 +1,6 @@
 #include "platform/audio-mixer.h"
 #include "platform/audio-recorder.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 
 #include "media/wav-file.h"
@@ -191,6 +192,22 @@ TEST(RecordingAudio, TellsCompletedPlaysFromStoppedOnes) {
     EXPECT_EQ(ends, (std::vector<bool>{true, false, false}));
     EXPECT_EQ(audio.calls().front(), "loadSound audio/tick.wav");
     EXPECT_EQ(audio.calls()[1], "play audio/tick.wav 2 loops=0 fadeIn=0");
+}
+
+TEST(RecordingAudio, CallbacksArriveWithTheEnginesFrames) {
+    Engine engine;
+    int ends = 0;
+    {
+        RecordingAudio audio;
+        audio.attach(engine);
+        AudioHandle handle = audio.play(audio.loadSound("tick.wav"), {.onComplete = [&](auto&) { ++ends; }});
+        audio.finish(handle.channel);
+        EXPECT_EQ(ends, 0);
+        engine.step();
+        EXPECT_EQ(ends, 1);
+    }
+    engine.step();  // the service is gone: its frame hook does nothing
+    EXPECT_EQ(ends, 1);
 }
 
 TEST(RecordingAudio, KeepsTheStaleHandleRuleOfTheMixer) {

@@ -265,6 +265,29 @@ TEST_F(PhysicsTest, MovingTheObjectByHandMovesItsBody) {
     EXPECT_NEAR(piece->y, -40, 1e-3);
 }
 
+TEST(PhysicsWorldLife, AWorldMayGoBeforeItsEngineAndANewOneTakesOver) {
+    Engine engine;
+    auto ball = Rect::create(10, 10);
+    engine.stage().insert(ball);
+    {
+        PhysicsWorld world(engine.log());
+        world.attach(engine);
+        world.start();
+        ASSERT_TRUE(world.addBody(ball, BodyType::Dynamic, {PhysicsFixture::circle(5)}));
+        engine.advance(100);
+    }
+    double y = ball->y;
+    EXPECT_GT(y, 0);
+    engine.advance(100);  // the old hook stays harmless
+    EXPECT_EQ(ball->y, y);
+    PhysicsWorld next(engine.log());
+    next.attach(engine);
+    next.start();
+    ASSERT_TRUE(next.addBody(ball, BodyType::Dynamic, {PhysicsFixture::circle(5)}));
+    engine.advance(100);
+    EXPECT_GT(ball->y, y);
+}
+
 TEST_F(PhysicsTest, UnusableFixturesAreRefusedWithAMessage) {
     const std::vector<PhysicsFixture> bad[] = {
         {PhysicsFixture::polygon({{0, 0}, {10, 0}})},
