@@ -156,22 +156,20 @@ void Datablock::unloadHelpAssets() { help_ = {}; }
 
 std::shared_ptr<const engine::ImageSheet> Datablock::sheet(const std::string& key)
 {
-    if (key == "common") {
-        loadCommonAssets();
-        return common_.sheet;
-    }
-    if (key == "game") {
-        loadGameAssets();
-        return game_.sheet;
-    }
-    if (key == "help") {
-        loadHelpAssets();
-        return help_.sheet;
-    }
-    if (key == "wheel") {
-        loadWheelAssets();
-        return wheel_.sheet;
-    }
+    struct Shared {
+        const char* key;
+        void (Datablock::*load)();
+        Held Datablock::*held;
+    };
+    static constexpr Shared shared[] = {{"common", &Datablock::loadCommonAssets, &Datablock::common_},
+                                        {"game", &Datablock::loadGameAssets, &Datablock::game_},
+                                        {"help", &Datablock::loadHelpAssets, &Datablock::help_},
+                                        {"wheel", &Datablock::loadWheelAssets, &Datablock::wheel_}};
+    for (const Shared& s : shared)
+        if (key == s.key) {
+            (this->*s.load)();
+            return (this->*s.held).sheet;
+        }
     if (key == "localized") {
         if (!localized_.sheet) {
             // The language last loaded; the file code of a language is also its interface code, but for English.

@@ -7,10 +7,6 @@
 
 namespace artkit {
 
-namespace {
-constexpr double kPi = 3.14159265358979323846;
-}
-
 Rgb hex(unsigned v)
 {
     return {((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0};

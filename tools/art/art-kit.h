@@ -10,6 +10,8 @@
 
 namespace artkit {
 
+inline constexpr double kPi = 3.14159265358979323846;
+
 struct Rgb {
     double r = 0, g = 0, b = 0;
 };
@@ -20,6 +22,10 @@ Rgb lighter(Rgb c, double t);  // towards white
 Rgb darker(Rgb c, double t);   // towards black
 
 void setColour(cairo_t* cr, Rgb c, double alpha = 1.0);
+
+// The panels' body and rim, shared by every screen.
+inline constexpr Rgb kPanelBody = {0x1E / 255.0, 0x27 / 255.0, 0x46 / 255.0};
+inline constexpr Rgb kPanelRim = {0x6F / 255.0, 0x8C / 255.0, 0xFF / 255.0};
 
 struct Point {
     double x = 0, y = 0;

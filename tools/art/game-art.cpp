@@ -16,10 +16,8 @@ namespace frameart {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-const Rgb kPanel = hex(0x1E2746);
-const Rgb kRim = hex(0x6F8CFF);
+const Rgb kPanel = kPanelBody;
+const Rgb kRim = kPanelRim;
 
 TextStyle titleStyle(double size, Rgb fill)
 {

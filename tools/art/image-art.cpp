@@ -15,8 +15,6 @@ using namespace artkit;
 namespace frameart {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegree = kPi / 180;
 
 void starfield(cairo_t* cr, double w, double h, int count, unsigned seed)

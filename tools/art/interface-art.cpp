@@ -14,10 +14,8 @@ namespace frameart {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-const Rgb kBoard = hex(0x1E2746);
-const Rgb kRim = hex(0x6F8CFF);
+const Rgb kBoard = kPanelBody;
+const Rgb kRim = kPanelRim;
 
 bool endsWith(std::string_view s, std::string_view tail)
 {

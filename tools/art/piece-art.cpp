@@ -12,8 +12,6 @@ namespace pieceart {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 const Rgb kColours[7] = {hex(0x2349D8), hex(0x2FBF3A), hex(0xE0243A), hex(0xFFD21F),
                          hex(0x36CFF2), hex(0xFF8A1C), hex(0xA646E6)};
 

@@ -15,8 +15,6 @@ namespace frameart {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
 void glowRing(cairo_t* cr, double s, double t)
