@@ -53,7 +53,10 @@ TEST_F(PhysicsTest, AThrownCircleFollowsTheArcItsNumbersGive) {
     // The board-clearing star: radius 24, density 1, a sensor, thrown with
     // (10, -30) under gravity 20.
     world.setGravity(0, 20);
-    auto star = box(100, 300);
+    auto star = Group::create();  // a group: the star image and its sparks ride along
+    star->setPosition(100, 300);
+    star->insert(Rect::create(10, 10));
+    layer->insert(star);
     auto circle = PhysicsFixture::circle(24);
     circle.sensor = true;
     ASSERT_TRUE(world.addBody(star, BodyType::Dynamic, {circle}));
@@ -125,6 +128,35 @@ TEST(PhysicsScene, APileSettlesTheSameWayInTwoRuns) {
     std::vector<Point> second = pourIntoBowl(false);
     EXPECT_EQ(first, second);
     EXPECT_GT(contacts, 24) << "every piece touched the bowl or another piece";
+}
+
+TEST_F(PhysicsTest, AClosedChainHoldsBodiesOnEverySide) {
+    // The gift reveal's frame: the screen's top and sides and a floor.
+    world.setGravity(0, 80);
+    auto frame = box(0, 0, 10, 10);
+    auto chain = PhysicsFixture::chain({{-320, -200}, {320, -200}, {320, 100}, {-320, 100}}, true);
+    chain.bounce = 0;
+    ASSERT_TRUE(world.addBody(frame, BodyType::Static, {chain}));
+    std::vector<std::shared_ptr<Rect>> thrown;
+    for (double ix : {-750.0, 750.0}) {
+        auto item = box(0, 0, 30, 30);
+        auto shape = square(15);
+        shape.density = 20;
+        ASSERT_TRUE(world.addBody(item, BodyType::Dynamic, {shape}));
+        world.applyLinearImpulse(*item, ix, -1500);  // hard enough to reach the top and the sides
+        thrown.push_back(item);
+    }
+    double highest = 0;
+    for (int n = 0; n < 300; ++n) {
+        engine.step();
+        for (const auto& item : thrown) highest = std::min(highest, item->y);
+    }
+    EXPECT_LT(highest, -150) << "they flew up to the top";
+    for (const auto& item : thrown) {
+        EXPECT_GE(item->y, -200 + 15 - 1);
+        EXPECT_NEAR(item->y, 100 - 15, 1.5) << "and came to rest on the floor";
+        EXPECT_LE(std::abs(item->x), 320 - 15 + 1);
+    }
 }
 
 TEST_F(PhysicsTest, ABeginContactNamesBothObjectsOnce) {
