@@ -249,14 +249,21 @@ std::string withScaleSuffix(std::string_view path, std::string_view extension, i
     return result;
 }
 
+// The first record whose field equals the value, or null.
+template <typename Record>
+const Record* findBy(const std::vector<Record>& records, std::string Record::*field, std::string_view value)
+{
+    for (const Record& r : records)
+        if (r.*field == value)
+            return &r;
+    return nullptr;
+}
+
 }  // namespace
 
 const FrameSpec* SheetSpec::findFrame(std::string_view name) const
 {
-    for (const FrameSpec& f : frames)
-        if (f.name == name)
-            return &f;
-    return nullptr;
+    return findBy(frames, &FrameSpec::name, name);
 }
 
 const std::vector<SheetSpec>& sheetCatalogue()
@@ -267,10 +274,7 @@ const std::vector<SheetSpec>& sheetCatalogue()
 
 const SheetSpec* findSheet(std::string_view key)
 {
-    for (const SheetSpec& s : sheetCatalogue())
-        if (s.key == key)
-            return &s;
-    return nullptr;
+    return findBy(sheetCatalogue(), &SheetSpec::key, key);
 }
 
 const std::vector<StripSpec>& stripCatalogue()
@@ -281,10 +285,7 @@ const std::vector<StripSpec>& stripCatalogue()
 
 const StripSpec* findStrip(std::string_view imagePath)
 {
-    for (const StripSpec& s : stripCatalogue())
-        if (s.imagePath == imagePath)
-            return &s;
-    return nullptr;
+    return findBy(stripCatalogue(), &StripSpec::imagePath, imagePath);
 }
 
 const std::vector<std::string>& localizedFileCodes()
