@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "art-kit.h"
+#include "art/game-sheet.h"
 #include "art/sheet-catalogue.h"
 #include "frame-art.h"
 #include "piece-art.h"
@@ -158,6 +159,78 @@ sheetbuilder::Result piecesChart()
     return result;
 }
 
+// The play screen as the game lays it out (512 x 384 content units, centre
+// (256, 192)), drawn twice as large: the frames must meet as the layout
+// expects.
+raster::Surface gameScreenMock()
+{
+    const auto frame = [](const std::string& name) -> const art::FrameSpec& {
+        return *art::findSheet("game")->findFrame(name);
+    };
+    raster::Surface page = raster::blank(1024, 768);
+    cairo_t* cr = cairo_create(page.get());
+    cairo_scale(cr, 2, 2);
+    cairo_set_source_rgb(cr, 0.08, 0.06, 0.2);
+    cairo_paint(cr);
+    // Draws a frame centred on a centre-relative point at a scale.
+    const auto place = [&](const raster::Painter& paint, double w, double h, double x, double y, double scale = 1) {
+        cairo_save(cr);
+        cairo_translate(cr, 256 + x, 192 + y);
+        cairo_scale(cr, scale, scale);
+        cairo_translate(cr, -w / 2, -h / 2);
+        paint(cr);
+        cairo_restore(cr);
+    };
+    const auto game = [&](const std::string& name, double x, double y, double scale = 1) {
+        const art::FrameSpec& f = frame(name);
+        place(frameart::gameFrame(f), f.width, f.height, x, y, scale);
+    };
+    const art::SheetSpec& common = *art::findSheet("common");
+    const auto commonFrame = [&](const std::string& name, double x, double y) {
+        const art::FrameSpec& f = *common.findFrame(name);
+        place(frameart::sheetFramePainter(common, f), f.width, f.height, x, y);
+    };
+    const double p = -190;
+    game("hud", p, 0);
+    game("power-up-grid", p, 70);
+    game("BOARD", 48, 0);
+    commonFrame("PLAY_SCREEN_SHOP_BUTTON", p + 29, -73);
+    commonFrame("PLAY_SCREEN_MENU_BUTTON", p - 27, -73);
+    game("TUMBRIX_MODE", p, -93);
+    game("SCORE_BOARD_SCORE_TEXT", p, -162);
+    game("SCORE_BOARD_LEVEL_TEXT", p - 27, -125);
+    game("SCORE_BOARD_HEART", p + 29, -125);
+    const char* grid[5][3] = {{"BOMB", "COLOR_MIX_ICON", "X_EXPLOSION"},
+                              {"SLOW_DOWN", "STOP", "NUCLEAR_BOMB"},
+                              {"Y_EXPLOSION", "LEFT_BLOWING", "RIGHT_BLOWING"},
+                              {"BRONZE_KEY", "SILVER_KEY", "GOLD_KEY"},
+                              {"BACK_WARD", "RE_ARRANGE", "LIGHTNING_BOMB"}};
+    const double rows[] = {146, 106, 66, -13, 26}, cols[] = {-227, -190, -152};
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 3; ++c)
+            game(grid[r][c], cols[c], rows[r], 0.8);
+    unsigned seed = 11;
+    for (int row = 4; row < 12; ++row)
+        for (int col = 0; col < 12; ++col) {
+            seed = seed * 1103515245u + 12345u;
+            const int value = static_cast<int>((seed >> 16) % 7) + 1;
+            const double y = row == 11 ? 145 : -146 + 26 * row;
+            if (row == 11 && col > 7)
+                continue;
+            game(art::pieceFrameName(3, value), -95 + 26 * col, y, 0.75);
+        }
+    game("BOMB", -95 + 26 * 5, -146 + 26 * 6, 0.75);
+    game("BONUS", -95 + 26 * 2, -146 + 26 * 7, 0.75);
+    game("GOLD_BLOCKER", -95 + 26 * 9, -146 + 26 * 8);
+    game("PROCESS_BAR_part-1", 220, -12);
+    game("TIME_PROGRESS_POINT", 220, -11);
+    const art::FrameSpec& bar = frame("PROCESS_BAR_part-1");
+    const art::FrameSpec& icon = frame("PROCESS_BAR_part-2");
+    game("PROCESS_BAR_part-2", 222, -11 - (bar.height + icon.height * 0.75) / 2);
+    cairo_destroy(cr);
+    return page;
+}
+
 // Every plain image on one page, each under its path, on a checker that
 // shows transparency.
 void writeContactSheet(const std::vector<sheetbuilder::Result>& results, const fs::path& path)
@@ -242,6 +315,9 @@ int main(int argc, char** argv)
             fs::path chart = options.contact;
             chart.replace_filename(chart.stem().string() + "-pieces.png");
             raster::write(results.back().plain.get(), chart);
+            fs::path screen = options.contact;
+            screen.replace_filename(screen.stem().string() + "-screen.png");
+            raster::write(gameScreenMock().get(), screen);
         }
         if (!options.stamp.empty())
             std::ofstream(options.stamp) << "prismora-art\n";
