@@ -81,29 +81,25 @@ MixerAudio::~MixerAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-AudioSound MixerAudio::loadSound(const std::string& path) {
+template <typename Data, typename Free, typename Loader>
+AudioSound MixerAudio::load(std::map<std::uint64_t, std::unique_ptr<Data, Free>>& store, Loader loader,
+                            const std::string& path, bool stream) {
     if (!open_) return {};
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) {
-        log_.print("audio: cannot load sound " + path + ": " + Mix_GetError());
+    Data* data = loader(path.c_str());
+    if (!data) {
+        log_.print("audio: cannot load " + path + ": " + Mix_GetError());
         return {};
     }
-    AudioSound sound{nextSound_++, false, path};
-    chunks_[sound.id].reset(chunk);
+    AudioSound sound{nextSound_++, stream, path};
+    store[sound.id].reset(data);
     return sound;
 }
 
-AudioSound MixerAudio::loadStream(const std::string& path) {
-    if (!open_) return {};
-    Mix_Music* music = Mix_LoadMUS(path.c_str());
-    if (!music) {
-        log_.print("audio: cannot open stream " + path + ": " + Mix_GetError());
-        return {};
-    }
-    AudioSound sound{nextSound_++, true, path};
-    streams_[sound.id].reset(music);
-    return sound;
+AudioSound MixerAudio::loadSound(const std::string& path) {
+    return load(chunks_, [](const char* file) { return Mix_LoadWAV(file); }, path, false);
 }
+
+AudioSound MixerAudio::loadStream(const std::string& path) { return load(streams_, Mix_LoadMUS, path, true); }
 
 void MixerAudio::release(const AudioSound& sound) {
     if (!sound.valid()) return;

@@ -52,6 +52,9 @@ private:
     static void channelFinished(int mixChannel);
     static void musicFinished();
 
+    template <typename Data, typename Free, typename Loader>
+    AudioSound load(std::map<std::uint64_t, std::unique_ptr<Data, Free>>& store, Loader loader,
+                    const std::string& path, bool stream);
     int freeEffectChannel() const;
     void halt(int channel);
     bool mixerActive(int channel) const;

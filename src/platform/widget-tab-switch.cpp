@@ -1,7 +1,5 @@
 #include "platform/widget-tab-switch.h"
 
-#include "platform/image.h"
-
 #include <string>
 
 namespace engine {
@@ -9,18 +7,8 @@ namespace engine {
 std::shared_ptr<TabSwitch> TabSwitch::create(Engine& engine, std::shared_ptr<const ImageSheet> sheet,
                                              std::string_view frame, bool on, std::function<void()> onRelease) {
     std::shared_ptr<TabSwitch> tab(new TabSwitch(engine, std::move(onRelease)));
-    tab->off_ = Image::fromSheet(sheet, frame);
-    tab->onImage_ = Image::fromSheet(sheet, std::string(frame) + "_ON");
-    tab->insert(tab->off_);
-    tab->insert(tab->onImage_);
-    tab->setState(on);
+    tab->build(sheet, frame, std::string(frame) + "_ON", on);
     return tab;
-}
-
-void TabSwitch::setState(bool on) {
-    on_ = on;
-    onImage_->visible = on;
-    off_->visible = !on;
 }
 
 void TabSwitch::released() {
@@ -31,7 +19,7 @@ void TabSwitch::released() {
     }
     setState(true);
     if (onRelease_) {
-        auto handler = onRelease_;
+        auto handler = onRelease_;  // the handler may remove this switch
         handler();
     }
 }
