@@ -1,0 +1,87 @@
+#include "shell-fixture.h"
+
+namespace {
+
+using Menu = ShellTest;
+
+TEST_F(Menu, FirstVisitSetsShowedWelcomeAndStartsThePiecesAfterThePack) {
+    startToMenu();
+    EXPECT_EQ(app->records().state["showedWelcome"], true);
+    EXPECT_EQ((*app->gameData().loadState())["showedWelcome"], true);
+    EXPECT_TRUE(menuScene()->fallingPieces().isStarted());
+}
+
+TEST_F(Menu, PiecesFallForFortySecondsAndThePileFreezesAtFifty) {
+    EXPECT_EQ(FallingPieces::pieceCount(false, "@2x"), 100);
+    EXPECT_EQ(FallingPieces::pieceCount(false, "@4x"), 200);
+    EXPECT_EQ(FallingPieces::pieceCount(true, "@4x"), 50);
+    EXPECT_EQ(FallingPieces::pieceCount(false, ""), 100);
+    EXPECT_DOUBLE_EQ(FallingPieces::widthFactor(1.6, 640), 1.25);
+    EXPECT_DOUBLE_EQ(FallingPieces::widthFactor(1.5, 640), 1);
+    startToMenu();
+    const auto& pieces = menuScene()->fallingPieces();
+    const double start = app->startupSteps().back().time;
+    eng->advance(39900 - (eng->now() - start));
+    EXPECT_LT(pieces.piecesCreated(), 100u);
+    eng->advance(40110 - (eng->now() - start));
+    EXPECT_EQ(pieces.piecesCreated(), 100u);
+    EXPECT_FALSE(pieces.isFrozen());
+    eng->advance(50020 - (eng->now() - start));
+    EXPECT_TRUE(pieces.isFrozen());
+    EXPECT_GT(pieces.landingSounds(), 0);
+}
+
+TEST_F(Menu, LeavingTheMenuCancelsThePiecesAndTheFreezeAndResetsThem) {
+    startToMenu();
+    eng->advance(5000);
+    auto keep = eng->scenes().getScene("scripts.menu");
+    auto* menu = menuScene();
+    const auto& pieces = menu->fallingPieces();
+    EXPECT_GT(pieces.pendingTimers(), 1u);
+    startGame("tumbrix");
+    EXPECT_EQ(pieces.pendingTimers(), 0u);
+    EXPECT_FALSE(pieces.isStarted());
+    EXPECT_EQ(pieces.piecesCreated(), 0u);
+    EXPECT_EQ(app->timers().registeredCount(), gameScene()->pendingTimers());
+    eng->advance(60000);
+    EXPECT_FALSE(pieces.isFrozen());
+}
+
+TEST_F(Menu, ButtonsDoNothingBeforeTheMenuIsOn) {
+    startToMenu();
+    startGame("tumbrix");
+    gameScene()->press("pause");
+    eng->advance(400);
+    app->press("menu");
+    eng->advance(500);  // the new menu is loaded but not on screen yet
+    auto* menu = menuScene();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->isReady());
+    menu->press("play");
+    EXPECT_EQ(app->overlayState(), nullptr);
+    eng->advance(2000);
+    EXPECT_TRUE(menu->isReady());
+    menu->press("play");
+    eng->advance(400);
+    EXPECT_EQ(dialogs(), std::vector<std::string>{"gameModes"});
+}
+
+TEST_F(Menu, ButtonsLogTheirEventsAndOpenTheirPages) {
+    std::vector<std::string> opened;
+    startToMenu();
+    eng->urls().setHandler([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    for (const char* name : {"options", "facebook", "twitter", "leaderboard"}) {
+        ASSERT_TRUE(menuScene()->press(name));
+        eng->scenes().hideOverlay();
+    }
+    const auto ids = app->analytics().eventIds();
+    EXPECT_EQ(std::vector<std::string>(ids.end() - 4, ids.end()),
+              (std::vector<std::string>{"Clicked:options", "Clicked:facebook", "Clicked:twitter",
+                                        "Clicked:leaderBoard"}));
+    EXPECT_EQ(opened.size(), 2u);
+}
+
+}  // namespace
