@@ -1,6 +1,7 @@
 #include "art/sheet-library.h"
 
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -8,7 +9,17 @@
 
 namespace art {
 
-SheetInfoLibrary::SheetInfoLibrary(std::filesystem::path assetsRoot) : root_(std::move(assetsRoot)) {}
+SheetInfoLibrary::SheetInfoLibrary(std::filesystem::path assetsRoot)
+    : read_([root = std::move(assetsRoot)](const std::string& relative) -> std::optional<std::string> {
+          std::ifstream in(root / relative, std::ios::binary);
+          if (!in)
+              return std::nullopt;
+          return std::string(std::istreambuf_iterator<char>(in), {});
+      })
+{
+}
+
+SheetInfoLibrary::SheetInfoLibrary(Reader reader) : read_(std::move(reader)) {}
 
 std::shared_ptr<const SheetInfo> SheetInfoLibrary::load(std::string_view modulePath)
 {
@@ -19,21 +30,20 @@ std::shared_ptr<const SheetInfo> SheetInfoLibrary::load(std::string_view moduleP
         lastError_ = "not a descriptor module path: \"" + std::string(modulePath) + "\"";
         return nullptr;
     }
-    const std::filesystem::path path = root_ / *file;
-    std::ifstream in(path);
-    if (!in) {
-        lastError_ = "cannot read the descriptor " + path.string();
+    const std::optional<std::string> text = read_ ? read_(*file) : std::nullopt;
+    if (!text) {
+        lastError_ = "cannot read the descriptor " + *file;
         return nullptr;
     }
-    const nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
+    const nlohmann::json data = nlohmann::json::parse(*text, nullptr, false);
     if (data.is_discarded()) {
-        lastError_ = "the descriptor " + path.string() + " is not valid JSON";
+        lastError_ = "the descriptor " + *file + " is not valid JSON";
         return nullptr;
     }
     std::string error;
     auto info = SheetInfo::fromJson(data, error);
     if (!info) {
-        lastError_ = "the descriptor " + path.string() + " is malformed: " + error;
+        lastError_ = "the descriptor " + *file + " is malformed: " + error;
         return nullptr;
     }
     auto record = std::make_shared<const SheetInfo>(std::move(*info));

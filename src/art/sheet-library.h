@@ -4,7 +4,9 @@
 // same record.
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,7 +17,13 @@ namespace art {
 
 class SheetInfoLibrary {
 public:
+    // Reads a file by its path relative to the art folder; nothing when it
+    // cannot be read.
+    using Reader = std::function<std::optional<std::string>(const std::string& relativePath)>;
+
+    // Descriptors from files under the folder.
     explicit SheetInfoLibrary(std::filesystem::path assetsRoot);
+    explicit SheetInfoLibrary(Reader reader);
 
     // The descriptor, or nothing when the module path is malformed or its
     // file is missing or broken; lastError then says why. A failed load is
@@ -23,10 +31,9 @@ public:
     std::shared_ptr<const SheetInfo> load(std::string_view modulePath);
 
     const std::string& lastError() const { return lastError_; }
-    const std::filesystem::path& assetsRoot() const { return root_; }
 
 private:
-    std::filesystem::path root_;
+    Reader read_;
     std::map<std::string, std::shared_ptr<const SheetInfo>, std::less<>> loaded_;
     std::string lastError_;
 };
