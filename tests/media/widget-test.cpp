@@ -260,6 +260,39 @@ TEST_F(ScrollViewTest, PullingPastTheEndFollowsAtHalfPaceAndSpringsBack) {
     EXPECT_FALSE(view->isGliding());
 }
 
+TEST_F(WidgetTest, AHorizontalViewScrollsSidewaysOnly) {
+    // The shop's row of cells: 400 wide in a view of 200.
+    auto row = ScrollView::create(engine, {.width = 200, .height = 100, .axis = ScrollAxis::horizontal});
+    row->setPosition(100, 100);
+    layer->insert(row);
+    auto cells = Rect::create(400, 100);
+    cells->setPosition(200, 50);
+    row->insertContent(cells);
+    int fired = 0;
+    auto buy = Button::create(engine, sheet, "PLAY", [&] { ++fired; });
+    buy->setPosition(60, 50);
+    row->insertContent(buy);
+    EXPECT_DOUBLE_EQ(row->minScrollPosition(), -200);
+
+    touch(TouchPhase::began, 60, 100);
+    touch(TouchPhase::moved, 60, 130);  // across the axis: still a press
+    touch(TouchPhase::ended, 60, 110);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(row->scrollPosition(), 0);
+
+    touch(TouchPhase::began, 100, 100);
+    for (int i = 1; i <= 5; ++i) {
+        for (int f = 0; f < 6; ++f) engine.step();
+        touch(TouchPhase::moved, 100 - 10 * i, 100 + 5 * i);
+    }
+    engine.advance(200);
+    touch(TouchPhase::ended, 50, 125);
+    EXPECT_EQ(fired, 1);
+    EXPECT_DOUBLE_EQ(row->scrollPosition(), -50);
+    EXPECT_DOUBLE_EQ(buy->localToContent(0, 0).x, 60 - 50);
+    EXPECT_DOUBLE_EQ(buy->localToContent(0, 0).y, 100) << "nothing moves across the axis";
+}
+
 TEST_F(ScrollViewTest, ContentOutsideTheViewTakesNoTouch) {
     view->scrollTo(-100);  // the button is now above the view
     tap(100, 40);
