@@ -1,9 +1,96 @@
-#include <cstdio>
+// prismora: the game in a window, or headless on a script (see
+// docs/HEADLESS.md). main builds the engine, the renderer and the driver's
+// registry, and hands them to the app's entry.
 
-int main(int argc, char** argv)
-{
-    (void)argc;
-    (void)argv;
-    std::puts("prismora: nothing to run yet");
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/driver-launch.h"
+#include "platform/driver-options.h"
+#include "platform/driver-registry.h"
+#include "platform/driver.h"
+#include "platform/engine.h"
+#include "platform/renderer.h"
+#include "platform/sdl-window.h"
+#include "platform/text-pango.h"
+#include "platform/window-loop.h"
+#include "platform/window-renderer.h"
+#include "shell/app.h"
+
+namespace {
+
+const char* localeValue() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) return v;
+    }
+    return nullptr;
+}
+
+int runHeadless(engine::Engine& engine, engine::DriverRegistry& registry, const engine::LaunchOptions& options) {
+    std::ifstream file;
+    if (options.script != "-") {
+        file.open(options.script);
+        if (!file) {
+            std::cerr << "prismora: cannot read the script " << options.script << '\n';
+            return 2;
+        }
+    }
+    AppContext context{engine, registry, options};
+    auto app = startApp(context);
+    engine::HeadlessDriver driver(engine, registry, std::cout, std::cerr);
+    const int status = driver.run(options.script == "-" ? std::cin : file);
+    app.reset();
+    return status;
+}
+
+int runWindow(engine::Engine& engine, engine::DriverRegistry& registry, const engine::LaunchOptions& options) {
+    std::string error;
+    auto window = engine::SdlWindow::open("Prismora", engine.content().pixelWidth,
+                                          engine.content().pixelHeight, &error);
+    if (!window) {
+        std::cerr << "prismora: cannot open the game's window (" << error << ").\n"
+                  << "Without a display, run it headless: prismora --headless --script FILE\n";
+        return 1;
+    }
+    engine::WindowRenderer renderer(engine, *window);
+    engine::attachRenderer(engine, renderer);
+    engine.urls().setHandler([](const std::string& url) { return engine::openUrlInDesktop(url); });
+    AppContext context{engine, registry, options};
+    auto app = startApp(context);
+    engine::WindowLoop loop(engine, *window, renderer);
+    loop.run();
+    app.reset();
+    engine::detachRenderer(engine);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const engine::LaunchParse parsed = engine::parseLaunchOptions(args);
+    if (!parsed.options) {
+        std::cerr << "prismora: " << parsed.error << '\n' << engine::launchUsage();
+        return 2;
+    }
+    const engine::LaunchOptions& options = *parsed.options;
+    if (options.help) {
+        std::cout << engine::launchUsage();
+        return 0;
+    }
+    // Headless runs never reach a sound card, whatever opens audio later.
+    if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    const engine::DeviceRecord device = engine::launchDevice(options, localeValue());
+    engine::Engine engine(engine::launchEngineConfig(options, device, appContentArea(device),
+                                                     static_cast<std::uint64_t>(std::time(nullptr))));
+    engine.setTextMeasurer(std::make_shared<engine::PangoTextMeasurer>());
+    engine::DriverRegistry registry(options.testFixtures);
+    return options.headless ? runHeadless(engine, registry, options) : runWindow(engine, registry, options);
 }

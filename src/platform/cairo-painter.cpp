@@ -1,5 +1,6 @@
 #include "platform/cairo-painter.h"
 
+#include <algorithm>
 #include <numbers>
 
 #include <cairo.h>
@@ -133,19 +134,26 @@ void CairoPainter::paintImage(cairo_t* cr, const Image& image, double alpha) {
     // Texture pixels per content unit of the sheet (2 for an "@2x" file).
     const double kx = texture->pixelWidth() / sheet->contentWidth();
     const double ky = texture->pixelHeight() / sheet->contentHeight();
+    // The frame's pixels, cut to the texture: a frame that runs past the
+    // image's edge draws only what the image has.
+    const double px0 = std::max(0.0, frame->x * kx), py0 = std::max(0.0, frame->y * ky);
+    const double px1 = std::min<double>(texture->pixelWidth(), (frame->x + frame->width) * kx);
+    const double py1 = std::min<double>(texture->pixelHeight(), (frame->y + frame->height) * ky);
+    if (px1 - px0 < 0.5 || py1 - py0 < 0.5) return;
+
     // The image's box stands for the untrimmed frame; a trimmed frame's
     // pixels sit at their offset inside it.
     const Bounds box = image.localBox();
     const double sx = box.width() / frame->contentWidth();
     const double sy = box.height() / frame->contentHeight();
-    const double offsetX = frame->trimmed ? frame->sourceX : 0;
-    const double offsetY = frame->trimmed ? frame->sourceY : 0;
+    const double offsetX = (frame->trimmed ? frame->sourceX : 0) + (px0 / kx - frame->x);
+    const double offsetY = (frame->trimmed ? frame->sourceY : 0) + (py0 / ky - frame->y);
 
-    cairo_surface_t* pixels = cairo_surface_create_for_rectangle(
-        texture->surface(), frame->x * kx, frame->y * ky, frame->width * kx, frame->height * ky);
+    cairo_surface_t* pixels =
+        cairo_surface_create_for_rectangle(texture->surface(), px0, py0, px1 - px0, py1 - py0);
     cairo_translate(cr, box.xMin + offsetX * sx, box.yMin + offsetY * sy);
     cairo_scale(cr, sx / kx, sy / ky);
-    cairo_rectangle(cr, 0, 0, frame->width * kx, frame->height * ky);
+    cairo_rectangle(cr, 0, 0, px1 - px0, py1 - py0);
     cairo_clip(cr);
     cairo_set_source_surface(cr, pixels, 0, 0);
     // Pad: the edge pixels of a frame never pick up its neighbours on the sheet.

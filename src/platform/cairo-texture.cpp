@@ -1,5 +1,13 @@
 #include "platform/cairo-texture.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cctype>
+#include <cstring>
+#include <string_view>
+
+#include <SDL.h>
+#include <SDL_image.h>
 #include <cairo.h>
 
 #include "platform/content-area.h"
@@ -15,8 +23,52 @@ CairoTexture::~CairoTexture() { cairo_surface_destroy(surface_); }
 int CairoTexture::pixelWidth() const { return cairo_image_surface_get_width(surface_); }
 int CairoTexture::pixelHeight() const { return cairo_image_surface_get_height(surface_); }
 
-std::shared_ptr<CairoTexture> CairoTexture::loadPng(const std::string& path) {
-    cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+namespace {
+
+bool endsWith(const std::string& s, std::string_view suffix) {
+    return s.size() >= suffix.size() &&
+           std::equal(suffix.rbegin(), suffix.rend(), s.rbegin(), [](char a, char b) {
+               return a == static_cast<char>(std::tolower(static_cast<unsigned char>(b)));
+           });
+}
+
+// Any other format through SDL_image, premultiplied into Cairo's layout.
+cairo_surface_t* loadWithSdlImage(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, argb->w, argb->h);
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(surface);
+        unsigned char* out = cairo_image_surface_get_data(surface);
+        const int outStride = cairo_image_surface_get_stride(surface);
+        SDL_LockSurface(argb);
+        for (int y = 0; y < argb->h; ++y) {
+            const auto* in = static_cast<const unsigned char*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch;
+            for (int x = 0; x < argb->w; ++x) {
+                std::uint32_t p = 0;
+                std::memcpy(&p, in + 4 * x, 4);
+                const std::uint32_t a = p >> 24;
+                auto pre = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+                const std::uint32_t q = (a << 24) | (pre((p >> 16) & 0xFF) << 16) | (pre((p >> 8) & 0xFF) << 8) | pre(p & 0xFF);
+                std::memcpy(out + static_cast<std::ptrdiff_t>(y) * outStride + 4 * x, &q, 4);
+            }
+        }
+        SDL_UnlockSurface(argb);
+        cairo_surface_mark_dirty(surface);
+    }
+    SDL_FreeSurface(argb);
+    return surface;
+}
+
+}  // namespace
+
+std::shared_ptr<CairoTexture> CairoTexture::load(const std::string& path) {
+    cairo_surface_t* surface = endsWith(path, ".png") ? cairo_image_surface_create_from_png(path.c_str())
+                                                      : loadWithSdlImage(path);
+    if (!surface) return nullptr;
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return nullptr;
@@ -47,7 +99,7 @@ void ImageFileResolver::markUnreadable(const std::string& imagePath) {
 
 void useCairoTextures(TextureCache& cache) {
     cache.setLoader([](const std::string& path) -> std::shared_ptr<Texture> {
-        return CairoTexture::loadPng(path);
+        return CairoTexture::load(path);
     });
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Textures for the Cairo renderers: PNG files loaded into Cairo image
+// Textures for the Cairo renderers: image files loaded into Cairo image
 // surfaces, shared through the engine's texture cache by resolved path.
 
 #include <memory>
@@ -28,8 +28,9 @@ public:
     int pixelHeight() const override;
     cairo_surface_t* surface() const { return surface_; }
 
-    // A PNG file as a texture; null when it cannot be read.
-    static std::shared_ptr<CairoTexture> loadPng(const std::string& path);
+    // An image file as a texture: PNG through Cairo, JPEG and the rest
+    // through SDL_image. Null when it cannot be read.
+    static std::shared_ptr<CairoTexture> load(const std::string& path);
 
 private:
     cairo_surface_t* surface_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include <SDL.h>
@@ -20,6 +21,14 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int frameW,
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display");
     w->videoStarted_ = true;
+    // With no display SDL falls back to drawing off screen; nobody would see
+    // that window, so it counts as no display unless asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        if (error) *error = "no X11 or Wayland display was found";
+        return nullptr;
+    }
     w->frameW_ = std::max(frameW, 1);
     w->frameH_ = std::max(frameH, 1);
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -172,6 +175,23 @@ TEST(SoftwareRenderer, TrimmedFramesSitInsideTheirUntrimmedBox) {
     EXPECT_TRUE(near(c.at(75, 75), 0, 0, 0));
 }
 
+TEST(SoftwareRenderer, FramesPastTheImageEdgeDrawOnlyWhatTheImageHas) {
+    Canvas c;
+    square(c.stage(), 50, 50, 40, {1, 0, 0, 1});
+    // 32 x 16 from x 48 of a 64-wide sheet: its right half lies past the edge.
+    auto sheet = engine::ImageSheet::fromFrames("sheet.png", {{48, 0, 32, 16}}, 64, 16);
+    auto img = engine::Image::fromSheet(sheet, 1);
+    img->anchorX = 0;
+    img->anchorY = 0;
+    img->x = 30;
+    img->y = 30;
+    c.stage().insert(img);
+    c.render();
+    EXPECT_TRUE(near(c.at(32, 32), 255, 255, 255));  // the white square at x 48
+    EXPECT_TRUE(near(c.at(42, 32), 0, 0, 0));        // the sheet's black at x 60
+    EXPECT_TRUE(near(c.at(50, 32), 255, 0, 0));      // past the edge: nothing drawn
+}
+
 TEST(SoftwareRenderer, TintMultipliesAndFades) {
     Canvas c;
     auto tinted = engine::Image::fromSheet(demo::sheet(), "DOT");
@@ -207,6 +227,24 @@ TEST(SoftwareRenderer, SpritesShowTheirCurrentFrame) {
     c.render();
     const auto p = c.at(50, 50);
     EXPECT_TRUE(near(p, 0, 255, 0) || near(p, 0, 0, 255)) << int(p.r) << "," << int(p.g) << "," << int(p.b);
+}
+
+TEST(SoftwareRenderer, JpegImagesLoadToo) {
+    Canvas c;
+    SDL_Surface* teal = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(teal, nullptr);
+    SDL_FillRect(teal, nullptr, SDL_MapRGB(teal->format, 0, 128, 128));
+    ASSERT_EQ(IMG_SaveJPG(teal, (c.dir() / "teal.jpg").c_str(), 95), 0) << IMG_GetError();
+    SDL_FreeSurface(teal);
+    auto img = engine::Image::fromFile("teal.jpg", 20, 20);
+    img->x = 50;
+    img->y = 50;
+    c.stage().insert(img);
+    c.render();
+    const auto p = c.at(50, 50);
+    EXPECT_NEAR(p.r, 0, 6);
+    EXPECT_NEAR(p.g, 128, 6);
+    EXPECT_NEAR(p.b, 128, 6);
 }
 
 TEST(SoftwareRenderer, MissingImagesDrawNothingAndLogOnce) {

@@ -1,0 +1,66 @@
+#include "platform/driver-options.h"
+
+#include "platform/device.h"
+#include "platform/driver-registry.h"
+
+namespace engine {
+
+std::string launchUsage() {
+    std::string devices;
+    for (const auto& name : deviceProfileNames()) devices += (devices.empty() ? "" : ", ") + name;
+    return "usage: prismora [--seed N] [--data DIR] [--device NAME]\n"
+           "       prismora --headless [--seed N] [--data DIR] [--device NAME] [--script FILE|-]\n"
+           "                [--test-fixtures]\n"
+           "  --headless       run with no window and no audio device on the virtual clock,\n"
+           "                   driven by a script (see docs/HEADLESS.md)\n"
+           "  --seed N         seed of the game's random numbers (a whole number)\n"
+           "  --data DIR       where the saved files go (default: the XDG data home)\n"
+           "  --device NAME    device profile: " + devices + "\n"
+           "  --script FILE    the script to run, '-' for standard input (the default)\n"
+           "  --test-fixtures  allow the script's test-only commands\n"
+           "  --help           this text\n";
+}
+
+LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
+    LaunchOptions o;
+    bool scriptGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size()) return std::nullopt;
+            return args[++i];
+        };
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--test-fixtures") {
+            o.testFixtures = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--seed" || arg == "--data" || arg == "--device" || arg == "--script") {
+            auto v = value();
+            if (!v || v->empty()) return {std::nullopt, arg + " needs a value"};
+            if (arg == "--seed") {
+                auto n = parseDriverInteger(*v);
+                if (!n || *n < 0) return {std::nullopt, "--seed takes a whole number from 0, not '" + *v + "'"};
+                o.seed = static_cast<std::uint64_t>(*n);
+            } else if (arg == "--data") {
+                o.dataDir = std::filesystem::path(*v);
+            } else if (arg == "--device") {
+                if (!findDeviceProfile(*v)) return {std::nullopt, "unknown device '" + *v + "'"};
+                o.device = *v;
+            } else {
+                o.script = *v;
+                scriptGiven = true;
+            }
+        } else {
+            return {std::nullopt, "unknown option '" + arg + "'"};
+        }
+    }
+    if (!o.headless && (scriptGiven || o.testFixtures)) {
+        return {std::nullopt, std::string(scriptGiven ? "--script" : "--test-fixtures") +
+                                  " works only with --headless"};
+    }
+    return {o, {}};
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// The command line of the prismora executable:
+//
+//   prismora                       the game in a window
+//   prismora --headless [--seed N] [--data DIR] [--device NAME]
+//            [--script FILE|-] [--test-fixtures]
+//
+// --seed, --data and --device also apply to the window.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct LaunchOptions {
+    bool headless = false;
+    std::optional<std::uint64_t> seed;          // none: headless 1, window from the clock
+    std::optional<std::filesystem::path> dataDir;  // none: the XDG data home
+    std::string device = "desktop";             // a device profile name
+    std::string script = "-";                   // a file, or "-" for standard input
+    bool testFixtures = false;
+    bool help = false;
+};
+
+struct LaunchParse {
+    std::optional<LaunchOptions> options;  // set when the command line is good
+    std::string error;                     // else why not
+};
+
+LaunchParse parseLaunchOptions(const std::vector<std::string>& args);
+// The usage text (options, device names).
+std::string launchUsage();
+
+}  // namespace engine

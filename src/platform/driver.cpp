@@ -1,0 +1,197 @@
+#include "platform/driver.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include "platform/engine.h"
+#include "platform/render-software.h"
+
+namespace engine {
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+std::optional<std::string> expectCount(const Words& w, std::size_t count, const char* usage) {
+    if (w.size() != count) return std::string("expected '") + usage + "'";
+    return std::nullopt;
+}
+
+// Parses the numbers w[first..]: an error naming the first bad one.
+std::optional<std::string> numbers(const Words& w, std::size_t first, std::vector<double>& out) {
+    for (std::size_t i = first; i < w.size(); ++i) {
+        auto n = parseDriverNumber(w[i]);
+        if (!n) return "'" + w[i] + "' is not a number";
+        out.push_back(*n);
+    }
+    return std::nullopt;
+}
+
+std::optional<TouchPhase> phaseOf(std::string_view word) {
+    if (word == "began") return TouchPhase::began;
+    if (word == "moved") return TouchPhase::moved;
+    if (word == "ended") return TouchPhase::ended;
+    if (word == "cancelled") return TouchPhase::cancelled;
+    return std::nullopt;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+HeadlessDriver::HeadlessDriver(Engine& engine, DriverRegistry& registry, std::ostream& out,
+                               std::ostream& err)
+    : engine_(engine), registry_(registry), out_(out), err_(err), scriptTime_(engine.now()) {}
+
+HeadlessDriver::~HeadlessDriver() = default;
+
+std::vector<std::string> HeadlessDriver::words(std::string_view line) {
+    Words out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isBlank(line[i])) ++i;
+        if (i >= line.size() || line[i] == '#') break;  // a comment runs to the end
+        std::size_t start = i;
+        while (i < line.size() && !isBlank(line[i])) ++i;
+        out.emplace_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+int HeadlessDriver::run(std::istream& script) {
+    std::string line;
+    for (int number = 1; std::getline(script, line); ++number) {
+        if (auto error = runLine(line)) {
+            err_ << "line " << number << ": " << *error << '\n';
+            return 2;
+        }
+        if (engine_.app().exitRequested()) {
+            engine_.app().close();
+            err_ << "line " << number << ": the app asked to exit\n";
+            return 0;
+        }
+    }
+    return 0;
+}
+
+std::optional<std::string> HeadlessDriver::runLine(std::string_view line) {
+    const Words w = words(line);
+    if (w.empty()) return std::nullopt;
+    return runCommand(w, line);
+}
+
+std::optional<std::string> HeadlessDriver::runCommand(const Words& w, std::string_view line) {
+    const std::string& name = w[0];
+    if (name == "wait") {
+        if (auto e = expectCount(w, 2, "wait MS")) return e;
+        auto ms = parseDriverNumber(w[1]);
+        if (!ms || *ms < 0) return "wait takes milliseconds from 0, not '" + w[1] + "'";
+        scriptTime_ += *ms;
+        catchUp();
+        return std::nullopt;
+    }
+    if (name == "touch") return touch(w);
+    if (name == "tap") return tap(w);
+    if (name == "swipe") return swipe(w);
+    if (name == "key") {
+        if (auto e = expectCount(w, 2, "key NAME")) return e;
+        engine_.app().key({w[1], KeyPhase::down});
+        engine_.app().key({w[1], KeyPhase::up});
+        return std::nullopt;
+    }
+    if (name == "suspend" || name == "resume") {
+        if (auto e = expectCount(w, 1, name.c_str())) return e;
+        if (name == "suspend") engine_.app().suspend();
+        else engine_.app().resume();
+        return std::nullopt;
+    }
+    if (name == "screenshot") return screenshot(line);
+    if (name == "state") {
+        if (auto e = expectCount(w, 1, "state")) return e;
+        out_ << state().dump() << std::endl;
+        return std::nullopt;
+    }
+    if (const auto* command = registry_.findCommand(name)) {
+        return command->handler(Words(w.begin() + 1, w.end()));
+    }
+    return "unknown command '" + name + "'";
+}
+
+std::optional<std::string> HeadlessDriver::touch(const Words& w) {
+    if (auto e = expectCount(w, 4, "touch began|moved|ended|cancelled X Y")) return e;
+    auto phase = phaseOf(w[1]);
+    if (!phase) return "unknown touch phase '" + w[1] + "'";
+    std::vector<double> p;
+    if (auto e = numbers(w, 2, p)) return e;
+    engine_.touch().dispatch(*phase, p[0], p[1]);
+    return std::nullopt;
+}
+
+std::optional<std::string> HeadlessDriver::tap(const Words& w) {
+    if (auto e = expectCount(w, 3, "tap X Y")) return e;
+    std::vector<double> p;
+    if (auto e = numbers(w, 1, p)) return e;
+    engine_.touch().dispatch(TouchPhase::began, p[0], p[1]);
+    scriptTime_ += kFrameMs;
+    catchUp();
+    engine_.touch().dispatch(TouchPhase::ended, p[0], p[1]);
+    return std::nullopt;
+}
+
+std::optional<std::string> HeadlessDriver::swipe(const Words& w) {
+    if (auto e = expectCount(w, 6, "swipe X1 Y1 X2 Y2 MS")) return e;
+    std::vector<double> p;
+    if (auto e = numbers(w, 1, p)) return e;
+    const double ms = p[4];
+    if (ms < 0) return "a swipe takes milliseconds from 0";
+    const double x1 = p[0], y1 = p[1], x2 = p[2], y2 = p[3];
+    engine_.touch().dispatch(TouchPhase::began, x1, y1);
+    const Ms start = engine_.now();
+    scriptTime_ += ms;
+    double done = ms > 0 ? 0 : 1;
+    if (ms == 0) engine_.touch().dispatch(TouchPhase::moved, x2, y2);
+    while (done < 1) {
+        engine_.step();
+        done = std::min(1.0, (engine_.now() - start) / ms);
+        engine_.touch().dispatch(TouchPhase::moved, x1 + (x2 - x1) * done, y1 + (y2 - y1) * done);
+    }
+    engine_.touch().dispatch(TouchPhase::ended, x2, y2);
+    return std::nullopt;
+}
+
+std::optional<std::string> HeadlessDriver::screenshot(std::string_view line) {
+    // The file is the rest of the line, so a path may hold blanks.
+    auto start = line.find("screenshot") + std::string_view("screenshot").size();
+    std::string_view rest = line.substr(start);
+    while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
+    while (!rest.empty() && isBlank(rest.back())) rest.remove_suffix(1);
+    if (rest.empty()) return std::string("expected 'screenshot FILE'");
+    if (!camera_) camera_ = std::make_unique<SoftwareRenderer>(engine_);
+    camera_->renderFrame();
+    std::string error;
+    if (!camera_->saveScreenshot(std::string(rest), &error)) {
+        return "cannot write the screenshot " + std::string(rest) + ": " + error;
+    }
+    return std::nullopt;
+}
+
+void HeadlessDriver::catchUp() {
+    // Whole frames until the clock has reached the script's time.
+    while (engine_.now() < scriptTime_ - 1e-6) engine_.step();
+}
+
+nlohmann::json HeadlessDriver::state() const {
+    nlohmann::json s = registry_.stateFields();
+    auto nameOrNull = [](const std::string& name) {
+        return name.empty() ? nlohmann::json(nullptr) : nlohmann::json(name);
+    };
+    s["scene"] = nameOrNull(engine_.scenes().currentSceneName());
+    s["overlay"] = nameOrNull(engine_.scenes().overlayName());
+    // Frame times are thirds of milliseconds: printed to the microsecond.
+    s["time"] = std::round(engine_.now() * 1000) / 1000;
+    s["frame"] = engine_.clock().frame();
+    return s;
+}
+
+}  // namespace engine
