@@ -28,6 +28,19 @@ GameContext::GameContext(engine::Engine& e, TVNTimer& t, GameContextPorts ports)
     controller.setGameBoard(ports.view ? ports.view : &headlessView_);
 }
 
+GameContext::~GameContext() {
+    if (touchListener_) engine.touch().removeAppListener(*touchListener_);
+}
+
+void GameContext::listenToTouches() {
+    if (touchListener_) return;
+    touchListener_ = engine.touch().addAppListener([this](const engine::TouchEvent& event) {
+        if (!controller.didInit()) return false;
+        controller.processTouch(event);
+        return true;
+    });
+}
+
 void GameContext::startNewGame(int mode) {
     if (controller.didInit() && controllerReady_) controller.endGame(false);
     levels.levelManager.setGameMode(mode);

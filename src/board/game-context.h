@@ -8,10 +8,12 @@
 // defaults.
 
 #include <memory>
+#include <optional>
 
 #include "board/tumbrix-constants.h"
 #include "board/tumbrix-touch-engine.h"
 #include "levels/level-context.h"
+#include "platform/listener-list.h"
 
 class TVNTimer;
 namespace engine {
@@ -47,12 +49,16 @@ public:
     static constexpr engine::Ms CLEAN_UP_EFFECT_TIME = 1500;
 
     GameContext(engine::Engine& engine, TVNTimer& timers, GameContextPorts ports = {});
+    ~GameContext();
     GameContext(const GameContext&) = delete;
     GameContext& operator=(const GameContext&) = delete;
 
     // Starts a game of the mode on layers of its own, ending a running one
     // first (as the dialogs do); the controller is initialised once.
     void startNewGame(int mode);
+    // Hands the screen's touches to the controller, as the game screen's
+    // touch listener does (for games played without a game screen).
+    void listenToTouches();
 
     engine::Engine& engine;
     TVNTimer& timers;
@@ -65,6 +71,7 @@ private:
     std::shared_ptr<engine::Group> gameLayer_;
     std::shared_ptr<engine::Group> effectsLayer_;
     bool controllerReady_ = false;
+    std::optional<engine::ListenerId> touchListener_;
 
 public:
     TumbrixEngine controller;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
+
+#include "board/tumbrix-constants.h"
 
 Record FeederData::toRecord() const {
     return Record{{"rowsCount", rowsCount}, {"speed", speed}, {"speedIncrement", speedIncrement}};
@@ -36,3 +40,103 @@ void GameDataSavedGameStore::saveGame(int mode, const SavedGame& game) {
 }
 
 std::optional<SavedGame> GameDataSavedGameStore::loadGame(int mode) { return data_.loadGame(mode); }
+
+namespace {
+
+std::optional<double> finiteNumber(const Record& record, const char* key) {
+    if (!record.is_object()) return std::nullopt;
+    auto it = record.find(key);
+    if (it == record.end() || !it->is_number()) return std::nullopt;
+    const double v = it->get<double>();
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+bool flag(const Record& record, const char* key) {
+    auto it = record.find(key);
+    return it != record.end() && it->is_boolean() && it->get<bool>();
+}
+
+// The ids of a collectible list that are power-ups or stars, in order.
+std::vector<int> itemIds(const Record& record, const char* key) {
+    std::vector<int> ids;
+    auto it = record.find(key);
+    if (it == record.end() || !it->is_array()) return ids;
+    for (const auto& v : *it) {
+        if (!v.is_number_integer()) continue;
+        const long long id = v.get<long long>();
+        if (id > MAX_PIECES && id <= RESET_TIME_PIECE_VALUE && isKnownPieceValue(static_cast<int>(id)))
+            ids.push_back(static_cast<int>(id));
+    }
+    return ids;
+}
+
+long long clampWhole(double v, double low, double high) { return static_cast<long long>(std::clamp(v, low, high)); }
+
+std::optional<LevelData> readLevelData(const Record& record, std::string& problem) {
+    const auto level = finiteNumber(record, "level");
+    if (!level) {
+        problem = "no level number";
+        return std::nullopt;
+    }
+    if (*level < 1 || *level > SAVED_MAX_LEVEL) {
+        problem = "level " + std::to_string(static_cast<long long>(*level)) + " out of range";
+        return std::nullopt;
+    }
+    LevelData data;
+    data.level = static_cast<int>(*level);
+    data.isGameOver = flag(record, "isGameOver");
+    data.levelCompleted = flag(record, "levelCompleted");
+    data.score = clampWhole(finiteNumber(record, "score").value_or(0), 0, 1e15);
+    data.remainingTime = static_cast<int>(clampWhole(finiteNumber(record, "remainingTime").value_or(0), 0, 3600));
+    data.elapseTime = static_cast<int>(clampWhole(finiteNumber(record, "elapseTime").value_or(0), 0, 86400));
+    data.collectibleItems = itemIds(record, "collectibleItems");
+    data.collectibleStarItems = itemIds(record, "collectibleStarItems");
+    return data;
+}
+
+}  // namespace
+
+Record levelDataToRecord(const LevelData& data) {
+    return Record{{"isGameOver", data.isGameOver},
+                  {"level", data.level},
+                  {"score", data.score},
+                  {"remainingTime", data.remainingTime},
+                  {"elapseTime", data.elapseTime},
+                  {"levelCompleted", data.levelCompleted},
+                  {"collectibleItems", data.collectibleItems},
+                  {"collectibleStarItems", data.collectibleStarItems}};
+}
+
+Record pointDataToRecord(const PointData& data) { return Record{{"levelPoints", data.levelPoints}}; }
+
+std::optional<SavedGameParts> readSavedGame(const SavedGame& game, std::string& problem) {
+    SavedGameParts parts;
+    auto level = readLevelData(game.levelData, problem);
+    if (!level) return std::nullopt;
+    parts.level = *level;
+    const auto points = finiteNumber(game.pointData, "levelPoints");
+    if (!points) {
+        problem = "no level points";
+        return std::nullopt;
+    }
+    parts.points.levelPoints = clampWhole(*points, 0, 1e15);
+    auto feeder = FeederData::fromRecord(game.feederData);
+    if (!feeder) {
+        problem = "no usable feeder record";
+        return std::nullopt;
+    }
+    parts.feeder = *feeder;
+    if (!parts.level.levelCompleted) {
+        if (auto why = BoardData::checkRecord(game.boardData)) {
+            problem = "board: " + *why;
+            return std::nullopt;
+        }
+        parts.board = BoardData::fromRecord(game.boardData, nullptr);
+        if (!parts.board) {
+            problem = "board record refused";
+            return std::nullopt;
+        }
+    }
+    return parts;
+}

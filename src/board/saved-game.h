@@ -3,10 +3,18 @@
 // the feeder's record (FeederData), the store interface the saved-data store
 // implements, and the check a loaded game passes before it is used.
 
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "board/board-data.h"
+#include "levels/level-manager.h"
+#include "levels/points-manager.h"
 #include "player/game-data.h"
+
+namespace engine {
+class Log;
+}
 
 // The feeder's part of a saved game.
 struct FeederData {
@@ -20,26 +28,56 @@ struct FeederData {
     static std::optional<FeederData> fromRecord(const Record& record);
 };
 
-// Where the controller writes and reads the running game of a mode.
+// Where the controller writes and reads the running game of a mode. Saving
+// a game also writes the lifetime counters and hands the holdings to the
+// cloud save; the defaults of those two do nothing.
 class SavedGameStore {
 public:
     virtual ~SavedGameStore() = default;
+    virtual void saveAudit() {}
     virtual void saveGame(int mode, const SavedGame& game) = 0;
     virtual std::optional<SavedGame> loadGame(int mode) = 0;
-    virtual void saveAudit(const Record& audit) = 0;
+    virtual void saveCloudHoldings() {}
 };
 
 // The store of files (or the cloud, on the Amazon build).
 class GameDataSavedGameStore : public SavedGameStore {
 public:
-    explicit GameDataSavedGameStore(GameData& data) : data_(data) {}
+    // `audit` answers the counters to write with each save (empty: none).
+    explicit GameDataSavedGameStore(GameData& data, std::function<Record()> audit = {})
+        : data_(data), audit_(std::move(audit)) {}
+    void saveAudit() override {
+        if (audit_) data_.saveAudit(audit_());
+    }
     void saveGame(int mode, const SavedGame& game) override;
     std::optional<SavedGame> loadGame(int mode) override;
-    void saveAudit(const Record& audit) override { data_.saveAudit(audit); }
 
 private:
     GameData& data_;
+    std::function<Record()> audit_;
 };
+
+// The level's and the points' records in a saved game.
+Record levelDataToRecord(const LevelData& data);
+Record pointDataToRecord(const PointData& data);
+
+// Highest level a saved game may hold.
+inline constexpr int SAVED_MAX_LEVEL = 100000;
+
+// A saved game as the controller restores it.
+struct SavedGameParts {
+    LevelData level;
+    PointData points;
+    FeederData feeder;
+    std::optional<BoardData> board;  // absent only for a game whose level was completed
+};
+
+// Reads and checks a loaded saved game. A part that cannot be used (missing,
+// of the wrong shape, a level below 1, no board for a level still in play)
+// refuses the whole game: nothing is answered and `problem` says why. Counts
+// beyond their bounds are clamped, collectible ids that are no power-up or
+// star are dropped, and the board's own check makes unknown cells empty.
+std::optional<SavedGameParts> readSavedGame(const SavedGame& game, std::string& problem);
 
 // Bounds a loaded feeder record is held to: beyond them a record is not one
 // this game wrote.

@@ -549,6 +549,7 @@ void TumbrixEngine::newGame() {
 void TumbrixEngine::newLevel() {
     levelUpDelay_ = -1;
     endFlow_ = EndFlow::none;
+    gameOverReported_ = false;
     determindLifePieceAvailability();
     piecesGroup_ = calcPiecesGroup();
     feeder_.init();
@@ -835,15 +836,22 @@ void TumbrixEngine::prepareGameOver() {
     resetRandomDestroyPiece(false);
     if (board_.isBoardReady(true))
         readyForGameOver();
-    else
+    else {
         board_.prepareGameOver();
+        watchGameOver();
+    }
     finishedSlowFeederEffect();
     finishedStopFeederEffect();
     feeder_.clear();
     panic_.stopNPC(true);
 }
 
-void TumbrixEngine::readyForGameOver() { levels().gameOver(); }
+void TumbrixEngine::readyForGameOver() {
+    // Once per overflow: the settled board and the watch both lead here.
+    if (gameOverReported_) return;
+    gameOverReported_ = true;
+    levels().gameOver();
+}
 
 void TumbrixEngine::endGame(bool cancelAll) {
     if (didInit_ && ext_.saveGame) ext_.saveGame();

@@ -14,6 +14,7 @@
 
 #include "board/board-engine-delegate.h"
 #include "board/panic-events.h"
+#include "board/saved-game.h"
 #include "board/tumbrix-engine.h"
 #include "board/tumbrix-feeder.h"
 #include "levels/game-board-view.h"
@@ -159,6 +160,18 @@ public:
     void endGame(bool cancelAll);
     void destroy();
 
+    // The saved game and the watch over an overflow (tumbrix-engine-ending.cpp).
+    void setSavedGameStore(SavedGameStore* store) { savedGames_ = store; }
+    // Writes audit, the mode's saved game and the cloud holdings, once a
+    // game has been started or loaded.
+    void saveGame();
+    // Restores a saved game; one that cannot be used starts a new game
+    // instead (false), with one log line.
+    bool loadGame(const SavedGame& game);
+    FeederData getFeederData() const;
+    BoardData getSaveBoardData() const { return board_.getSaveBoardData(); }
+    bool isLoadingGame() const { return isLoadingGame_; }
+
     // Frenzy, once a second (LevelFlowHooks).
     void speedUpFeeder() override;
     void increaseScoreMultiplier() override;
@@ -258,6 +271,8 @@ private:
     void strikePoint(CellIndex target, int extraStrikes);
     void continueAfterBonus();
     void clearBoardForNextLevel();
+    // Polls a board that waits for the game over until the dialog opens.
+    void watchGameOver();
 
     TumbrixEngineServices s_;
     std::shared_ptr<TumbrixUtils> utils_;
@@ -292,4 +307,8 @@ private:
     bool cleanUpArmed_ = true;
     int lightningHitsLeft_ = 0;
     EndFlow endFlow_ = EndFlow::none;
+    SavedGameStore* savedGames_ = nullptr;
+    bool gameOverReported_ = false;
+    engine::TimerId gameOverWatch_;
+    int gameOverWatchTicks_ = 0;
 };

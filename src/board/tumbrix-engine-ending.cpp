@@ -1,0 +1,100 @@
+// The game controller's saved game and the watch over an overflow: the parts
+// of TumbrixEngine that assemble and restore a SavedGame, and make sure a
+// board that waits for the game over reaches the game-over dialog.
+
+#include "board/tumbrix-touch-engine.h"
+
+#include "levels/level-context.h"
+#include "platform/engine.h"
+#include "tvn/timer.h"
+
+namespace {
+// How often a board waiting for the game over is looked at, and how many
+// looks it gets to settle by itself before the dialog opens regardless.
+constexpr engine::Ms kGameOverWatchInterval = 1000;
+constexpr int kGameOverWatchLooks = 5;
+}  // namespace
+
+FeederData TumbrixEngine::getFeederData() const {
+    return FeederData{feeder_.getRow(), feeder_.getSpeed(), feeder_.getSpeedIncrement()};
+}
+
+void TumbrixEngine::saveGame() {
+    // A game is in progress only once one was started or loaded: a suspend
+    // before that must not overwrite the mode's saved game with an empty one.
+    if (!didInit_ || board_.isStateInit() || !savedGames_) return;
+    savedGames_->saveAudit();
+    const SavedGame game{levelDataToRecord(levels().getSaveLevelData()),
+                         pointDataToRecord(s_.levels.pointsManager.getSavePointData()), getFeederData().toRecord(),
+                         getSaveBoardData().toRecord()};
+    savedGames_->saveGame(levels().getGameMode(), game);
+    savedGames_->saveCloudHoldings();
+}
+
+bool TumbrixEngine::loadGame(const SavedGame& game) {
+    std::string problem;
+    const std::optional<SavedGameParts> parts = readSavedGame(game, problem);
+    if (!parts) {
+        s_.engine.log().print("ERROR: invalid game data! (" + problem + "); a new game starts");
+        newGame();
+        return false;
+    }
+    didInit_ = true;
+    isLoadingGame_ = true;
+    isWaitingForDropPieces_ = false;
+    isShowingTutorial_ = false;
+    endFlow_ = EndFlow::none;
+    gameOverReported_ = false;
+    levels().loadLevelData(parts->level);
+    levelUpDelay_ = -1;
+    isLifePieceAvailable_ = false;
+    piecesGroup_ = calcPiecesGroup();
+    s_.levels.pointsManager.init(parts->level.level, SCORE_PER_PIECE);
+    s_.levels.pointsManager.loadData(parts->points);
+    feeder_.init();
+    feeder_.setRow(parts->feeder.rowsCount);
+    feeder_.setSpeedIncrement(parts->feeder.speedIncrement);
+    notifyProgressChecked(false);
+    finishedSlowFeederEffect();
+    finishedStopFeederEffect();
+    s_.levels.comboTracker.reset();
+    if (levels().isLevelCompleted()) {
+        levels().newLevel();
+        newLevel();
+        return true;
+    }
+    board_.loadGame(&*parts->board, true);
+    // An empty saved board is ready at once and drops nothing in.
+    if (board_.isStateReady()) boardFilled();
+    return true;
+}
+
+void TumbrixEngine::watchGameOver() {
+    s_.timers.cancel(gameOverWatch_);
+    gameOverWatchTicks_ = 0;
+    gameOverWatch_ = s_.timers.startTimer(
+        kGameOverWatchInterval,
+        [this] {
+            if (gameOverReported_ || !board_.isStatePreGameOver()) {
+                s_.timers.cancel(gameOverWatch_);
+                gameOverWatch_ = {};
+                return;
+            }
+            if (++gameOverWatchTicks_ >= kGameOverWatchLooks) {
+                s_.timers.cancel(gameOverWatch_);
+                gameOverWatch_ = {};
+                readyForGameOver();
+                return;
+            }
+            // The board refuses every unlock while it waits for the game
+            // over, so a lock held by an effect, a storm or the lightning
+            // would never be let go; and a push that met row 0 never reports
+            // its end. Let go of both and settle the board by a gravity pass.
+            board_.state = BoardEngine::ENGINE_STATE_READY;
+            while (board_.isBoardLocked()) board_.lockBoard(false);
+            board_.state = BoardEngine::ENGINE_STATE_PRE_GAME_OVER;
+            board_.pushingPiecesCount = 0;
+            if (!board_.isDroppingPieces && !board_.isDroppingFromTop && !isWaitingForDropPieces_) board_.dropPieces();
+        },
+        0);
+}

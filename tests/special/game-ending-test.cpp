@@ -1,0 +1,242 @@
+// The controller's saved game and the ways a game ends: save then load
+// reproduces the game, a record that cannot be used starts a new game, an
+// overflow costs a life or ends the game, and every overflow reaches its
+// dialog.
+#include <gtest/gtest.h>
+
+#include "special/special-world.h"
+
+namespace {
+
+TEST(SavedGameFlow, SaveThenLoadReproducesBoardFeederLevelAndPoints) {
+    for (int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        SpecialWorld a(11);
+        a.openGameScreen(mode);
+        a.c.newGame();
+        ASSERT_TRUE(a.settled());
+        a.feeder().setRow(5);
+        a.feeder().setSpeedIncrement(-2);
+        a.game.levels.pointsManager.trackPoints(1234);
+        a.game.levels.scoreManager.setScore(98765);
+        const BoardData board = a.c.getSaveBoardData();
+        a.c.endGame(false);  // the dialogs' end saves the game
+        ASSERT_EQ(a.store.games.count(mode), 1u);
+        EXPECT_EQ(a.store.audits, 1);
+        EXPECT_EQ(a.store.cloudSaves, 1);
+
+        SpecialWorld b(99);
+        b.openGameScreen(mode);
+        ASSERT_TRUE(b.c.loadGame(a.store.games[mode]));
+        EXPECT_TRUE(b.c.isLoadingGame());
+        ASSERT_TRUE(b.settled());
+        EXPECT_FALSE(b.c.isLoadingGame());
+        EXPECT_EQ(b.c.getSaveBoardData(), board);
+        EXPECT_EQ(b.feeder().getRow(), 5);
+        EXPECT_EQ(b.feeder().getSpeedIncrement(), -2);
+        EXPECT_EQ(b.lm.getCurrentLevelNo(), a.lm.getCurrentLevelNo());
+        EXPECT_EQ(b.game.levels.pointsManager.levelPoints(), 1234);
+        EXPECT_EQ(b.game.levels.scoreManager.getScore(), 98765);
+        EXPECT_EQ(b.game.levels.comboTracker.getComboCount(), 0);
+        EXPECT_FALSE(b.c.isLifePieceAvailable());
+    }
+}
+
+TEST(SavedGameFlow, NothingIsSavedBeforeAGameWasStartedOrLoaded) {
+    SpecialWorld w;
+    w.store.games[0] = SavedGame{};  // the mode's saved game from an earlier run
+    w.store.games[0].levelData = Record{{"level", 7}};
+    w.openGameScreen(0);
+    w.c.saveGame();  // a suspend on the game screen before new or continue
+    EXPECT_EQ(w.store.games[0].levelData["level"], 7);
+    EXPECT_EQ(w.store.audits, 0);
+    w.c.endGame(false);
+    EXPECT_EQ(w.store.games[0].levelData["level"], 7);
+}
+
+TEST(SavedGameFlow, AGameSavedAfterItsLevelWasCompletedContinuesAtTheNextLevel) {
+    SpecialWorld a;
+    a.openGameScreen(0);
+    a.c.newGame();
+    ASSERT_TRUE(a.settled());
+    a.c.saveGame();
+    SavedGame saved = a.store.games[0];
+    saved.levelData["levelCompleted"] = true;
+    saved.levelData["level"] = 4;
+    saved.boardData = Record();  // not needed for a completed level
+    SpecialWorld b;
+    b.openGameScreen(0);
+    ASSERT_TRUE(b.c.loadGame(saved));
+    EXPECT_EQ(b.lm.getCurrentLevelNo(), 5);
+    ASSERT_TRUE(b.settled());
+    EXPECT_GT(b.board.getFilledCellsCount(), 0);
+}
+
+TEST(SavedGameFlow, AnEmptySavedBoardIsReadyAtOnceWithoutADropIn) {
+    SpecialWorld a;
+    a.openGameScreen(0);
+    a.c.newGame();
+    ASSERT_TRUE(a.settled());
+    a.c.saveGame();
+    SavedGame saved = a.store.games[0];
+    saved.boardData = BoardData{}.toRecord();
+    SpecialWorld b;
+    b.openGameScreen(0);
+    ASSERT_TRUE(b.c.loadGame(saved));
+    EXPECT_TRUE(b.board.isStateReady());
+    EXPECT_FALSE(b.c.isLoadingGame());  // the level continued at once
+    EXPECT_TRUE(b.feeder().isRunning());
+}
+
+struct BadRecord {
+    const char* name;
+    std::function<void(SavedGame&)> spoil;
+};
+
+class RefusedSavedGames : public ::testing::TestWithParam<BadRecord> {};
+
+TEST_P(RefusedSavedGames, StartANewGameWithOneLogLine) {
+    SpecialWorld a;
+    a.openGameScreen(1);
+    a.c.newGame();
+    ASSERT_TRUE(a.settled());
+    a.c.saveGame();
+    SavedGame saved = a.store.games[1];
+    GetParam().spoil(saved);
+    SpecialWorld b;
+    b.engine.log().clear();
+    b.openGameScreen(1);
+    EXPECT_FALSE(b.c.loadGame(saved));
+    int lines = 0;
+    for (const auto& l : b.engine.log().lines()) lines += l.find("ERROR: invalid game data!") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(b.lm.getCurrentLevelNo(), 1);  // a new game
+    ASSERT_TRUE(b.settled());
+    EXPECT_EQ(b.board.getFilledCellsCount(), 4 * BOARD_COLS);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, RefusedSavedGames,
+    ::testing::Values(BadRecord{"levelZero", [](SavedGame& g) { g.levelData["level"] = 0; }},
+                      BadRecord{"levelNegative", [](SavedGame& g) { g.levelData["level"] = -5; }},
+                      BadRecord{"levelAbsurd", [](SavedGame& g) { g.levelData["level"] = 1e12; }},
+                      BadRecord{"levelText", [](SavedGame& g) { g.levelData["level"] = "3"; }},
+                      BadRecord{"noBoard", [](SavedGame& g) { g.boardData = Record(); }},
+                      BadRecord{"missingRow", [](SavedGame& g) { g.boardData["board"].erase("4"); }},
+                      BadRecord{"missingCell", [](SavedGame& g) { g.boardData["board"]["10"].erase("11"); }},
+                      BadRecord{"noFeeder", [](SavedGame& g) { g.feederData = Record(); }},
+                      BadRecord{"noPoints", [](SavedGame& g) { g.pointData = Record::array(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SavedGameFlow, UnknownCellsLoadEmptyAndAbsurdCountsAreClamped) {
+    SpecialWorld a;
+    a.openGameScreen(0);
+    a.c.newGame();
+    ASSERT_TRUE(a.settled());
+    a.c.saveGame();
+    SavedGame saved = a.store.games[0];
+    saved.boardData["board"]["10"]["0"]["value"] = 999;
+    saved.boardData["board"]["10"]["1"] = Record{{"value", COLOR_DESTROY_PIECE_VALUE}, {"colorValue", 42},
+                                                {"collectible", false}};
+    saved.feederData["rowsCount"] = 1e9;
+    saved.levelData["collectibleItems"] = Record::array({101, 5000, -1, 104});
+    SpecialWorld b;
+    b.openGameScreen(0);
+    ASSERT_TRUE(b.c.loadGame(saved));
+    ASSERT_TRUE(b.settled());
+    EXPECT_EQ(b.feeder().getRow(), SAVED_MAX_ROWS_COUNT);
+    // The unknown cell came back empty (its column closed up); the crusher
+    // keeps no colour and so destroys nothing when tapped.
+    EXPECT_EQ(b.board.getFilledCellsCount(), 4 * BOARD_COLS - 1);
+    int crusherRow = -1;
+    for (int r = 0; r < BOARD_ROWS; ++r)
+        if (b.board.board[r][1].value == COLOR_DESTROY_PIECE_VALUE) crusherRow = r;
+    ASSERT_GE(crusherRow, 0);
+    b.extras.specials().activateSpecialPieceAtIndex({crusherRow, 1});
+    EXPECT_EQ(b.board.getFilledCellsCount(), 4 * BOARD_COLS - 2);
+}
+
+// --- Overflows -------------------------------------------------------------
+
+struct OverflowCase {
+    int mode;
+    int lives;
+    const char* title;
+    bool over;
+};
+
+class Overflows : public ::testing::TestWithParam<OverflowCase> {};
+
+TEST_P(Overflows, CostALifeOrEndTheGame) {
+    const OverflowCase c = GetParam();
+    SpecialWorld w;
+    w.openGameScreen(c.mode);
+    w.c.newGame();
+    ASSERT_TRUE(w.settled());
+    w.holdings.setLife(c.lives);
+    w.c.prepareGameOver();
+    w.advance(1000);
+    auto* dialog = w.dialogs.lastOf("gameOver");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->params.title, c.title);
+    EXPECT_EQ(w.lm.isGameOver(), c.over);
+    EXPECT_EQ(w.dialogs.countOf("gameOver"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, Overflows,
+                         ::testing::Values(OverflowCase{0, 3, "Life Lost!", false},
+                                           OverflowCase{1, 2, "Life Lost!", false},
+                                           OverflowCase{0, 1, "Game Over!", true},
+                                           OverflowCase{2, 3, "Game Over!", true}));
+
+TEST(Overflow, ALockedBoardStillReachesTheDialogOnce) {
+    SpecialWorld w;
+    w.openGameScreen(1);
+    w.c.newGame();
+    ASSERT_TRUE(w.settled());
+    w.board.lockBoard(true);  // an effect holds the board; its unlock is refused from now on
+    w.c.prepareGameOver();
+    EXPECT_TRUE(w.board.isStatePreGameOver());
+    w.advance(3000);
+    EXPECT_EQ(w.dialogs.countOf("gameOver"), 1);
+    w.advance(8000);
+    EXPECT_EQ(w.dialogs.countOf("gameOver"), 1);
+}
+
+TEST(Overflow, APushThatNeverEndsStillReachesTheDialog) {
+    SpecialWorld w;
+    w.openGameScreen(0);
+    w.c.newGame();
+    ASSERT_TRUE(w.settled());
+    // The push is under way and never reports its end.
+    w.board.state = BoardEngine::ENGINE_STATE_PUSHING_NEW_ROW;
+    w.board.pushingPiecesCount = 3;
+    w.c.prepareGameOver();
+    w.advance(6000);
+    EXPECT_EQ(w.dialogs.countOf("gameOver"), 1);
+}
+
+TEST(GameEnd, EachDialogPathSavesAndTheGameContinuesInItsMode) {
+    for (int mode : {0, 1, 2}) {
+        for (bool cancelAll : {false, true}) {
+            SpecialWorld a;
+            a.openGameScreen(mode);
+            a.c.newGame();
+            ASSERT_TRUE(a.settled());
+            a.c.endGame(cancelAll);
+            EXPECT_FALSE(a.c.didInit());
+            ASSERT_EQ(a.store.games.size(), 1u);
+            ASSERT_EQ(a.store.games.count(mode), 1u);
+            a.c.saveGame();  // the menu's suspend saves nothing more
+            EXPECT_EQ(a.store.audits, 1);
+            SpecialWorld b;
+            b.openGameScreen(mode);
+            ASSERT_TRUE(b.c.loadGame(a.store.games[mode]));
+            ASSERT_TRUE(b.settled());
+            EXPECT_EQ(b.lm.getGameMode(), mode);
+            EXPECT_TRUE(b.feeder().isRunning());
+        }
+    }
+}
+
+}  // namespace
