@@ -137,3 +137,39 @@ TEST(SavedBoard, UnknownPieceValuesLoadAsEmptyCells) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SavedBoard, LoadingStartsFromACleanEngine) {
+    BoardRig rig;
+    rig.setBoard(R"(
+        ............
+        ............
+        ............
+        ............
+        ............
+        ............
+        ............
+        ............
+        ............
+        ............
+        ............
+    )");
+    rig.board.lockBoard(true);
+    rig.board.isNuclearBombExploding = true;
+    auto mark = engine::Group::create();
+    rig.board.board[2][2].markEffect = mark;
+    bool strikeRan = false;
+    rig.board.startEngineTimer(100, [&] { strikeRan = true; });
+    BoardData data;
+    data.board[10][5].value = 2;
+    ASSERT_TRUE(rig.board.loadGame(&data, false));
+    rig.advance(500);
+    EXPECT_FALSE(strikeRan);
+    EXPECT_FALSE(rig.board.isBoardLocked());
+    EXPECT_FALSE(rig.board.isNuclearBombExploding);
+    EXPECT_FALSE(rig.board.board[2][2].markEffect);
+    EXPECT_TRUE(rig.board.isBoardReady(true));
+}
+
+}  // namespace
