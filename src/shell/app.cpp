@@ -2,6 +2,7 @@
 
 #include "platform/driver-registry.h"
 #include "shell/catalogue-sheets.h"
+#include "shell/controller-session.h"
 #include "shell/dialog-handler.h"
 #include "shell/game-dialogs.h"
 #include "shell/game-scene.h"
@@ -86,6 +87,7 @@ engine::OverlayOptions overlayOptions(OverlayStyle style) {
 
 std::unique_ptr<RunningApp> startApp(AppContext& context) {
     auto app = std::make_unique<App>(context.engine, &context.driver);
+    app->setGameSession(std::make_unique<ControllerSession>(app->context()));
     app->start();
     return app;
 }

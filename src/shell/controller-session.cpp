@@ -1,0 +1,101 @@
+#include "shell/controller-session.h"
+
+#include "platform/engine.h"
+#include "tvn/timer.h"
+
+StatePlayerRecords::StatePlayerRecords(AppRecords& records, GameData& data) : records_(records), data_(data) {
+    state().showedTutorial = recordFlag(records.state, "showedTutorial", false);
+    auto it = records.state.find("showedGameContextHelp");
+    if (it != records.state.end() && it->is_object()) {
+        for (auto& [mode, shown] : it->items())
+            if (shown.is_boolean()) state().showedGameContextHelp[mode] = shown.get<bool>();
+    }
+}
+
+void StatePlayerRecords::saveState() {
+    Record& s = records_.state;
+    s["showedTutorial"] = state().showedTutorial;
+    if (!s.contains("showedGameContextHelp") || !s["showedGameContextHelp"].is_object())
+        s["showedGameContextHelp"] = Record::object();
+    for (const auto& [mode, shown] : state().showedGameContextHelp) s["showedGameContextHelp"][mode] = shown;
+    data_.saveState(s);
+}
+
+void StatePlayerRecords::saveAudit() { data_.saveAudit(records_.audit); }
+
+void OverlayDialogOpener::showOverlay(const std::string&, const OverlayOptions& options, ModalParams params) {
+    const OverlayStyle style = !options.isModal        ? OverlayStyle::helpFade
+                               : options.effect.empty() ? OverlayStyle::plain
+                                                        : OverlayStyle::dialog;
+    auto onClose = params.onClose;
+    auto record = std::make_shared<ModalRecord>(std::move(params));
+    if (ctx_.openOverlay(record, style)) return;
+    if (onClose) ctx_.engine.timers().start(0, 1, [onClose](const engine::TimerEvent&) { onClose(); });
+}
+
+ControllerSession::ControllerSession(ShellContext& context)
+    : ctx_(context), records_(context.records, context.gameData), dialogs_(context), store_(context.gameData) {}
+
+ControllerSession::~ControllerSession() {
+    extras_.reset();
+    game_.reset();
+}
+
+bool ControllerSession::exists() const { return alive_ && game_ && game_->controller.didInit(); }
+
+void ControllerSession::init(const std::shared_ptr<engine::Group>& sceneGroup,
+                             const std::shared_ptr<engine::Group>& gameGroup,
+                             const std::shared_ptr<engine::Group>& effectsGroup, const std::shared_ptr<TumbrixUtils>&,
+                             GameBoardView& view, int mode) {
+    extras_.reset();
+    game_.reset();
+    GameContextPorts ports;
+    ports.levels.holdings = &ctx_.holdings;
+    ports.levels.energy = &ctx_.energy;
+    ports.levels.dialogs = &dialogs_;
+    ports.levels.text = &ctx_.text;
+    ports.levels.records = &records_;
+    ports.view = &view;
+    ports.gameSheet = ctx_.sheets.sheet("game");
+    ports.layout = ctx_.layout;
+    game_ = std::make_unique<GameContext>(ctx_.engine, ctx_.timers, ports);
+    extras_ = std::make_unique<BoardExtras>(game_->controller);
+    auto& controller = game_->controller;
+    controller.setSavedGameStore(&store_);
+    controller.setSceneGroup(sceneGroup);
+    controller.init(gameGroup, effectsGroup);
+    game_->levels.levelManager.init();
+    game_->levels.levelManager.setGameMode(mode);
+    alive_ = true;
+}
+
+void ControllerSession::newGame() {
+    if (exists()) game_->controller.newGame();
+}
+
+void ControllerSession::loadGame(const SavedGame& saved) {
+    if (exists() && !game_->controller.loadGame(saved)) game_->controller.newGame();
+}
+
+void ControllerSession::endGame(bool hard) {
+    if (exists()) game_->controller.endGame(hard);
+}
+
+void ControllerSession::destroy() {
+    if (!exists()) return;
+    game_->controller.destroy();
+    game_->controller.setGameBoard(nullptr);
+    alive_ = false;
+}
+
+void ControllerSession::saveGame() {
+    if (exists()) game_->controller.saveGame();
+}
+
+void ControllerSession::processTouch(const engine::TouchEvent& event) {
+    if (exists()) game_->controller.processTouch(event);
+}
+
+int ControllerSession::gameMode() const { return game_ ? game_->levels.levelManager.getGameMode() : 0; }
+
+bool ControllerSession::isTutorialShowing() const { return exists() && game_->controller.isShowingTutorial(); }

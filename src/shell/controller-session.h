@@ -1,0 +1,70 @@
+#pragma once
+// ControllerSession: the game controller as the game screen and the dialogs
+// use it. Each game screen gets a fresh controller with its level manager,
+// wired to the app's dialogs, texts, energy, holdings and saved data; the
+// previous one lives on until the next screen replaces it, so nothing it
+// still runs can reach a freed controller.
+
+#include <memory>
+
+#include "board/board-extras.h"
+#include "board/game-context.h"
+#include "board/saved-game.h"
+#include "levels/dialog-opener.h"
+#include "levels/player-records.h"
+#include "shell/shell-context.h"
+
+// The level flow's one-time flags over the app's `state` record, saved whole.
+class StatePlayerRecords : public PlayerRecords {
+public:
+    StatePlayerRecords(AppRecords& records, GameData& data);
+    void saveState() override;
+    void saveAudit() override;
+
+private:
+    AppRecords& records_;
+    GameData& data_;
+};
+
+// Opens the overlay for the level flow. A screen this build does not have
+// (the help pages) counts as shown and closed at once, on the next frame,
+// so that what waits for its close goes on.
+class OverlayDialogOpener : public DialogOpener {
+public:
+    explicit OverlayDialogOpener(ShellContext& context) : ctx_(context) {}
+    void showOverlay(const std::string& scene, const OverlayOptions& options, ModalParams params) override;
+
+private:
+    ShellContext& ctx_;
+};
+
+class ControllerSession : public GameSession {
+public:
+    explicit ControllerSession(ShellContext& context);
+    ~ControllerSession() override;
+
+    bool exists() const override;
+    void init(const std::shared_ptr<engine::Group>& sceneGroup, const std::shared_ptr<engine::Group>& gameGroup,
+              const std::shared_ptr<engine::Group>& effectsGroup, const std::shared_ptr<TumbrixUtils>& utils,
+              GameBoardView& view, int mode) override;
+    void newGame() override;
+    void loadGame(const SavedGame& game) override;
+    void endGame(bool hard) override;
+    void destroy() override;
+    void saveGame() override;
+    void processTouch(const engine::TouchEvent& event) override;
+    int gameMode() const override;
+    bool isTutorialShowing() const override;
+
+    // The running game (null before the first game screen).
+    GameContext* game() const { return game_.get(); }
+
+private:
+    ShellContext& ctx_;
+    StatePlayerRecords records_;
+    OverlayDialogOpener dialogs_;
+    GameDataSavedGameStore store_;
+    std::unique_ptr<GameContext> game_;
+    std::unique_ptr<BoardExtras> extras_;
+    bool alive_ = false;
+};

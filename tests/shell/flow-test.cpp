@@ -1,0 +1,87 @@
+// The whole app with the real game controller, driven as a player would:
+// menu, a game of each mode, pause, back to the menu, and continuing the
+// saved game in a later run.
+#include "board/game-context.h"
+#include "shell-fixture.h"
+#include "shell/controller-session.h"
+
+namespace {
+
+class Flow : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        bindController();
+    }
+    void bindController() {
+        auto controller = std::make_unique<ControllerSession>(app->context());
+        this->controller = controller.get();
+        app->setGameSession(std::move(controller));
+    }
+    void restart() {
+        makeApp();
+        bindController();
+    }
+    ControllerSession* controller = nullptr;
+};
+
+TEST_F(Flow, EachModeStartsPausesAndGoesBackToTheMenu) {
+    startToMenu();
+    for (const char* mode : {"tumbrix", "panic", "frenzy"}) {
+        SCOPED_TRACE(mode);
+        startGame(mode);
+        ASSERT_TRUE(controller->exists());
+        eng->advance(4000);
+        ASSERT_TRUE(app->press("pause"));
+        eng->advance(400);
+        EXPECT_EQ(dialogs(), std::vector<std::string>{"pause"});
+        ASSERT_TRUE(app->press("close"));
+        eng->advance(1000);
+        ASSERT_TRUE(app->press("pause"));
+        eng->advance(400);
+        ASSERT_TRUE(app->press("menu"));
+        EXPECT_FALSE(controller->exists());
+        eng->advance(2100);
+        EXPECT_EQ(eng->scenes().currentSceneName(), "scripts.menu");
+        // The game was saved on the way out.
+        EXPECT_TRUE(app->gameData().loadGame(controller->gameMode()));
+    }
+}
+
+TEST_F(Flow, AGameLeftForTheMenuContinuesInTheNextRun) {
+    startToMenu();
+    startGame("tumbrix");
+    eng->advance(12000);
+    const int rows = controller->game()->controller.feeder().getRow();
+    EXPECT_GT(rows, 0);
+    app->press("pause");
+    eng->advance(400);
+    app->press("menu");
+    eng->advance(2100);
+    auto saved = app->gameData().loadGame(0);
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(saved->levelData.value("isGameOver", true));
+
+    restart();
+    startToMenu();
+    app->press("play");
+    eng->advance(400);
+    ASSERT_TRUE(app->press("tumbrix"));
+    EXPECT_EQ(dialogs(), (std::vector<std::string>{"gameModes", "newGameConfirmation"}));
+    ASSERT_TRUE(app->press("continue"));
+    eng->advance(2200);
+    ASSERT_EQ(eng->scenes().currentSceneName(), "scripts.game-scene");
+    ASSERT_TRUE(controller->exists());
+    EXPECT_EQ(controller->game()->controller.feeder().getRow(), rows);
+}
+
+TEST_F(Flow, SuspendingDuringPlaySavesTheGame) {
+    startToMenu();
+    startGame("panic");
+    eng->advance(3000);
+    EXPECT_FALSE(app->gameData().loadGame(1));
+    eng->app().suspend();
+    EXPECT_TRUE(app->gameData().loadGame(1));
+}
+
+}  // namespace
