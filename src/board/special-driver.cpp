@@ -1,0 +1,78 @@
+#include "board/special-driver.h"
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "board/game-context.h"
+#include "board/saved-game.h"
+#include "board/tumbrix-utils.h"
+#include "platform/driver-registry.h"
+
+using Args = engine::DriverRegistry::Args;
+
+namespace {
+
+// Puts a piece of any known value (0 empties the cell) at rest on a cell.
+void placePiece(BoardEngine& board, int row, int col, int value) {
+    TumbrixCell& cell = board.board[row][col];
+    cell.reset();
+    if (value == 0) return;
+    const PiecePos& at = board.utils().getPiecePos(row, col);
+    const int skin = board.delegate ? board.delegate->getPiecesGroup() : 1;
+    PiecePtr piece = board.utils().createPiece(value, &at, board.group.get(), skin);
+    if (value == COLOR_DESTROY_PIECE_VALUE) {
+        piece->colorValue = 1;
+        if (piece->sprite) piece->sprite->tint = TumbrixUtils::getPieceBlendColor(1);
+    }
+    cell.take(piece);
+}
+
+}  // namespace
+
+void registerSpecialDriver(engine::DriverRegistry& registry, GameContext& game, SavedGameStore& store) {
+    TumbrixEngine& controller = game.controller;
+    registry.registerState("event", [&controller]() -> nlohmann::json {
+        const PanicEventKind kind = controller.panicEvents().current();
+        if (kind == PanicEventKind::none) return nullptr;
+        return std::string(panicEventName(kind));
+    });
+    registry.registerState("bonus", [&controller] { return nlohmann::json(controller.boardEngine().isGivingBonus); });
+
+    registry.registerCommand(
+        "place", "place ROW COL VALUE", [&registry, &controller](const Args& args) -> std::optional<std::string> {
+            if (!registry.testFixtures()) return std::string("place: refused (the driver runs without --test-fixtures)");
+            const std::string usage = "usage: place ROW COL VALUE (row 0-10, column 0-11, a piece value or 0)";
+            if (args.size() != 3) return usage;
+            const auto row = engine::parseDriverInteger(args[0]);
+            const auto col = engine::parseDriverInteger(args[1]);
+            const auto value = engine::parseDriverInteger(args[2]);
+            if (!row || !col || !value || *row < 0 || *row >= BOARD_ROWS || *col < 0 || *col >= BOARD_COLS)
+                return usage;
+            if (*value != 0 && !isKnownPieceValue(static_cast<int>(*value))) return usage;
+            if (controller.boardEngine().isStateInit()) return std::string("place: no game on the board");
+            placePiece(controller.boardEngine(), static_cast<int>(*row), static_cast<int>(*col),
+                       static_cast<int>(*value));
+            return std::nullopt;
+        });
+
+    registry.registerCommand("save-game", "save-game", [&controller](const Args& args) -> std::optional<std::string> {
+        if (!args.empty()) return std::string("usage: save-game");
+        if (!controller.didInit() || controller.isStateInit()) return std::string("save-game: no game in progress");
+        controller.saveGame();
+        return std::nullopt;
+    });
+
+    registry.registerCommand(
+        "load-game", "load-game", [&game, &controller, &store](const Args& args) -> std::optional<std::string> {
+            if (!args.empty()) return std::string("usage: load-game");
+            const int mode = game.levels.levelManager.getGameMode();
+            std::optional<SavedGame> saved = store.loadGame(mode);
+            if (!saved) return "load-game: no saved game of mode " + std::to_string(mode);
+            // The game screen's controller must exist before a game is continued.
+            if (!controller.didInit()) game.startNewGame(mode);
+            game.listenToTouches();
+            controller.loadGame(*saved);
+            return std::nullopt;
+        });
+}
