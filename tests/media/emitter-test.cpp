@@ -242,25 +242,40 @@ TEST(EmitterBlend, DesignerFactorsMapToTheRenderersModes) {
     }
 }
 
-// Pixels drawn by the emitter into a fresh 64 x 64 surface, emitter at the centre.
-int drawnPixels(Engine& engine, const ParticleEmitter& emitter) {
+struct Drawn {
+    int lit = 0;
+    double meanX = 0;  // of the lit pixels, from the surface's left edge
+};
+
+// What the emitter draws into a fresh 64 x 64 surface whose centre is the
+// parent's origin (the emitter drawn at its own position, as the renderer does).
+Drawn drawn(Engine& engine, const ParticleEmitter& emitter) {
     useCairoTextures(engine.textures());
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
     cairo_t* cr = cairo_create(surface);
-    cairo_translate(cr, 32, 32);
+    cairo_translate(cr, 32 + emitter.x, 32 + emitter.y);
     RenderContext context{cr, &engine.textures(), 1, 1};
     emitter.draw(context);
     cairo_surface_flush(surface);
-    int lit = 0;
+    Drawn out;
     const unsigned char* data = cairo_image_surface_get_data(surface);
-    for (int i = 0; i < 64 * 64; ++i) lit += data[i * 4 + 3] > 0;
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            if (data[y * stride + x * 4 + 3] > 128) {
+                ++out.lit;
+                out.meanX += x;
+            }
+        }
+    }
+    if (out.lit) out.meanX /= out.lit;
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
-    return lit;
+    return out;
 }
 
-TEST(EmitterTexture, DrawsWithItsTextureAndNothingWithoutOne) {
-    fs::path dir = fs::temp_directory_path() / ("prismora-emitter-" + std::to_string(::getpid()));
+fs::path writeDotTexture(const std::string& name) {
+    fs::path dir = fs::temp_directory_path() / ("prismora-emitter-" + name + std::to_string(::getpid()));
     fs::create_directories(dir);
     cairo_surface_t* dot = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
     cairo_t* cr = cairo_create(dot);
@@ -269,6 +284,11 @@ TEST(EmitterTexture, DrawsWithItsTextureAndNothingWithoutOne) {
     cairo_destroy(cr);
     cairo_surface_write_to_png(dot, (dir / "dot.png").c_str());
     cairo_surface_destroy(dot);
+    return dir;
+}
+
+TEST(EmitterTexture, DrawsWithItsTextureAndNothingWithoutOne) {
+    fs::path dir = writeDotTexture("texture");
     std::ofstream(dir / "broken.png") << "not an image";
 
     Engine engine(EngineConfig{.resourceDir = dir});
@@ -286,10 +306,31 @@ TEST(EmitterTexture, DrawsWithItsTextureAndNothingWithoutOne) {
         engine.stage().insert(emitter);
         engine.advance(500);
         ASSERT_GT(emitter->particleCount(), 0u);
-        EXPECT_EQ(drawnPixels(engine, *emitter) > 0, c.draws) << c.texture;
+        EXPECT_EQ(drawn(engine, *emitter).lit > 0, c.draws) << c.texture;
         emitter->removeSelf();
     }
     EXPECT_TRUE(engine.log().contains("missing.png"));
+    fs::remove_all(dir);
+}
+
+TEST(EmitterTexture, AbsoluteParticlesStayWhereTheyWereEmitted) {
+    fs::path dir = writeDotTexture("absolute");
+    Engine engine(EngineConfig{.resourceDir = dir});
+    for (bool absolute : {false, true}) {
+        EmitterParams p = stream();
+        p.textureFileName = "dot.png";
+        p.speed = 0;
+        p.particleLifespan = 10;
+        p.absolutePosition = absolute;
+        auto emitter = ParticleEmitter::create(engine, p, engine.privateRandom(3));
+        engine.stage().insert(emitter);
+        engine.advance(2000);
+        ASSERT_GT(emitter->particleCount(), 0u);
+        EXPECT_NEAR(drawn(engine, *emitter).meanX, 32, 1);
+        emitter->x = -20;  // the emitter moves left after emitting
+        EXPECT_NEAR(drawn(engine, *emitter).meanX, absolute ? 32 : 12, 1) << absolute;
+        emitter->removeSelf();
+    }
     fs::remove_all(dir);
 }
 
