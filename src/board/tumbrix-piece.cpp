@@ -123,40 +123,43 @@ void TumbrixPiece::unfreeze(engine::Group* group) {
     frozenSprite.reset();
 }
 
+void TumbrixPiece::reportTo(CallbackRef& ref, PieceMotionCallback& callback) {
+    ref = {&callback, callback.liveness()};
+    moveGeneration = callback.motionGeneration();
+}
+
+void TumbrixPiece::moveToCell(CellIndex target, engine::Ms duration, engine::Ms delay) {
+    desIndex = target;
+    startMove(utils_->getPiecePos(target.row, target.col), duration, delay);
+}
+
 void TumbrixPiece::dropToIndex(CellIndex target, PieceMotionCallback& callback, engine::Ms duration,
                                engine::Ms delay) {
     isMoving = true;
     isDropping = true;
-    moveCallback_ = {&callback, callback.liveness()};
-    moveGeneration = callback.motionGeneration();
-    desIndex = target;
-    startMove(utils_->getPiecePos(target.row, target.col), duration, delay);
+    reportTo(moveCallback_, callback);
+    moveToCell(target, duration, delay);
 }
 
 void TumbrixPiece::moveToIndex(CellIndex target, PieceMotionCallback& callback, engine::Ms duration,
                                engine::Ms delay) {
     isMoving = true;
-    moveCallback_ = {&callback, callback.liveness()};
-    moveGeneration = callback.motionGeneration();
-    desIndex = target;
-    startMove(utils_->getPiecePos(target.row, target.col), duration, delay);
+    reportTo(moveCallback_, callback);
+    moveToCell(target, duration, delay);
 }
 
 void TumbrixPiece::pushToIndex(CellIndex target, PieceMotionCallback& callback, engine::Ms duration,
                                engine::Ms delay) {
     isMoving = false;
     isPushing = true;
-    pushCallback_ = {&callback, callback.liveness()};
-    moveGeneration = callback.motionGeneration();
-    desIndex = target;
-    startMove(utils_->getPiecePos(target.row, target.col), duration, delay);
+    reportTo(pushCallback_, callback);
+    moveToCell(target, duration, delay);
 }
 
 void TumbrixPiece::dropOutOfScreenBottom(PieceMotionCallback& callback, engine::Ms duration, engine::Ms delay) {
     isMoving = false;
     isMovingOut = true;
-    moveCallback_ = {&callback, callback.liveness()};
-    moveGeneration = callback.motionGeneration();
+    reportTo(moveCallback_, callback);
     const double x = sprite ? sprite->x : 0;
     startMove({x, utils_->layout().PIECE_OFF_SCREEN_BOTTOM_TARGET_Y}, duration, delay);
 }
@@ -164,8 +167,7 @@ void TumbrixPiece::dropOutOfScreenBottom(PieceMotionCallback& callback, engine::
 void TumbrixPiece::dropToFeeder(PiecePos target, PieceMotionCallback& callback, engine::Ms duration) {
     isMoving = false;
     isDroppingToFeeder = true;
-    dropCallback_ = {&callback, callback.liveness()};
-    moveGeneration = callback.motionGeneration();
+    reportTo(dropCallback_, callback);
     startMove(target, duration, 0);
 }
 

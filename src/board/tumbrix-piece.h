@@ -130,6 +130,8 @@ private:
         PieceMotionCallback* get() const { return alive.expired() ? nullptr : callback; }
     };
     std::vector<std::shared_ptr<engine::Image>> images() const;
+    void reportTo(CallbackRef& ref, PieceMotionCallback& callback);
+    void moveToCell(CellIndex target, engine::Ms duration, engine::Ms delay);
     void startMove(PiecePos target, engine::Ms duration, engine::Ms delay);
     void runMove(PiecePos target, engine::Ms duration);
     void moveEnded();
