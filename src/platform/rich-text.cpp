@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
 
 namespace engine {
@@ -36,7 +37,7 @@ std::optional<Color> spanColor(std::string_view rest, std::size_t& length) {
     }
     double channel[3];
     for (int i = 0; i < 3; ++i) {
-        channel[i] = std::stod(match[i + 2].str());
+        channel[i] = std::strtod(match[i + 2].str().c_str(), nullptr);  // never throws
         if (channel[i] > 1) return std::nullopt;
     }
     length = static_cast<std::size_t>(match.length(0));

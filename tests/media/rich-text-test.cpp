@@ -40,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"OtherTagsArePlain", "<b>bold</b> &amp; <br>", {{"<b>bold</b> &amp; <br>", {}}}},
         ParseCase{"ChannelAboveOneIsPlain", "<span style='color:rgb(2, 0, 0);'>x</span>",
                   {{"<span style='color:rgb(2, 0, 0);'>x</span>", {}}}},
+        ParseCase{"HugeChannelIsPlain", "<span style='color:rgb(" + std::string(400, '9') + ", 0, 0);'>x</span>",
+                  {{"<span style='color:rgb(" + std::string(400, '9') + ", 0, 0);'>x</span>", {}}}},
         ParseCase{"UnclosedSpanIsPlain", GOLD + "open", {{GOLD + "open", {}}}},
         ParseCase{"LoneCloserIsPlain", "x</span>" + GOLD + "y</span>",
                   {{"x</span>", {}}, {"y", GOLD_COLOR}}},
