@@ -27,6 +27,21 @@ std::string stripSuffix(std::string_view s, std::string_view tail)
     return std::string(endsWith(s, tail) ? s.substr(0, s.size() - tail.size()) : s);
 }
 
+// A dialog board: the panel with a lighter band behind the title.
+void board(cairo_t* cr, double w, double h, double radius, double band)
+{
+    panel(cr, 0, 0, w, h, radius, kBoard, kRim);
+    cairo_new_path(cr);
+    roundedRect(cr, 6, 6, w - 12, band, radius - 4);
+    fillVertical(cr, 6, 6 + band, lighter(kBoard, 0.25), lighter(kBoard, 0.08));
+    cairo_new_path(cr);
+    cairo_move_to(cr, 14, 6 + band + 0.5);
+    cairo_line_to(cr, w - 14, 6 + band + 0.5);
+    setColour(cr, kRim, 0.6);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
 TextStyle label(double size, Rgb fill = {1, 1, 1})
 {
     TextStyle s;
@@ -426,7 +441,7 @@ raster::Painter dialogFrame(const art::FrameSpec& f)
     const bool pressed = endsWith(n, "_PRESSED");
     const std::string base = stripSuffix(n, "_PRESSED");
     if (n == "DIALOG_BOARD")
-        return [=](cairo_t* cr) { panel(cr, 0, 0, w, h, 16, kBoard, kRim); };
+        return [=](cairo_t* cr) { board(cr, w, h, 16, 30); };
     if (base == "CLOSE_BUTTON")
         return [=](cairo_t* cr) { closeButton(cr, w, pressed); };
     if (n == "CHECKED" || n == "UNCHECKED") {
@@ -616,7 +631,7 @@ raster::Painter interfaceFrame(std::string_view sheetKey, const art::FrameSpec& 
         return commonFrame(f);
     if (sheetKey == "help") {
         if (n == "HELP_BOARD")
-            return [=](cairo_t* cr) { panel(cr, 0, 0, w, h, 18, kBoard, kRim); };
+            return [=](cairo_t* cr) { board(cr, w, h, 18, 34); };
         const bool pressed = endsWith(n, "_PRESSED");
         return [=](cairo_t* cr) { closeButton(cr, w, pressed); };
     }
