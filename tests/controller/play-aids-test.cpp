@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "game-support/game-world.h"
+
+namespace {
+
+struct PlayAids : ::testing::Test {
+    GameWorld w;
+    void start(int mode) {
+        w.game.startNewGame(mode);
+        ASSERT_TRUE(w.settle());
+    }
+    int pieces() const {
+        int n = 0;
+        for (const auto& row : w.board.board)
+            for (const TumbrixCell& cell : row) n += cell.value > 0;
+        return n;
+    }
+};
+
+TEST_F(PlayAids, HelpingLightningStrikesAfterTheLevelsDelayFromTheLastPress) {
+    start(GAME_MODE_RELAPSE);
+    w.c.feeder().stop();
+    w.advance(10'000);
+    EXPECT_EQ(w.view.calls.count("changeColor"), 0);  // none before the first press
+    const int before = pieces();
+    w.tapCell(2, 5);  // an empty cell: a miss, yet an accepted press
+    w.advance(5900);
+    EXPECT_EQ(w.view.calls.count("changeColor"), 0);
+    w.advance(200);
+    ASSERT_EQ(w.view.calls.count("changeColor"), 1);
+    EXPECT_TRUE(w.board.isBoardLocked());
+    EXPECT_EQ(w.audio.calls.count("playLightingHitSound"), 2);
+    w.advance(1000);
+    EXPECT_FALSE(w.board.isBoardLocked());
+    EXPECT_EQ(w.view.calls.count("resetColor"), 1);
+    EXPECT_LT(pieces(), before);
+    EXPECT_EQ(w.game.levels.scoreManager.getScore(), 0);  // lightning scores nothing
+    // The next strike follows the level's delay after this one.
+    EXPECT_TRUE(w.c.isLightningArmed());
+}
+
+TEST_F(PlayAids, NoStrikeOnALockedBoardAndNoneUntilTheNextPress) {
+    start(GAME_MODE_RELAPSE);
+    w.c.feeder().stop();
+    w.tapCell(2, 5);
+    w.board.lockBoard(true);
+    w.advance(6100);
+    EXPECT_EQ(w.view.calls.count("changeColor"), 0);
+    w.board.lockBoard(false);
+    EXPECT_FALSE(w.c.isLightningArmed());
+    w.advance(20'000);
+    EXPECT_EQ(w.view.calls.count("changeColor"), 0);
+    w.tapCell(2, 5);
+    w.advance(6100);
+    EXPECT_EQ(w.view.calls.count("changeColor"), 1);
+}
+
+TEST_F(PlayAids, FewCandidatesKeepTheTimerRunningWithoutAStrike) {
+    start(GAME_MODE_RELAPSE);
+    w.c.feeder().stop();
+    w.setBoard({"...1........", "...1........", "....1......."});
+    w.tapCell(2, 5);
+    w.advance(6100);
+    EXPECT_EQ(w.view.calls.count("changeColor"), 0);
+    EXPECT_TRUE(w.c.isLightningArmed());
+}
+
+TEST_F(PlayAids, NoLightningOutsidePanic) {
+    start(GAME_MODE_TUMBRIX);
+    w.c.feeder().stop();
+    w.tapCell(2, 5);
+    w.advance(20'000);
+    EXPECT_EQ(w.view.calls.count("changeColor"), 0);
+    EXPECT_FALSE(w.c.isLightningArmed());
+}
+
+TEST_F(PlayAids, PowerUpsAreFedOnlyWhileTheFeederCanTakeThem) {
+    start(GAME_MODE_TUMBRIX);
+    const auto fed = [&] { return w.c.feeder().getNextPiecesList().length(); };
+    const std::size_t before = fed();
+    EXPECT_TRUE(w.c.feedSpecialPiece(BOMB_PIECE_VALUE));
+    EXPECT_EQ(fed(), before + 1);
+
+    w.board.lockBoard(true);
+    EXPECT_FALSE(w.c.feedSpecialPiece(BOMB_PIECE_VALUE));
+    w.board.lockBoard(false);
+    w.c.feeder().isReverse = true;
+    EXPECT_FALSE(w.c.feedSpecialPiece(BOMB_PIECE_VALUE));
+    w.c.feeder().isReverse = false;
+    w.c.feeder().stop();
+    EXPECT_FALSE(w.c.feedSpecialPiece(BOMB_PIECE_VALUE));
+    w.c.feeder().start();
+    w.c.forcePushNewRow();  // the feeder is full now
+    EXPECT_FALSE(w.c.feedSpecialPiece(BOMB_PIECE_VALUE));
+    EXPECT_EQ(fed(), 12u);
+}
+
+TEST_F(PlayAids, LifeStarAndTimePiecesReward) {
+    start(GAME_MODE_60S);
+    w.c.lifePieceActivated(2, PiecePos{10, 20});
+    w.c.moneyPieceActivated(4, PiecePos{10, 20});
+    EXPECT_EQ(w.holdings.getLife(), 5);
+    EXPECT_EQ(w.holdings.getMoney(), 4);
+    EXPECT_EQ(w.view.calls.last("showLivePieceEffectStart"), "showLivePieceEffectStart 2 10,20");
+    EXPECT_EQ(w.view.calls.last("showStarPieceEffectStart"), "showStarPieceEffectStart 4 10,20");
+
+    w.advance(20'000);  // 20 speed-ups
+    TimerManager& clock = w.game.levels.timerManager;
+    const int left = clock.getRemainingTime();
+    w.c.extraTimeActivated(15);
+    EXPECT_EQ(clock.getRemainingTime(), left + 16);
+    EXPECT_EQ(w.c.feeder().getSpeedIncrement(), 20 - 15);
+    w.c.extraTimeActivated(-1);
+    EXPECT_EQ(clock.getRemainingTime(), 60);
+    EXPECT_EQ(w.c.feeder().getSpeedIncrement(), 5);
+}
+
+TEST_F(PlayAids, TheLevelBonusScoresByRowAndBombs) {
+    start(GAME_MODE_TUMBRIX);
+    w.c.initLevelBonus();
+    w.c.prepareBonus();
+    for (int row : {0, 3, 4, 6, 7, 8, 9, 10}) w.c.awardBonus(row, 0);
+    EXPECT_EQ(w.c.bonusScore(), 1 + 1 + 3 + 3 + 5 + 5 + 10 + 10);
+    EXPECT_EQ(w.view.calls.last("showBonusScore"), "showBonusScore 38");
+    w.c.awardBombBonus(9, 2);
+    EXPECT_EQ(w.game.levels.scoreManager.getScore(), 38 + 450);
+    EXPECT_EQ(w.game.levels.pointsManager.levelPoints(), 38 + 450);
+    EXPECT_EQ(w.view.calls.count("showBombBonusEffect"), 1);
+    EXPECT_EQ(w.audio.calls.all("playBonusBlockDestroySound").back(), "playBonusBlockDestroySound 1");
+}
+
+}  // namespace
