@@ -123,10 +123,12 @@ struct FakeController : BoardEngineDelegate, FeederCallback {
 
     void finishedSlowFeederEffect() override { calls.push_back("finishedSlow"); }
     void finishedStopFeederEffect() override { calls.push_back("finishedStop"); }
-    int getDropNewPieceFromTopChance() override { return 0; }
+    int dropFromTopChance = 0;
+    bool virus = false;
+    int getDropNewPieceFromTopChance() override { return dropFromTopChance; }
     bool isInRelapseMode() const override { return panic; }
     int getLevel() const override { return level; }
-    bool isVirusRunning() const override { return false; }
+    bool isVirusRunning() const override { return virus; }
     double calcPieceFeederSpeedForLevel() override { return levelSpeed; }
 };
 

@@ -270,6 +270,37 @@ TEST(Feeder, NewPiecesGetLocksOrFrostNeverBoth) {
     }
 }
 
+TEST(Feeder, PanicDropsFromTheTopFromLevelFourButNotDuringTheVirus) {
+    struct Case {
+        int level;
+        bool virus;
+        bool drops;
+    } cases[] = {{3, false, false}, {4, false, true}, {40, false, true}, {40, true, false}};
+    for (const Case& c : cases) {
+        FeederRig rig;
+        rig.controller.panic = true;
+        rig.controller.level = c.level;
+        rig.controller.virus = c.virus;
+        rig.controller.dropFromTopChance = 100;
+        rig.advance(300 + 2 * kFrame);
+        EXPECT_EQ(fed(rig), c.drops ? 0u : 1u) << c.level;
+        EXPECT_EQ(rig.board.isDroppingFromTop, c.drops) << c.level;
+        rig.advance(1000);
+        EXPECT_EQ(rig.board.getFilledCellsCount() > 0, c.drops) << c.level;
+    }
+}
+
+TEST(Feeder, SpecialPiecesComeFromWhatIsAvailable) {
+    FeederRig rig;
+    rig.feeder.stop();
+    rig.controller.specialChance = 101;  // every piece special; only bombs are available
+    rig.feeder.fillRow();
+    for (const PiecePtr& p : rig.feeder.getNextPiecesList()) {
+        EXPECT_EQ(p->value, BOMB_PIECE_VALUE);
+        EXPECT_FALSE(p->isLocked() || p->isFrozen());
+    }
+}
+
 TEST(Feeder, AGivenSpecialPieceIsRefusedWhenFull) {
     FeederRig rig;
     rig.feeder.stop();
