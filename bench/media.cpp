@@ -4,16 +4,18 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/rect.h"
+#include "platform/render-software.h"
 
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 using namespace engine;
 
 namespace {
 
-void EmitterWith500Particles(benchmark::State& state) {
-    Engine engine;
-    engine.log().setSink([](std::string_view) {});
+EmitterParams busyEmitter() {
     EmitterParams p;
     p.maxParticles = 500;
     p.particleLifespan = 2;
@@ -28,9 +30,25 @@ void EmitterWith500Particles(benchmark::State& state) {
     p.finishParticleSize = 4;
     p.startColorRed = p.startColorAlpha = 1;
     p.finishColorBlue = 1;
-    auto emitter = ParticleEmitter::create(engine, p, engine.privateRandom(1));
+    p.textureFileName = "dot.png";
+    p.blendFuncSource = 770;
+    p.blendFuncDestination = 1;
+    return p;
+}
+
+std::shared_ptr<ParticleEmitter> fullEmitter(Engine& engine) {
+    auto emitter = ParticleEmitter::create(engine, busyEmitter(), engine.privateRandom(1));
+    emitter->setPosition(160, 240);
+    engine.stage().insert(emitter);
     // Fill it up: at full flow about 500 particles live at once.
     for (int i = 0; i < 240; ++i) emitter->update(kFrameMs / 1000);
+    return emitter;
+}
+
+void EmitterWith500Particles(benchmark::State& state) {
+    Engine engine;
+    engine.log().setSink([](std::string_view) {});
+    auto emitter = fullEmitter(engine);
     for (auto _ : state) {
         emitter->update(kFrameMs / 1000);
         benchmark::DoNotOptimize(emitter->particles().data());
@@ -38,6 +56,36 @@ void EmitterWith500Particles(benchmark::State& state) {
     state.counters["particles"] = static_cast<double>(emitter->particleCount());
 }
 BENCHMARK(EmitterWith500Particles);
+
+// Drawing them: a 16 x 16 texture, additive, on a 320 x 480 software frame.
+void EmitterWith500ParticlesDrawn(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("prismora-bench-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    {
+        EngineConfig art;
+        art.content = {16, 16, 16, 16};
+        art.documentsDir = dir;
+        Engine painter(art);
+        auto dot = Rect::create(12, 12);
+        dot->setPosition(8, 8);
+        painter.stage().insert(dot);
+        SoftwareRenderer renderer(painter);
+        renderer.renderFrame();
+        renderer.saveScreenshot(dir / "dot.png", nullptr);
+    }
+    EngineConfig config;
+    config.resourceDir = dir;
+    config.documentsDir = dir;
+    Engine engine(config);
+    engine.log().setSink([](std::string_view) {});
+    auto emitter = fullEmitter(engine);
+    SoftwareRenderer renderer(engine);
+    for (auto _ : state) renderer.renderFrame();
+    state.counters["particles"] = static_cast<double>(emitter->particleCount());
+    fs::remove_all(dir);
+}
+BENCHMARK(EmitterWith500ParticlesDrawn);
 
 void PhysicsStepWith50Bodies(benchmark::State& state) {
     Engine engine;
