@@ -1,7 +1,7 @@
 #include "shell/app.h"
 
 #include "platform/driver-registry.h"
-#include "shell/catalogue-sheets.h"
+#include "shell/datablock.h"
 #include "shell/controller-session.h"
 #include "shell/dialog-handler.h"
 #include "shell/game-dialogs.h"
@@ -107,7 +107,7 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver)
       physics_(engine.log()),
       gameSlot_(std::make_unique<GameSessionSlot>()),
       soundSlot_(std::make_unique<SoundOptionsSlot>()),
-      sheets_(std::make_unique<CatalogueSheets>()) {
+      sheets_(std::make_unique<Datablock>(engine)) {
     soundSlot_->bind(std::make_unique<SavingSoundOptions>(*gameData_, records_));
     tvn_->setButtonSound([this] { soundSlot_->playButtonSound(); });
     physics_.attach(engine_);

@@ -129,7 +129,7 @@ void addSoundSwitches(DialogHandler& h, DialogRecord& dialog) {
         const char* key;
         double y;
     };
-    for (const Switch& s : {Switch{"Ambient Music", "music", -15}, Switch{"Sound Effects", "sfx", 35}}) {
+    for (const Switch& s : {Switch{"Ambient Music", "music", -35}, Switch{"Sound Effects", "sfx", 15}}) {
         auto label = engine::Text::create({.text = lookup(h, s.label),
                                            .font = ctx.fonts.DIALOG_TEXT_FONT,
                                            .fontSize = DIALOG_TEXT_FONT_SIZE,
