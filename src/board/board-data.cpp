@@ -13,11 +13,18 @@ bool isWholeNumber(const json& v) {
     if (v.is_number_integer() || v.is_number_unsigned()) return true;
     if (!v.is_number_float()) return false;
     const double d = v.get<double>();
-    return std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e9;
+    return std::isfinite(d) && d == std::floor(d);
 }
 
+// A whole number of the record as an int; one beyond int's range answers -1,
+// which is no piece value and no colour.
 int wholeNumber(const json& v) {
-    return v.is_number_float() ? static_cast<int>(v.get<double>()) : static_cast<int>(v.get<long long>());
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<unsigned long long>();
+        return u > 1000000000ULL ? -1 : static_cast<int>(u);
+    }
+    const double d = v.get<double>();
+    return std::fabs(d) > 1e9 ? -1 : static_cast<int>(d);
 }
 
 std::optional<std::string> checkCell(const json& cell, const std::string& where) {

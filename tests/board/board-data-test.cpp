@@ -118,6 +118,8 @@ TEST(SavedBoard, UnknownPieceValuesLoadAsEmptyCells) {
     r["board"]["10"]["2"]["value"] = 102;  // never a piece
     r["board"]["10"]["3"]["value"] = -4;
     r["board"]["10"]["4"]["value"] = 7.0;  // a whole number written as a decimal
+    r["board"]["10"]["6"]["value"] = 4294967296LL + COLOR_DESTROY_PIECE_VALUE;  // not 103 cut short
+    r["board"]["10"]["7"]["value"] = 1e300;
     r["board"]["10"]["5"]["value"] = COLOR_DESTROY_PIECE_VALUE;
     r["board"]["10"]["5"]["colorValue"] = 42;  // no colour
     engine::Log log;
