@@ -1,0 +1,144 @@
+// The command line, and the prismora executable run headless as a user would.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/driver-launch.h"
+#include "platform/driver-options.h"
+
+namespace {
+
+TEST(LaunchOptions, GoodCommandLines) {
+    auto parsed = engine::parseLaunchOptions({});
+    ASSERT_TRUE(parsed.options);
+    EXPECT_FALSE(parsed.options->headless);
+
+    parsed = engine::parseLaunchOptions(
+        {"--headless", "--seed", "42", "--data", "/tmp/d", "--device", "ipad", "--script", "run.txt", "--test-fixtures"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const auto& o = *parsed.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/d"));
+    EXPECT_EQ(o.device, "ipad");
+    EXPECT_EQ(o.script, "run.txt");
+    EXPECT_TRUE(o.testFixtures);
+
+    parsed = engine::parseLaunchOptions({"--headless"});
+    ASSERT_TRUE(parsed.options);
+    EXPECT_EQ(parsed.options->script, "-");  // standard input by default
+}
+
+TEST(LaunchOptions, BadCommandLinesSayWhy) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--fly"}, "unknown option '--fly'"},
+        {{"--headless", "--seed"}, "--seed needs a value"},
+        {{"--headless", "--seed", "-3"}, "--seed takes a whole number from 0, not '-3'"},
+        {{"--headless", "--seed", "x"}, "--seed takes a whole number from 0, not 'x'"},
+        {{"--headless", "--device", "toaster"}, "unknown device 'toaster'"},
+        {{"--script", "a.txt"}, "--script works only with --headless"},
+        {{"--test-fixtures"}, "--test-fixtures works only with --headless"},
+        {{"--headless", "--data", ""}, "--data needs a value"},
+    };
+    for (const Case& k : cases) {
+        const auto parsed = engine::parseLaunchOptions(k.args);
+        EXPECT_FALSE(parsed.options) << k.error;
+        EXPECT_EQ(parsed.error, k.error);
+    }
+}
+
+TEST(LaunchOptions, EngineSettings) {
+    engine::LaunchOptions headless;
+    headless.headless = true;
+    headless.device = "iphone";
+    const auto device = engine::launchDevice(headless, "fr_FR.UTF-8");
+    EXPECT_EQ(device.model, "iPhone");
+    EXPECT_EQ(device.language, "en");  // headless runs ignore the locale
+    auto cfg = engine::launchEngineConfig(headless, device, {}, 999);
+    EXPECT_EQ(cfg.seed, 1u);
+    headless.seed = 5;
+    EXPECT_EQ(engine::launchEngineConfig(headless, device, {}, 999).seed, 5u);
+
+    engine::LaunchOptions window;
+    window.dataDir = "/tmp/saves";
+    const auto desk = engine::launchDevice(window, "fr_FR.UTF-8");
+    EXPECT_EQ(desk.language, "fr");
+    cfg = engine::launchEngineConfig(window, desk, {}, 999);
+    EXPECT_EQ(cfg.seed, 999u);
+    EXPECT_EQ(cfg.documentsDir, std::filesystem::path("/tmp/saves"));
+}
+
+struct Result {
+    int status;
+    std::string out;
+};
+
+// Runs the game binary with a shell line of arguments and its input, after
+// an optional command prefix (an environment change).
+Result runPrismora(const std::string& arguments, const std::string& input = "", const std::string& prefix = "") {
+    const std::string exe = std::string(PRISMORA_BUILD_DIR) + "/prismora";
+    const auto dir = std::filesystem::temp_directory_path() / ("prismora-exe-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto in = dir / "in.txt";
+    FILE* f = std::fopen(in.c_str(), "w");
+    std::fputs(input.c_str(), f);
+    std::fclose(f);
+    const std::string command = prefix + "'" + exe + "' " + arguments + " < '" + in.string() + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), buf.size(), pipe)) out += buf.data();
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(PrismoraExecutable, RunsAScriptFromStandardInput) {
+    const auto data = std::filesystem::temp_directory_path() / ("prismora-exe-data-" + std::to_string(::getpid()));
+    const auto r = runPrismora("--headless --seed 3 --data '" + data.string() + "' --script -", "wait 250\nstate\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    const auto line = r.out.substr(r.out.find('{'));
+    const auto state = nlohmann::json::parse(line.substr(0, line.find('\n')));
+    EXPECT_EQ(state["frame"], 15);
+    EXPECT_EQ(state["time"], 250);
+    std::filesystem::remove_all(data);
+}
+
+TEST(PrismoraExecutable, BadInputExitsTwoWithAClearMessage) {
+    auto r = runPrismora("--headless --speed 3");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("prismora: unknown option '--speed'"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("usage: prismora"), std::string::npos) << r.out;
+
+    r = runPrismora("--headless --script /no/such/script.txt");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("cannot read the script /no/such/script.txt"), std::string::npos) << r.out;
+
+    const auto data = std::filesystem::temp_directory_path() / ("prismora-exe-bad-" + std::to_string(::getpid()));
+    r = runPrismora("--headless --data '" + data.string() + "'", "wait 10\nfly away\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("line 2: unknown command 'fly'"), std::string::npos) << r.out;
+    std::filesystem::remove_all(data);
+}
+
+TEST(PrismoraExecutable, WithoutADisplayItNamesTheHeadlessDriver) {
+    // The test environment names SDL's dummy video driver; this run has no
+    // display of any kind.
+    const auto r = runPrismora("", "", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+    EXPECT_NE(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("cannot open the game's window"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("prismora --headless --script FILE"), std::string::npos) << r.out;
+}
+
+}  // namespace
