@@ -29,10 +29,6 @@ const engine::Color kRedLightning{1, 0, 0, 1};
 const engine::Color kBlueLightning{0, 0.1, 0.8, 1};
 const engine::Color kGreenLightning{0.2, 0.5, 0, 1};
 
-GameBoardView& noScreen() {
-    static GameBoardView none;  // stateless: every operation does nothing
-    return none;
-}
 
 bool isColour(int value) { return value >= 1 && value <= MAX_PIECES; }
 
@@ -120,7 +116,7 @@ void TumbrixEngine::setGameBoard(GameBoardView* board) {
     s_.levels.levelManager.setGameBoard(board);
 }
 
-GameBoardView& TumbrixEngine::view() { return gameBoard_ ? *gameBoard_ : noScreen(); }
+GameBoardView& TumbrixEngine::view() { return gameBoard_ ? *gameBoard_ : noGameBoard(); }
 
 LevelManager& TumbrixEngine::levels() { return s_.levels.levelManager; }
 

@@ -61,3 +61,6 @@ public:
     // Releases the board's display objects (leaving for the menu).
     virtual void removeBoard() {}
 };
+
+// The screen of the times no game screen exists: every operation does nothing.
+GameBoardView& noGameBoard();

@@ -28,11 +28,6 @@ constexpr int VIDEO_REWARD_STARS = 5;
 constexpr engine::Ms GAME_OVER_DIALOG_DELAY = 500;
 const char* const MODAL_SCENE = "scripts.modal";
 
-// The shared screen for the times no game screen exists.
-GameBoardView& noScreen() {
-    static GameBoardView none;  // stateless: every operation does nothing
-    return none;
-}
 
 std::string highlighted(const std::string& text) { return std::string(TEXT_HIGHLIGHT_COLOR) + text + "</span>"; }
 
@@ -52,7 +47,7 @@ LevelManager::~LevelManager() { s_.timers.cancel(gameOverDialogTimer_); }
 
 void LevelManager::setGameBoard(GameBoardView* board) { board_ = board; }
 
-GameBoardView& LevelManager::board() { return board_ ? *board_ : noScreen(); }
+GameBoardView& LevelManager::board() { return board_ ? *board_ : noGameBoard(); }
 
 void LevelManager::logEvent(const std::string& action, std::optional<int> level, std::optional<int> livesLeft) {
     AnalyticsEventParams params;
