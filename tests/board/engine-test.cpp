@@ -166,6 +166,27 @@ TEST(Push, GravityAndDropsFromAboveKeepTheWaitReArmed) {
     }
 }
 
+TEST(Push, TheWaitReArmsEvery200MsUntilNothingMoves) {
+    BoardRig rig;
+    rig.setBoard(kEmpty);
+    fillFeeder(rig);
+    rig.board.isDroppingPieces = true;  // a gravity pass that will not end by itself
+    rig.board.willPushNewRow();         // not settled: waits for the end of drops
+    rig.board.pushNewRow(false);        // asked anyway: waits 200 ms at a time
+    std::vector<engine::TimerId> waits{rig.board.pushTimer};
+    for (int i = 0; i < 3; ++i) {
+        rig.advance(200);
+        ASSERT_TRUE(rig.board.isStatePrePushNewRow());
+        waits.push_back(rig.board.pushTimer);
+        EXPECT_FALSE(waits[i] == waits[i + 1]) << i;
+    }
+    rig.board.isDroppingPieces = false;
+    rig.advance(200 - 2 * kFrame);
+    EXPECT_TRUE(rig.board.isStatePrePushNewRow());
+    rig.advance(3 * kFrame);
+    EXPECT_TRUE(rig.board.isStatePushingNewRow());
+}
+
 // Faults that used to leave later games hanging.
 
 TEST(Reset, ClearsLocksFlagsMarksAndPendingTimers) {
