@@ -39,6 +39,9 @@ bool TumbrixEngine::loadGame(const SavedGame& game) {
         newGame();
         return false;
     }
+    // A continued game starts from a stopped feeder (its board fill starts
+    // it): a tick of the game left behind must not feed or drop during the load.
+    feeder_.stop();
     didInit_ = true;
     isLoadingGame_ = true;
     isWaitingForDropPieces_ = false;
