@@ -110,6 +110,14 @@ TEST_F(LevelFlow, AnOverflowDuringTheCountdownIsIgnored) {
     EXPECT_EQ(w.lm.getCurrentLevelNo(), 2);
 }
 
+TEST_F(LevelFlow, AnOverflowReportedTwiceCostsOneLife) {
+    start(GAME_MODE_TUMBRIX);
+    w.c.prepareGameOver();  // a push meets row 0 in two columns
+    w.c.prepareGameOver();
+    EXPECT_EQ(w.holdings.getLife(), 2);
+    EXPECT_EQ(w.dialogs.countOf("gameOver"), 1);
+}
+
 TEST_F(LevelFlow, NoCountdownStartsOnceTheOverflowRuns) {
     start(GAME_MODE_60S);
     w.c.prepareGameOver();

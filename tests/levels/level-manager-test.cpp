@@ -166,6 +166,24 @@ TEST(LevelManager, RestoredFrenzyLevelKeepsItsClock) {
     EXPECT_EQ(fresh.ctx.timerManager.getRemainingTime(), 60);
 }
 
+TEST(LevelManager, SavedLevelDataRoundTrips) {
+    LevelWorld w;
+    w.startGame(GAME_MODE_60S);
+    w.advance(10'000);
+    w.ctx.scoreManager.setScore(777);
+    w.ctx.grid.collectibleItems = {101, 105};
+    w.ctx.grid.collectibleStarItems = {118};
+    const LevelData saved = w.lm.getSaveLevelData();
+    EXPECT_EQ(saved, (LevelData{false, 1, 777, 50, 10, false, {101, 105}, {118}}));
+
+    LevelWorld other;
+    other.lm.setGameMode(GAME_MODE_60S);
+    other.lm.loadLevelData(saved);
+    EXPECT_EQ(other.ctx.scoreManager.getScore(), 777);
+    EXPECT_EQ(other.lm.getCurrentLevelNo(), 1);
+    EXPECT_EQ(other.ctx.grid.collectibleItems, (std::vector<int>{101, 105}));
+}
+
 TEST(LevelManager, ExtraTimeAddsOneMoreSecondAndResetRefills) {
     LevelWorld w;
     w.startGame(GAME_MODE_60S);
