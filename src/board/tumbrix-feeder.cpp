@@ -16,7 +16,9 @@ PieceFeeder::PieceFeeder(std::shared_ptr<TumbrixUtils> utils) : utils_(std::move
 
 PieceFeeder::~PieceFeeder() {
     if (loopTimer) utils_->tvntimer().cancel(loopTimer);
-    clear();
+    // The board engine may be gone already: only the pieces are let go here.
+    while (auto p = pieces_.pop()) TumbrixUtils::deletePiece(*p);
+    while (auto p = incoming_.pop()) TumbrixUtils::deletePiece(*p);
 }
 
 void PieceFeeder::setCallback(FeederCallback* callback, BoardEngine* engine) {
