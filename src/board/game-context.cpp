@@ -26,6 +26,7 @@ GameContext::GameContext(engine::Engine& e, TVNTimer& t, GameContextPorts ports)
                                        ports.tutorial ? *ports.tutorial : ownTutorial_,
                                        ports.rounds ? *ports.rounds : ownRounds_}) {
     controller.setGameBoard(ports.view ? ports.view : &headlessView_);
+    if (ports.withBoardExtras) extras_.emplace(controller);
 }
 
 GameContext::~GameContext() {

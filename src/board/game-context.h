@@ -5,11 +5,13 @@
 // in GameContextPorts; each part left null is served by a default: no
 // screen (the clean-board effect is answered 1500 ms later, as the game
 // screen does), no tutorial steps, no prize wheel, and LevelContext's
-// defaults.
+// defaults. The special pieces, level bonus and clearing are put on the
+// board unless the ports say otherwise.
 
 #include <memory>
 #include <optional>
 
+#include "board/board-extras.h"
 #include "board/tumbrix-constants.h"
 #include "board/tumbrix-touch-engine.h"
 #include "levels/level-context.h"
@@ -29,6 +31,10 @@ struct GameContextPorts {
     LevelEndRounds* rounds = nullptr;
     std::shared_ptr<const engine::ImageSheet> gameSheet = nullptr;
     BoardLayout layout = {};
+    // The special pieces, the level bonus and the clearing on the board
+    // (off: taps on special pieces do nothing, no bonus, the board is emptied
+    // at once).
+    bool withBoardExtras = true;
 };
 
 // The game screen's timing without its drawing: the clean-board effect ends
@@ -75,4 +81,7 @@ private:
 
 public:
     TumbrixEngine controller;
+
+private:
+    std::optional<BoardExtras> extras_;
 };

@@ -43,9 +43,8 @@ TEST_F(LevelFlow, LevelOneCompletesOnTheEleventhPushAndCountsDownSixSeconds) {
     EXPECT_EQ(w.game.levels.analytics.eventIds().back(), "tumbrix:complete");
     EXPECT_EQ(w.c.levelUpDelay(), 0);
 
-    // The board settles, the (empty) bonus runs and the next level fills.
-    w.advance(4000);
-    EXPECT_EQ(w.lm.getCurrentLevelNo(), 2);
+    // The board settles, the bonus runs and the next level fills.
+    ASSERT_TRUE(w.until([&] { return w.lm.getCurrentLevelNo() == 2; }, 30'000));
     ASSERT_TRUE(w.settle());
     EXPECT_EQ(w.c.levelUpDelay(), -1);
     EXPECT_TRUE(w.c.feeder().isRunning());
@@ -65,15 +64,15 @@ TEST_F(LevelFlow, AVideoAfterTheBonusLeadsToTheNextLevelOnce) {
     start(GAME_MODE_TUMBRIX);
     w.game.levels.ads.setCachedVideos(true, false);
     w.c.prepareDelayForLevelUp();
-    w.advance(8000);
-    ASSERT_EQ(w.dialogs.countOf("messege"), 1);
+    ASSERT_TRUE(w.until([&] { return w.dialogs.countOf("messege") == 1; }, 30'000));
+    w.advance(3000);
     EXPECT_EQ(w.lm.getCurrentLevelNo(), 1);
     EXPECT_EQ(w.holdings.getMoney(), 5);
     w.dialogs.lastOf("messege")->params.onSceneClose();
-    w.advance(3000);
+    w.advance(600);
     EXPECT_EQ(w.lm.getCurrentLevelNo(), 2);
     w.dialogs.lastOf("messege")->params.onSceneClose();
-    w.advance(3000);
+    w.advance(10'000);
     EXPECT_EQ(w.lm.getCurrentLevelNo(), 2);
     EXPECT_EQ(w.game.levels.ads.levelUpCount(), 0);
 }
@@ -90,7 +89,7 @@ TEST_F(LevelFlow, FrenzyClockSpeedsUpAndEndsInThePrizeWheelAndReplayDialog) {
     EXPECT_TRUE(w.lm.isLevelCompleted());
     w.advance(6000);
     EXPECT_EQ(w.view.calls.all("showDelayForLevelUp").front(), "showDelayForLevelUp 5 1");
-    w.advance(3000);
+    ASSERT_TRUE(w.until([&] { return w.dialogs.countOf("replay60sMode") == 1; }, 30'000));
     const OpenedOverlay* replay = w.dialogs.lastOf("replay60sMode");
     ASSERT_NE(replay, nullptr);
     EXPECT_EQ(replay->params.title, "Level Complete");
@@ -106,8 +105,7 @@ TEST_F(LevelFlow, AnOverflowDuringTheCountdownIsIgnored) {
     w.advance(500);
     EXPECT_EQ(w.dialogs.countOf("gameOver"), 0);
     EXPECT_EQ(w.holdings.getLife(), 3);
-    w.advance(10'000);
-    EXPECT_EQ(w.lm.getCurrentLevelNo(), 2);
+    EXPECT_TRUE(w.until([&] { return w.lm.getCurrentLevelNo() == 2; }, 30'000));
 }
 
 TEST_F(LevelFlow, AnOverflowReportedTwiceCostsOneLife) {

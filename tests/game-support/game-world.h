@@ -68,6 +68,17 @@ struct GameWorld {
 
     void advance(engine::Ms ms) { engine.advance(ms); }
 
+    // Advances frame by frame until the condition holds (at most `limit` ms).
+    template <typename Condition>
+    bool until(Condition done, engine::Ms limit) {
+        const engine::Ms end = engine.now() + limit;
+        while (!done()) {
+            if (engine.now() >= end) return false;
+            engine.step();
+        }
+        return true;
+    }
+
     // Advances until the board engine is ready (at most `limit` ms).
     bool settle(engine::Ms limit = 5000) {
         for (engine::Ms t = 0; t < limit; t += engine::kFrameMs) {
