@@ -41,7 +41,7 @@ ControllerSession::~ControllerSession() {
     game_.reset();
 }
 
-bool ControllerSession::exists() const { return alive_ && game_ && game_->controller.didInit(); }
+bool ControllerSession::exists() const { return alive_ && game_ != nullptr; }
 
 void ControllerSession::init(const std::shared_ptr<engine::Group>& sceneGroup,
                              const std::shared_ptr<engine::Group>& gameGroup,

@@ -85,3 +85,49 @@ TEST_F(Flow, SuspendingDuringPlaySavesTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Flow, AnOverflowingFrenzyGameRetriesForABoltAndLeavesForTheMenu) {
+    startToMenu();
+    const int energy = app->energy().getEnergy();
+    startGame("frenzy");
+    EXPECT_EQ(app->energy().getEnergy(), energy - 1);
+    for (int i = 0; i < 100 && dialogs().empty(); ++i) eng->advance(1000);
+    ASSERT_EQ(dialogs(), std::vector<std::string>{"gameOver"});
+    ASSERT_TRUE(app->press("retry"));
+    eng->advance(1000);
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_EQ(app->energy().getEnergy(), energy - 2);
+    for (int i = 0; i < 100 && dialogs().empty(); ++i) eng->advance(1000);
+    ASSERT_EQ(dialogs(), std::vector<std::string>{"gameOver"});
+    ASSERT_TRUE(app->press("menu"));
+    eng->advance(2100);
+    EXPECT_EQ(eng->scenes().currentSceneName(), "scripts.menu");
+}
+
+TEST_F(Flow, AnUnplayedClassicGameOverflowsIntoGameOverAndTheMenu) {
+    startToMenu();
+    startGame("tumbrix");
+    std::vector<std::string> seen;
+    for (int i = 0; i < 600; ++i) {
+        eng->advance(1000);
+        auto now = dialogs();
+        if (now.empty()) continue;
+        seen.push_back(now.back());
+        if (now.back() != "gameOver") break;
+        auto top = app->dialogHandler().getTopDialog();
+        const bool last = !top->params->canContinue;
+        ASSERT_TRUE(app->press(last ? "menu" : "continue"));
+        if (last) break;
+    }
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), "gameOver");
+    eng->advance(2100);
+    EXPECT_EQ(eng->scenes().currentSceneName(), "scripts.menu");
+    auto saved = app->gameData().loadGame(0);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->levelData.value("isGameOver", false));
+}
+
+}  // namespace
