@@ -164,6 +164,12 @@ std::optional<std::string> HeadlessDriver::screenshot(std::string_view line) {
     // The file is the rest of the line, so a path may hold blanks.
     auto start = line.find("screenshot") + std::string_view("screenshot").size();
     std::string_view rest = line.substr(start);
+    for (std::size_t i = 1; i < rest.size(); ++i) {
+        if (rest[i] == '#' && isBlank(rest[i - 1])) {
+            rest = rest.substr(0, i);  // a trailing comment
+            break;
+        }
+    }
     while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
     while (!rest.empty() && isBlank(rest.back())) rest.remove_suffix(1);
     if (rest.empty()) return std::string("expected 'screenshot FILE'");

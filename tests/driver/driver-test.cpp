@@ -259,7 +259,7 @@ TEST_F(DriverTest, ScreenshotsWriteThePngOrStopTheRun) {
     const auto dir = std::filesystem::temp_directory_path() / ("prismora-shot-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto file = dir / "a shot.png";
-    ASSERT_EQ(run("screenshot " + file.string() + "\n"), 0) << err_.str();
+    ASSERT_EQ(run("screenshot " + file.string() + "   # a path may hold blanks\n"), 0) << err_.str();
     EXPECT_GT(std::filesystem::file_size(file), 100u);
     EXPECT_EQ(run("screenshot " + (dir / "missing" / "x.png").string() + "\n"), 2);
     EXPECT_NE(err_.str().find("line 1: cannot write the screenshot"), std::string::npos) << err_.str();
