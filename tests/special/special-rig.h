@@ -22,7 +22,7 @@ struct RecordingController : FakeController {
     std::vector<Report> destroyed;
     std::vector<std::pair<std::string, int>> rewards;  // "life", "stars", "time"
     std::vector<std::pair<engine::Ms, CellIndex>> bonus, bombBonus;
-    engine::Ms bonusDone = -1, levelUp = -1;
+    engine::Ms bonusDone = -1, levelUp = -1, bonusPrepared = -1;
     int cleared = 0;
 
     void piecesDestroyed(int count, std::optional<PiecePos> pos, bool, bool, bool longDelay) override {
@@ -35,6 +35,7 @@ struct RecordingController : FakeController {
     void extraTimeActivated(int s) override { rewards.emplace_back("time", s); }
     void awardBonus(int r, int c) override { bonus.push_back({eng->now(), {r, c}}); }
     void awardBombBonus(int r, int c) override { bombBonus.push_back({eng->now(), {r, c}}); }
+    void prepareBonus() override { bonusPrepared = eng->now(); }
     void doneAwardBonus() override { bonusDone = eng->now(); }
     void notifyLevelUp() override { levelUp = eng->now(); }
     void boardCleared() override { ++cleared; }
