@@ -1,0 +1,101 @@
+// The app shell: the time from nothing to the first frame drawn (engine,
+// app, start-up, the splash rendered in software at scale 2), and the cost
+// of one frame of the game screen in a running classic game with a well
+// filled board: logic alone, drawing alone, and both.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/driver-launch.h"
+#include "platform/engine.h"
+#include "platform/render-software.h"
+#include "platform/text-pango.h"
+#include "shell/app.h"
+#include "shell/controller-session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path benchDir() {
+    const fs::path dir = fs::temp_directory_path() / "prismora-bench-shell";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+struct Run {
+    explicit Run(const fs::path& dir) {
+        const auto& device = *engine::findDeviceProfile("desktop");
+        engine::EngineConfig config;
+        config.device = device;
+        config.content = appContentArea(device);
+        config.documentsDir = dir;
+        config.cachesDir = dir / "caches";
+        config.resourceDir = engine::installedResourceDir();
+        eng = std::make_unique<engine::Engine>(config);
+        eng->log().setSink([](std::string_view) {});
+        eng->setTextMeasurer(std::make_shared<engine::PangoTextMeasurer>());
+        renderer = std::make_unique<engine::SoftwareRenderer>(*eng);
+        engine::attachRenderer(*eng, *renderer);
+        app = std::make_unique<App>(*eng);
+        app->setGameSession(std::make_unique<ControllerSession>(app->context()));
+        app->start();
+    }
+    ~Run() {
+        app.reset();
+        engine::detachRenderer(*eng);
+    }
+    void detach() { engine::detachRenderer(*eng); }
+
+    std::unique_ptr<engine::Engine> eng;
+    std::unique_ptr<engine::SoftwareRenderer> renderer;
+    std::unique_ptr<App> app;
+};
+
+void BM_StartupToFirstFrame(benchmark::State& state) {
+    const fs::path dir = benchDir();
+    for (auto _ : state) {
+        Run run(dir);
+        run.eng->step();
+        benchmark::DoNotOptimize(run.renderer->pixel(320, 200));
+        state.PauseTiming();
+        run.app.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// A classic game 20 seconds in: six rows pushed, the board half full.
+std::unique_ptr<Run> runningGame() {
+    auto run = std::make_unique<Run>(benchDir());
+    run->detach();
+    run->eng->advance(3100);
+    run->app->press("play");
+    run->eng->advance(400);
+    run->app->press("tumbrix");
+    run->eng->advance(22000);
+    return run;
+}
+
+void BM_GameScreenFrameLogic(benchmark::State& state) {
+    auto run = runningGame();
+    for (auto _ : state) run->eng->step();
+}
+BENCHMARK(BM_GameScreenFrameLogic)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+void BM_GameScreenFrameRender(benchmark::State& state) {
+    auto run = runningGame();
+    for (auto _ : state) run->renderer->renderFrame();
+}
+BENCHMARK(BM_GameScreenFrameRender)->Unit(benchmark::kMicrosecond);
+
+void BM_GameScreenFrame(benchmark::State& state) {
+    auto run = runningGame();
+    engine::attachRenderer(*run->eng, *run->renderer);
+    for (auto _ : state) run->eng->step();
+}
+BENCHMARK(BM_GameScreenFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
