@@ -1,5 +1,6 @@
 #include "shell/app.h"
 
+#include "board/board-driver.h"
 #include "platform/driver-registry.h"
 #include "shell/datablock.h"
 #include "shell/controller-session.h"
@@ -87,7 +88,15 @@ engine::OverlayOptions overlayOptions(OverlayStyle style) {
 
 std::unique_ptr<RunningApp> startApp(AppContext& context) {
     auto app = std::make_unique<App>(context.engine, &context.driver);
-    app->setGameSession(std::make_unique<ControllerSession>(app->context()));
+    auto session = std::make_unique<ControllerSession>(app->context());
+    ControllerSession* game = session.get();
+    app->setGameSession(std::move(session));
+    // The board commands reach the game screen's board while one exists.
+    registerBoardDriver(context.driver, context.engine, [game]() -> BoardDriverTarget {
+        if (!game->exists()) return {};
+        auto& controller = game->game()->controller;
+        return {&controller.boardEngine(), &controller.feeder()};
+    });
     app->start();
     return app;
 }
