@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <unistd.h>
 
@@ -27,6 +28,23 @@ protected:
         engine::EngineConfig cfg;
         cfg.documentsDir = std::filesystem::temp_directory_path() / ("prismora-driver-" + std::to_string(::getpid()));
         return cfg;
+    }
+
+    // A script on a fresh engine of its own.
+    struct FreshRun {
+        std::unique_ptr<engine::Engine> engine;
+        int status;
+        std::string out, err;
+    };
+    FreshRun runFresh(const std::string& script) {
+        FreshRun r{std::make_unique<engine::Engine>(config()), 0, {}, {}};
+        std::ostringstream out, err;
+        engine::HeadlessDriver d(*r.engine, registry_, out, err);
+        std::istringstream in(script);
+        r.status = d.run(in);
+        r.out = out.str();
+        r.err = err.str();
+        return r;
     }
 
     int run(const std::string& script) {
@@ -75,15 +93,12 @@ TEST_F(DriverTest, BadLinesStopTheRunWithTheirNumber) {
         {"state all", "expected 'state'"},
     };
     for (const Case& k : cases) {
-        std::ostringstream out, err;
-        engine::Engine e(config());
-        engine::HeadlessDriver d(e, registry_, out, err);
         // Blank and comment lines count: the bad line is line 4; nothing after it runs.
-        std::istringstream in(std::string("# a comment\n\nwait 100   # trailing comment\n") + k.line + "\nstate\n");
-        EXPECT_EQ(d.run(in), 2) << k.line;
-        EXPECT_EQ(err.str(), std::string("line 4: ") + k.message + "\n") << k.line;
-        EXPECT_EQ(out.str(), "") << k.line;
-        EXPECT_NEAR(e.now(), 100, 1e-6) << k.line;
+        const auto r = runFresh(std::string("# a comment\n\nwait 100   # trailing comment\n") + k.line + "\nstate\n");
+        EXPECT_EQ(r.status, 2) << k.line;
+        EXPECT_EQ(r.err, std::string("line 4: ") + k.message + "\n") << k.line;
+        EXPECT_EQ(r.out, "") << k.line;
+        EXPECT_NEAR(r.engine->now(), 100, 1e-6) << k.line;
     }
 }
 
@@ -108,12 +123,9 @@ TEST_F(DriverTest, WaitsAdvanceTheClockByTheirSumInWholeFrames) {
         {"tap 1 1\nwait 1000", 61},  // the tap takes its frame, then 1000 ms more
     };
     for (const Case& k : cases) {
-        engine::Engine e(config());
-        std::ostringstream out, err;
-        engine::HeadlessDriver d(e, registry_, out, err);
-        std::istringstream in(k.script);
-        ASSERT_EQ(d.run(in), 0) << err.str();
-        EXPECT_EQ(e.clock().frame(), k.frames) << k.script;
+        const auto r = runFresh(k.script);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.engine->clock().frame(), k.frames) << k.script;
     }
 }
 

@@ -41,4 +41,17 @@ engine::Rgba Canvas::at(double x, double y) const {
                                          << "), expected (" << r << ", " << g << ", " << b << ")";
 }
 
+::testing::AssertionResult pixelsAre(const Canvas& canvas, std::initializer_list<Probe> probes) {
+    bool ok = true;
+    std::string failures;
+    for (const Probe& p : probes) {
+        auto one = near(canvas.at(p.x, p.y), p.r, p.g, p.b);
+        if (!one) {
+            ok = false;
+            failures += "at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + "): " + one.message() + "\n";
+        }
+    }
+    return ok ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << failures;
+}
+
 }  // namespace testing_canvas

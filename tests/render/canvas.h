@@ -4,6 +4,7 @@
 // coordinates.
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 
 #include "platform/engine.h"
@@ -36,5 +37,13 @@ private:
 
 // Colour channels within a tolerance of 3 (of 255).
 ::testing::AssertionResult near(engine::Rgba actual, int r, int g, int b);
+
+// The colour expected at a content point.
+struct Probe {
+    double x, y;
+    int r, g, b;
+};
+// Every probe matches (the failures name their points).
+::testing::AssertionResult pixelsAre(const Canvas& canvas, std::initializer_list<Probe> probes);
 
 }  // namespace testing_canvas

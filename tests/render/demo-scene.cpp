@@ -147,30 +147,22 @@ DemoScene build(engine::Engine& e) {
     sprite->play();
     scene.root->insert(sprite);
 
-    auto latin = engine::Text::create(
-        {.text = "Prismora: tap three alike!", .font = "arial-rounded.ttf", .fontSize = 28,
-         .color = {1, 1, 1, 1}},
-        e.textMeasurer());
-    latin->x = 320;
-    latin->y = 170;
-    scene.root->insert(latin);
-
-    auto cjk = engine::Text::create(
-        {.text = "消除方块 ブロックを消す", .font = "DroidSansFallback.ttf", .fontSize = 26,
-         .color = {1, 0.85, 0.2, 1}},
-        e.textMeasurer());
-    cjk->x = 320;
-    cjk->y = 220;
-    scene.root->insert(cjk);
-
-    auto wrapped = engine::Text::create(
-        {.text = "A wrapped, centred paragraph in the mono face of the score board.",
-         .font = "VeraMono.ttf", .fontSize = 14, .width = 300, .align = engine::TextAlign::center,
-         .color = {0.6, 0.8, 1, 1}},
-        e.textMeasurer());
-    wrapped->x = 320;
-    wrapped->y = 280;
-    scene.root->insert(wrapped);
+    auto addText = [&](engine::TextParams params, double y) {
+        auto text = engine::Text::create(std::move(params), e.textMeasurer());
+        text->x = 320;
+        text->y = y;
+        scene.root->insert(text);
+    };
+    addText({.text = "Prismora: tap three alike!", .font = "arial-rounded.ttf", .fontSize = 28,
+             .color = {1, 1, 1, 1}},
+            170);
+    addText({.text = "消除方块 ブロックを消す", .font = "DroidSansFallback.ttf", .fontSize = 26,
+             .color = {1, 0.85, 0.2, 1}},
+            220);
+    addText({.text = "A wrapped, centred paragraph in the mono face of the score board.",
+             .font = "VeraMono.ttf", .fontSize = 14, .width = 300, .align = engine::TextAlign::center,
+             .color = {0.6, 0.8, 1, 1}},
+            280);
 
     scene.mover = engine::Rect::create(30, 30);
     scene.mover->x = 40;
