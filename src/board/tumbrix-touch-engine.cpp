@@ -389,7 +389,7 @@ void TumbrixEngine::strikeColumn(CellIndex target) {
         ++*finalCount;
         ++lightningHitsLeft_;
         const CellIndex hit{row, target.col};
-        s_.timers.startTimer(LIGHTNING_HIT_DELAY, [this, hit, finalCount] { destroyCellByLighting(hit, *finalCount); });
+        board_.startEngineTimer(LIGHTNING_HIT_DELAY, [this, hit, finalCount] { destroyCellByLighting(hit, *finalCount); });
     }
     const PiecePos& bottom = utils_->getPiecePos(BOARD_ROWS - 1, target.col);
     utils_->createLightning(bottom.x, bottom.y, bottom.x, bottom.y - s_.engine.content().viewableHeight(),
@@ -406,7 +406,7 @@ void TumbrixEngine::strikePoint(CellIndex target, int extraStrikes) {
     utils_->createLightning(from.x, from.y, from.x, from.y - s_.engine.content().viewableHeight(),
                             board_.effectsGroup.get());
     ++lightningHitsLeft_;
-    s_.timers.startTimer(LIGHTNING_HIT_DELAY, [this, target, finalCount] { destroyCellByLighting(target, *finalCount); });
+    board_.startEngineTimer(LIGHTNING_HIT_DELAY, [this, target, finalCount] { destroyCellByLighting(target, *finalCount); });
     s_.levels.audio.playLightingHitSound();
 
     std::vector<CellIndex> neighbours;
@@ -423,12 +423,12 @@ void TumbrixEngine::strikePoint(CellIndex target, int extraStrikes) {
             ++*finalCount;
             counter_ = *finalCount;
             ++lightningHitsLeft_;
-            s_.timers.startTimer(LIGHTNING_HIT_DELAY,
-                                 [this, drawn, finalCount] { destroyCellByLighting(drawn, *finalCount); });
+            board_.startEngineTimer(LIGHTNING_HIT_DELAY,
+                                    [this, drawn, finalCount] { destroyCellByLighting(drawn, *finalCount); });
             neighbours.erase(it);
             break;
         }
-        s_.timers.startTimer(LIGHTNING_HIT_DELAY, [this] { s_.levels.audio.playLightingHitSound(); });
+        board_.startEngineTimer(LIGHTNING_HIT_DELAY, [this] { s_.levels.audio.playLightingHitSound(); });
     }
 }
 
@@ -536,7 +536,8 @@ void TumbrixEngine::newGame() {
     isWaitingForDropPieces_ = false;
     levels().reset();
     levels().newGame();
-    board_.resetBoard(false);
+    board_.resetBoard(false);  // cancels a strike's pending hits with the lock they held
+    lightningHitsLeft_ = 0;
     newLevel();
     finishedSlowFeederEffect();
     finishedStopFeederEffect();
@@ -860,6 +861,7 @@ void TumbrixEngine::endGame(bool cancelAll) {
         dropPieceTimer_ = {};
     }
     board_.endGame();
+    lightningHitsLeft_ = 0;
     feeder_.stop();
     stopDelayForLevelUp();
     levels().endGame();

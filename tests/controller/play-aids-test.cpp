@@ -40,6 +40,19 @@ TEST_F(PlayAids, HelpingLightningStrikesAfterTheLevelsDelayFromTheLastPress) {
     EXPECT_TRUE(w.c.isLightningArmed());
 }
 
+TEST_F(PlayAids, AnEndedGameTakesItsPendingLightningHitsWithIt) {
+    start(GAME_MODE_RELAPSE);
+    w.c.feeder().stop();
+    w.tapCell(2, 5);
+    w.advance(6100);
+    ASSERT_TRUE(w.board.isBoardLocked());
+    w.c.endGame(false);
+    EXPECT_FALSE(w.board.isBoardLocked());
+    w.setBoard(std::vector<std::string>(8, "123412341234"));
+    w.advance(1100);
+    EXPECT_EQ(pieces(), 8 * 12);
+}
+
 TEST_F(PlayAids, NoStrikeOnALockedBoardAndNoneUntilTheNextPress) {
     start(GAME_MODE_RELAPSE);
     w.c.feeder().stop();
