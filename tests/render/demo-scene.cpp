@@ -1,5 +1,7 @@
 #include "render/demo-scene.h"
 
+#include <initializer_list>
+
 #include "platform/container.h"
 #include "platform/image.h"
 #include "platform/image-sheet.h"
@@ -23,39 +25,30 @@ void addSquare(engine::Group& g, double x, double y, double size, engine::Color 
     g.insert(r);
 }
 
-// Draws the sheet's frames with the software renderer itself.
-void writeSheet(const std::filesystem::path& file, int scale, engine::Color first) {
+struct Square {
+    double x, y, size;
+    engine::Color color;
+};
+
+// Draws squares on a w x h content area at a scale, with the software
+// renderer itself, into a PNG.
+void writePng(const std::filesystem::path& file, int w, int h, int scale, std::initializer_list<Square> squares) {
     engine::EngineConfig cfg;
-    cfg.content.width = 64;
-    cfg.content.height = 16;
-    cfg.content.pixelWidth = 64 * scale;
-    cfg.content.pixelHeight = 16 * scale;
+    cfg.content.width = w;
+    cfg.content.height = h;
+    cfg.content.pixelWidth = w * scale;
+    cfg.content.pixelHeight = h * scale;
     cfg.documentsDir = file.parent_path();
     engine::Engine e(cfg);
-    addSquare(e.stage(), 0, 0, 16, first);
-    addSquare(e.stage(), 16, 0, 16, {0, 1, 0, 1});
-    addSquare(e.stage(), 32, 0, 16, {0, 0, 1, 1});
-    addSquare(e.stage(), 48, 0, 8, {1, 1, 1, 1});
+    for (const Square& q : squares) addSquare(e.stage(), q.x, q.y, q.size, q.color);
     engine::SoftwareRenderer r(e);
     r.renderFrame();
     r.saveScreenshot(file, nullptr);
 }
 
-void writeBadge(const std::filesystem::path& file) {
-    engine::EngineConfig cfg;
-    cfg.content.width = 2;
-    cfg.content.height = 2;
-    cfg.content.pixelWidth = 2;
-    cfg.content.pixelHeight = 2;
-    cfg.documentsDir = file.parent_path();
-    engine::Engine e(cfg);
-    addSquare(e.stage(), 0, 0, 1, {1, 1, 0, 1});
-    addSquare(e.stage(), 1, 0, 1, {1, 0, 1, 1});
-    addSquare(e.stage(), 0, 1, 1, {1, 0, 1, 1});
-    addSquare(e.stage(), 1, 1, 1, {1, 1, 0, 1});
-    engine::SoftwareRenderer r(e);
-    r.renderFrame();
-    r.saveScreenshot(file, nullptr);
+void writeSheet(const std::filesystem::path& file, int scale, engine::Color first) {
+    writePng(file, 64, 16, scale,
+             {{0, 0, 16, first}, {16, 0, 16, {0, 1, 0, 1}}, {32, 0, 16, {0, 0, 1, 1}}, {48, 0, 8, {1, 1, 1, 1}}});
 }
 
 }  // namespace
@@ -64,7 +57,8 @@ void writeImages(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);
     writeSheet(dir / "sheet.png", 1, {1, 0, 0, 1});
     writeSheet(dir / "sheet@2x.png", 2, {1, 0.5, 0, 1});
-    writeBadge(dir / "badge.png");
+    const engine::Color yellow{1, 1, 0, 1}, magenta{1, 0, 1, 1};
+    writePng(dir / "badge.png", 2, 2, 1, {{0, 0, 1, yellow}, {1, 0, 1, magenta}, {0, 1, 1, magenta}, {1, 1, 1, yellow}});
 }
 
 engine::EngineConfig config(const std::filesystem::path& dir) {
