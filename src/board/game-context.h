@@ -65,6 +65,9 @@ public:
     // Hands the screen's touches to the controller, as the game screen's
     // touch listener does (for games played without a game screen).
     void listenToTouches();
+    // The special pieces and the level's end on the board (null when the
+    // ports left them off).
+    BoardExtras* boardExtras() { return extras_ ? &*extras_ : nullptr; }
 
     engine::Engine& engine;
     TVNTimer& timers;

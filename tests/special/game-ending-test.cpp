@@ -152,7 +152,7 @@ TEST(SavedGameFlow, UnknownCellsLoadEmptyAndAbsurdCountsAreClamped) {
     for (int r = 0; r < BOARD_ROWS; ++r)
         if (b.board.board[r][1].value == COLOR_DESTROY_PIECE_VALUE) crusherRow = r;
     ASSERT_GE(crusherRow, 0);
-    b.extras.specials().activateSpecialPieceAtIndex({crusherRow, 1});
+    b.extras().specials().activateSpecialPieceAtIndex({crusherRow, 1});
     EXPECT_EQ(b.board.getFilledCellsCount(), 4 * BOARD_COLS - 2);
 }
 

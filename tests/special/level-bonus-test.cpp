@@ -123,7 +123,7 @@ TEST(LevelBonus, TheControllerScoresBonusPiecesByRow) {
     w.setBoard({"123412341234", "341234123412", "123412341234", "341234123412", "123412341234"});
     const long long before = w.game.levels.scoreManager.getScore();
     w.board.waitForLevelUp();
-    w.extras.levelBonus().readyForLevelUp();
+    w.extras().levelBonus().readyForLevelUp();
     w.advance(9300);
     // Rows 0 to 3 give 1 point a cell (48), rows 4 and 5 give 3 (72).
     EXPECT_EQ(w.game.levels.scoreManager.getScore() - before, 48 + 72);

@@ -30,13 +30,13 @@ public:
 
 struct SpecialWorld : GameWorld {
     MemoryGameStore store;
-    BoardExtras extras{c};
     std::shared_ptr<engine::Group> gameLayer = engine::Group::create();
     std::shared_ptr<engine::Group> effectsLayer = engine::Group::create();
 
     explicit SpecialWorld(std::uint64_t seed = 7) : GameWorld(seed) { c.setSavedGameStore(&store); }
 
     PieceFeeder& feeder() { return c.feeder(); }
+    BoardExtras& extras() { return *game.boardExtras(); }
 
     // The game screen's set-up without a game yet (before new or continue).
     void openGameScreen(int mode) {
