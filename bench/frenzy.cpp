@@ -31,6 +31,7 @@ void BM_FrenzyGame(benchmark::State& state) {
         SeenRecords records;
         GameContextPorts ports;
         ports.levels.records = &records;
+        ports.withBoardExtras = true;
         GameContext game(engine, timers, ports);
         LargestGroupBot bot(engine, game.controller);
         LevelManager& lm = game.levels.levelManager;

@@ -6,7 +6,7 @@
 // screen (the clean-board effect is answered 1500 ms later, as the game
 // screen does), no tutorial steps, no prize wheel, and LevelContext's
 // defaults. The special pieces, level bonus and clearing are put on the
-// board unless the ports say otherwise.
+// board when the ports ask for them.
 
 #include <memory>
 #include <optional>
@@ -31,10 +31,10 @@ struct GameContextPorts {
     LevelEndRounds* rounds = nullptr;
     std::shared_ptr<const engine::ImageSheet> gameSheet = nullptr;
     BoardLayout layout = {};
-    // The special pieces, the level bonus and the clearing on the board
-    // (off: taps on special pieces do nothing, no bonus, the board is emptied
-    // at once).
-    bool withBoardExtras = true;
+    // Puts the special pieces, the level bonus and the clearing on the board
+    // (off: the owner wires its own BoardExtras, or taps on special pieces do
+    // nothing, no bonus is given and the board is emptied at once).
+    bool withBoardExtras = false;
 };
 
 // The game screen's timing without its drawing: the clean-board effect ends

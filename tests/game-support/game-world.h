@@ -61,7 +61,7 @@ struct GameWorld {
     PlayerRecords records;
     GameContext game{engine, timers,
                      GameContextPorts{LevelPorts{&holdings, &energy, nullptr, &audio, nullptr, &dialogs, nullptr, &records},
-                                      &view, &tutorial}};
+                                      &view, &tutorial, nullptr, nullptr, BoardLayout{}, true}};
     TumbrixEngine& c = game.controller;
     BoardEngine& board = game.controller.boardEngine();
     LevelManager& lm = game.levels.levelManager;
