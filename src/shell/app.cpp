@@ -176,7 +176,9 @@ void App::addManagerInit(std::string name, std::function<void()> init) {
 void App::step(const std::string& name) { steps_.push_back({name, engine_.now()}); }
 
 void App::start() {
-    // A desktop window has no status bar to hide.
+    // A desktop window has no status bar to hide, and this build has no
+    // earlier edition's saves to take over: those steps only keep their
+    // place in the order.
     step("hideStatusBar");
     step("checkFilesSavedFromOstrel");
     step("checkStarsSavedFromOstrel");
@@ -196,6 +198,8 @@ void App::start() {
 }
 
 void App::initManagers() {
+    // The managers of this build start with the app (energy, holdings and
+    // texts are in memory); the names keep the order the later ones join.
     for (const char* name : {"Localization", "energyManager", "inventory", "hud", "tumbrixAudio",
                              "musicManager", "effectGenerator", "analytics", "sgs", "ads", "facebook",
                              "GameDataCloud"}) {

@@ -1,6 +1,8 @@
 // The whole app with the real game controller, driven as a player would:
 // menu, a game of each mode, pause, back to the menu, and continuing the
 // saved game in a later run.
+#include <fstream>
+
 #include "board/game-context.h"
 #include "shell-fixture.h"
 #include "shell/controller-session.h"
@@ -128,6 +130,24 @@ TEST_F(Flow, AnUnplayedClassicGameOverflowsIntoGameOverAndTheMenu) {
     auto saved = app->gameData().loadGame(0);
     ASSERT_TRUE(saved);
     EXPECT_TRUE(saved->levelData.value("isGameOver", false));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Flow, AStateFileWithoutTheHelpMapGetsItWhenTheFirstModeHelpShows) {
+    std::ofstream(dir / "state-data.lua") << R"({"showedWelcome": true})";
+    restart();
+    startToMenu();
+    startGame("panic");
+    eng->advance(1000);
+    auto state = app->gameData().loadState();
+    ASSERT_TRUE(state);
+    EXPECT_EQ((*state)["showedWelcome"], true);
+    EXPECT_EQ((*state)["showedGameContextHelp"], Record({{"1", true}}));
+    // The help page this build lacks counts as closed: the feeder runs.
+    EXPECT_TRUE(controller->game()->controller.feeder().isRunning());
 }
 
 }  // namespace
