@@ -75,7 +75,7 @@ public:
 
     // Shows the stars, lives and energy of the holdings.
     void updateScoreBoard();
-    void removeBoard();
+    void removeBoard() override;
 
     // For tests: the texts that exist, by name ("score", "level", "lives",
     // "energy", "money", "combo", "swipe", "bonus"), or null.
