@@ -222,6 +222,8 @@ void LevelManager::timerTick(const std::string& id, int percentage) {
 }
 
 void LevelManager::timerElapsed(const std::string& /*id*/) {
+    // An overflow has ended this level already: only one end-of-level flow runs.
+    if (isGameOver_) return;
     if (isIn60sMode())
         levelCompleted_ = true;
     else

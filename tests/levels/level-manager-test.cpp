@@ -129,6 +129,17 @@ TEST(LevelManager, FrenzyClockDrivesTheControllerEachSecondAndEndsTheLevel) {
     EXPECT_EQ(w.audio.calls.count("playLevelClearSound"), 1);
 }
 
+TEST(LevelManager, TheClockRunningOutAfterAFrenzyOverflowEndsNothingMore) {
+    LevelWorld w;
+    w.startGame(GAME_MODE_60S);
+    w.lm.gameOver();
+    w.lm.resumeLevel();  // a special piece's lock released during the dialog
+    w.advance(61'000);
+    EXPECT_EQ(w.hooks.levelUpDelays, 0);
+    EXPECT_FALSE(w.lm.isLevelCompleted());
+    EXPECT_EQ(w.records.auditSaves, 0);
+}
+
 TEST(LevelManager, ClassicCompletionShowsReportsAndStopsTheCombo) {
     LevelWorld w;
     w.startGame(GAME_MODE_TUMBRIX);
