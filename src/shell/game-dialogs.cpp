@@ -43,6 +43,14 @@ std::function<void()> withDialog(const DialogPtr& dialog, Fn fn) {
     };
 }
 
+// Shows a dialog that hid itself under another again.
+std::function<void()> showAgain(const DialogPtr& dialog) {
+    std::weak_ptr<DialogRecord> weak = dialog;
+    return [weak] {
+        if (auto d = weak.lock()) d->group->visible = true;
+    };
+}
+
 void leaveForMenu(DialogHandler& h, const DialogPtr& dialog, bool hard) {
     ShellContext& ctx = h.context();
     ctx.game.endGame(hard);
@@ -67,10 +75,7 @@ void openHelpOver(DialogHandler& h, const DialogPtr& dialog, const std::string& 
     record->target = "help";
     record->id = id;
     record->mode = mode;
-    std::weak_ptr<DialogRecord> weak = dialog;
-    record->onClose = [weak] {
-        if (auto d = weak.lock()) d->group->visible = true;
-    };
+    record->onClose = showAgain(dialog);
     if (!h.modal || !h.modal->showScene(record, false)) {
         // No help page in this build: the dialog stays as it was.
         dialog->group->visible = true;
@@ -195,10 +200,7 @@ bool energyCheckFails(DialogHandler& h, const DialogPtr& modes, int mode) {
     auto record = std::make_shared<ModalRecord>();
     record->title = lookup(h, "No Energy!");
     record->text = noEnergyText(ctx.text, ctx.energy.getRechargeRemainingTime(true));
-    std::weak_ptr<DialogRecord> weak = modes;
-    record->dialogCloseCallback = [weak] {
-        if (auto d = weak.lock()) d->group->visible = true;
-    };
+    record->dialogCloseCallback = showAgain(modes);
     DialogPtr message = createMessageDialog(h, record);
     message->kind = "noEnergy";
     h.pushDialog(message, modes);
@@ -220,10 +222,8 @@ void chooseMode(DialogHandler& h, const DialogPtr& modes, int mode) {
     if (canContinueSaved(ctx.gameData, mode)) {
         auto record = std::make_shared<ModalRecord>();
         record->mode = mode;
+        record->dialogCloseCallback = showAgain(modes);
         std::weak_ptr<DialogRecord> weak = modes;
-        record->dialogCloseCallback = [weak] {
-            if (auto d = weak.lock()) d->group->visible = true;
-        };
         DialogHandler* handler = &h;
         record->newGameConfirmationCallback = [handler, weak, params, mode](bool resume) {
             auto d = weak.lock();

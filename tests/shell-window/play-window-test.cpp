@@ -110,7 +110,7 @@ private:
 // 320, 200; the dialogs are centred on it).
 constexpr double kPlayX = 320, kPlayY = 150;
 constexpr double kTumbrixX = 330, kTumbrixY = 213;
-constexpr double kDialogLeftX = 320 - 157 + 70, kDialogRightX = 320 + 157 - 70;
+constexpr double kDialogLeftX = 320 - 157 + 70;
 constexpr double kContinueX = 320 - 157 + 60, kDialogBottomY = 200 + 98 - 30;
 constexpr double kCloseX = 320 + 157 - 12, kCloseY = 200 - 98 + 12;
 
@@ -154,7 +154,6 @@ void play(const fs::path& dir) {
     w.click(kContinueX, kDialogBottomY);
     w.wait(2200);
     ASSERT_EQ(w.scene(), "scripts.game-scene");
-    (void)kDialogRightX;
 
     // Closing the window saves the running game before the app ends.
     fs::remove(dir / "data" / "0game-data.lua");
