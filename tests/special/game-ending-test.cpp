@@ -240,3 +240,23 @@ TEST(GameEnd, EachDialogPathSavesAndTheGameContinuesInItsMode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SpecialPoints, ABombTappedInAGameScoresItsPiecesAtTheCombo) {
+    SpecialWorld w;
+    w.openGameScreen(GAME_MODE_TUMBRIX);
+    w.c.newGame();
+    ASSERT_TRUE(w.settled());
+    w.setBoard({"121212121212", "212121212121", "121212121212", "212121212121"});
+    const PiecePos& at = w.board.utils().getPiecePos(8, 5);
+    w.board.board[8][5].take(w.board.utils().createPiece(BOMB_PIECE_VALUE, &at, w.board.group.get()));
+    const long long before = w.game.levels.scoreManager.getScore();
+    w.tapCell(8, 5);
+    // Eight pieces around it, 10 points each, at combo 1.
+    EXPECT_EQ(w.game.levels.scoreManager.getScore() - before, 80);
+    EXPECT_EQ(w.game.levels.comboTracker.getComboCount(), 1);
+    ASSERT_TRUE(w.settled());
+}
+
+}  // namespace

@@ -316,6 +316,24 @@ TEST_F(SpecialTest, SlowAndStopAreRefusedDuringABlockStorm) {
     }
 }
 
+struct RecordingEffects : SpecialPieceEffects {
+    std::vector<std::string> calls;
+    void collectItem(int id, double, double) override { calls.push_back("collect " + std::to_string(id)); }
+    void shakeScreen() override { calls.push_back("shake"); }
+    void playNucelarBombExplodeSound() override { calls.push_back("nuke-sound"); }
+};
+
+TEST_F(SpecialTest, ACollectedPieceGoesToTheGridAndTheNuclearBombShakesTheScreen) {
+    auto fx = std::make_shared<RecordingEffects>();
+    rig.specials.setEffects(fx);
+    rig.setBoard(kStriped);
+    rig.place(6, 0, SLOW_FEEDER_PIECE_VALUE)->collectibleTransform();
+    rig.tap(6, 0);
+    rig.place(6, 1, NUCLEAR_BOMB_PIECE_VALUE);
+    rig.tap(6, 1);
+    EXPECT_EQ(fx->calls, (std::vector<std::string>{"collect 105", "nuke-sound", "shake"}));
+}
+
 TEST_F(SpecialTest, AFrozenSpecialPieceDoesNothingAndACollectibleIsCollected) {
     rig.setBoard(kStriped);
     rig.place(6, 0, BOMB_PIECE_VALUE)->freeze(*rig.layer, false);
