@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "game-support/game-world.h"
 
 namespace {
@@ -127,6 +129,35 @@ TEST_F(PlayAids, LifeStarAndTimePiecesReward) {
     w.c.extraTimeActivated(-1);
     EXPECT_EQ(clock.getRemainingTime(), 60);
     EXPECT_EQ(w.c.feeder().getSpeedIncrement(), 5);
+}
+
+TEST_F(PlayAids, SparklesLandOnReadyPiecesOffRowAndColumnZero) {
+    start(GAME_MODE_TUMBRIX);
+    w.c.feeder().stop();
+    std::vector<std::string> rows(BOARD_ROWS, "111111111111");
+    w.setBoard(rows);
+    for (int i = 0; i < 200; ++i) w.c.showShineEffect();
+    const auto sparkles = w.effects.calls.all("createPieceSparkingEffect");
+    EXPECT_EQ(sparkles.size(), 200u);
+    std::set<std::string> edge;  // row 0 and column 0 are never drawn
+    for (int i = 0; i < BOARD_COLS; ++i) {
+        const PiecePos& top = w.board.utils().getPiecePos(0, i);
+        edge.insert(line("createPieceSparkingEffect", top.x, top.y));
+        if (i < BOARD_ROWS) {
+            const PiecePos& left = w.board.utils().getPiecePos(i, 0);
+            edge.insert(line("createPieceSparkingEffect", left.x, left.y));
+        }
+    }
+    for (const std::string& s : sparkles) EXPECT_EQ(edge.count(s), 0u) << s;
+
+    w.setBoard({"1"});
+    w.effects.calls.clear();
+    for (int i = 0; i < 50; ++i) w.c.showShineEffect();
+    EXPECT_TRUE(w.effects.calls.all("createPieceSparkingEffect").empty());  // every drawn cell is empty
+    w.c.prepareLevelUp();
+    w.setBoard(rows);
+    w.c.showShineEffect();
+    EXPECT_TRUE(w.effects.calls.all("createPieceSparkingEffect").empty());  // the board is not ready
 }
 
 TEST_F(PlayAids, TheLevelBonusScoresByRowAndBombs) {

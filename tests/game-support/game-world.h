@@ -55,12 +55,13 @@ struct GameWorld {
     TimedRecordingView view{timers};
     RecordingDialogs dialogs;
     RecordingAudio audio;
+    RecordingEffects effects;
     StepTutorial tutorial;
     MemoryHoldings holdings;
     MemoryEnergy energy;
     PlayerRecords records;
     GameContext game{engine, timers,
-                     GameContextPorts{LevelPorts{&holdings, &energy, nullptr, &audio, nullptr, &dialogs, nullptr, &records},
+                     GameContextPorts{LevelPorts{&holdings, &energy, nullptr, &audio, &effects, &dialogs, nullptr, &records},
                                       &view, &tutorial, nullptr, nullptr, BoardLayout{}, true}};
     TumbrixEngine& c = game.controller;
     BoardEngine& board = game.controller.boardEngine();

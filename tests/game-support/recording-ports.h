@@ -152,4 +152,7 @@ public:
     void startShine() override { calls.add("startShine"); }
     void stopShine() override { calls.add("stopShine"); }
     void loadBackground() override { calls.add("loadBackground"); }
+    void createPieceSparkingEffect(double x, double y, engine::Group&) override {
+        calls.add(line("createPieceSparkingEffect", x, y));
+    }
 };
