@@ -30,17 +30,22 @@ void placePiece(BoardEngine& board, int row, int col, int value) {
 
 }  // namespace
 
-void registerSpecialDriver(engine::DriverRegistry& registry, GameContext& game, SavedGameStore& store) {
-    TumbrixEngine& controller = game.controller;
-    registry.registerState("event", [&controller]() -> nlohmann::json {
-        const PanicEventKind kind = controller.panicEvents().current();
+void registerSpecialDriver(engine::DriverRegistry& registry, std::function<GameContext*()> game) {
+    registry.registerState("event", [game]() -> nlohmann::json {
+        GameContext* g = game();
+        if (!g) return nullptr;
+        const PanicEventKind kind = g->controller.panicEvents().current();
         if (kind == PanicEventKind::none) return nullptr;
         return std::string(panicEventName(kind));
     });
-    registry.registerState("bonus", [&controller] { return nlohmann::json(controller.boardEngine().isGivingBonus); });
+    registry.registerState("bonus", [game]() -> nlohmann::json {
+        GameContext* g = game();
+        if (!g) return false;
+        return g->controller.boardEngine().isGivingBonus;
+    });
 
     registry.registerCommand(
-        "place", "place ROW COL VALUE", [&registry, &controller](const Args& args) -> std::optional<std::string> {
+        "place", "place ROW COL VALUE", [&registry, game](const Args& args) -> std::optional<std::string> {
             if (!registry.testFixtures()) return std::string("place: refused (the driver runs without --test-fixtures)");
             const std::string usage = "usage: place ROW COL VALUE (row 0-10, column 0-11, a piece value or 0)";
             if (args.size() != 3) return usage;
@@ -50,29 +55,34 @@ void registerSpecialDriver(engine::DriverRegistry& registry, GameContext& game, 
             if (!row || !col || !value || *row < 0 || *row >= BOARD_ROWS || *col < 0 || *col >= BOARD_COLS)
                 return usage;
             if (*value != 0 && !isKnownPieceValue(static_cast<int>(*value))) return usage;
-            if (controller.boardEngine().isStateInit()) return std::string("place: no game on the board");
-            placePiece(controller.boardEngine(), static_cast<int>(*row), static_cast<int>(*col),
+            GameContext* g = game();
+            if (!g || g->controller.boardEngine().isStateInit()) return std::string("place: no game on the board");
+            placePiece(g->controller.boardEngine(), static_cast<int>(*row), static_cast<int>(*col),
                        static_cast<int>(*value));
             return std::nullopt;
         });
 
-    registry.registerCommand("save-game", "save-game", [&controller](const Args& args) -> std::optional<std::string> {
+    registry.registerCommand("save-game", "save-game", [game](const Args& args) -> std::optional<std::string> {
         if (!args.empty()) return std::string("usage: save-game");
-        if (!controller.didInit() || controller.isStateInit()) return std::string("save-game: no game in progress");
-        controller.saveGame();
+        GameContext* g = game();
+        if (!g || !g->controller.didInit() || g->controller.isStateInit())
+            return std::string("save-game: no game in progress");
+        if (!g->controller.savedGameStore()) return std::string("save-game: no store for saved games");
+        g->controller.saveGame();
         return std::nullopt;
     });
 
-    registry.registerCommand(
-        "load-game", "load-game", [&game, &controller, &store](const Args& args) -> std::optional<std::string> {
-            if (!args.empty()) return std::string("usage: load-game");
-            const int mode = game.levels.levelManager.getGameMode();
-            std::optional<SavedGame> saved = store.loadGame(mode);
-            if (!saved) return "load-game: no saved game of mode " + std::to_string(mode);
-            // The game screen's controller must exist before a game is continued.
-            if (!controller.didInit()) game.startNewGame(mode);
-            game.listenToTouches();
-            controller.loadGame(*saved);
-            return std::nullopt;
-        });
+    registry.registerCommand("load-game", "load-game", [game](const Args& args) -> std::optional<std::string> {
+        if (!args.empty()) return std::string("usage: load-game");
+        GameContext* g = game();
+        if (!g || !g->controller.savedGameStore()) return std::string("load-game: no game screen");
+        const int mode = g->levels.levelManager.getGameMode();
+        std::optional<SavedGame> saved = g->controller.savedGameStore()->loadGame(mode);
+        if (!saved) return "load-game: no saved game of mode " + std::to_string(mode);
+        // The game screen's controller must exist before a game is continued.
+        if (!g->controller.didInit()) g->startNewGame(mode);
+        g->listenToTouches();
+        g->controller.loadGame(*saved);
+        return std::nullopt;
+    });
 }

@@ -5,10 +5,13 @@
 // and the commands `place ROW COL VALUE` (a fixture piece on a cell; only
 // with --test-fixtures), `save-game` and `load-game`.
 
+#include <functional>
+
 namespace engine {
 class DriverRegistry;
 }
 class GameContext;
-class SavedGameStore;
 
-void registerSpecialDriver(engine::DriverRegistry& registry, GameContext& game, SavedGameStore& store);
+// `game` answers the running game (null while there is none, e.g. before
+// the first game screen); the saved game goes through its controller's store.
+void registerSpecialDriver(engine::DriverRegistry& registry, std::function<GameContext*()> game);

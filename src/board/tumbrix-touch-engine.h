@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "board/board-engine-delegate.h"
 #include "board/panic-events.h"
@@ -162,6 +163,7 @@ public:
 
     // The saved game and the watch over an overflow (tumbrix-engine-ending.cpp).
     void setSavedGameStore(SavedGameStore* store) { savedGames_ = store; }
+    SavedGameStore* savedGameStore() const { return savedGames_; }
     // Writes audit, the mode's saved game and the cloud holdings, once a
     // game has been started or loaded.
     void saveGame();
@@ -264,6 +266,9 @@ private:
     LevelManager& levels();
     bool isPanic() const;
     bool isBoardBusyForLightning() const;
+    // The last id of a collectible list when the level's special-piece chance
+    // comes up (drawn every time), removed from it.
+    std::optional<int> takeCollectible(std::vector<int>& items);
     // Cancels a row push still waiting for a settled board: the countdown and
     // the overflow own the board from then on.
     void cancelWaitingPush();

@@ -10,7 +10,9 @@ namespace {
 struct DriverFixture : ::testing::Test {
     SpecialWorld w;
     engine::DriverRegistry registry{true};
-    void SetUp() override { registerSpecialDriver(registry, w.game, w.store); }
+    void SetUp() override {
+        registerSpecialDriver(registry, [this] { return &w.game; });
+    }
     std::optional<std::string> run(const std::string& name, engine::DriverRegistry::Args args) {
         const auto* command = registry.findCommand(name);
         if (!command) return "missing";
