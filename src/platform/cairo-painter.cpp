@@ -1,6 +1,7 @@
 #include "platform/cairo-painter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 #include <cairo.h>
@@ -134,44 +135,39 @@ void CairoPainter::paintImage(cairo_t* cr, const Image& image, double alpha) {
     // Texture pixels per content unit of the sheet (2 for an "@2x" file).
     const double kx = texture->pixelWidth() / sheet->contentWidth();
     const double ky = texture->pixelHeight() / sheet->contentHeight();
-    // The frame's pixels, cut to the texture: a frame that runs past the
-    // image's edge draws only what the image has.
-    const double px0 = std::max(0.0, frame->x * kx), py0 = std::max(0.0, frame->y * ky);
-    const double px1 = std::min<double>(texture->pixelWidth(), (frame->x + frame->width) * kx);
-    const double py1 = std::min<double>(texture->pixelHeight(), (frame->y + frame->height) * ky);
-    if (px1 - px0 < 0.5 || py1 - py0 < 0.5) return;
+    // The frame's whole pixels, cut to the texture: a frame that runs past
+    // the image's edge draws only what the image has.
+    const int x0 = std::max(0, static_cast<int>(std::lround(frame->x * kx)));
+    const int y0 = std::max(0, static_cast<int>(std::lround(frame->y * ky)));
+    const int x1 = std::min(texture->pixelWidth(), static_cast<int>(std::lround((frame->x + frame->width) * kx)));
+    const int y1 = std::min(texture->pixelHeight(), static_cast<int>(std::lround((frame->y + frame->height) * ky)));
+    if (x1 <= x0 || y1 <= y0) return;
 
     // The image's box stands for the untrimmed frame; a trimmed frame's
     // pixels sit at their offset inside it.
     const Bounds box = image.localBox();
     const double sx = box.width() / frame->contentWidth();
     const double sy = box.height() / frame->contentHeight();
-    const double offsetX = (frame->trimmed ? frame->sourceX : 0) + (px0 / kx - frame->x);
-    const double offsetY = (frame->trimmed ? frame->sourceY : 0) + (py0 / ky - frame->y);
-
-    cairo_surface_t* pixels =
-        cairo_surface_create_for_rectangle(texture->surface(), px0, py0, px1 - px0, py1 - py0);
+    const double offsetX = (frame->trimmed ? frame->sourceX : 0) + (x0 / kx - frame->x);
+    const double offsetY = (frame->trimmed ? frame->sourceY : 0) + (y0 / ky - frame->y);
     cairo_translate(cr, box.xMin + offsetX * sx, box.yMin + offsetY * sy);
     cairo_scale(cr, sx / kx, sy / ky);
-    cairo_rectangle(cr, 0, 0, px1 - px0, py1 - py0);
-    cairo_clip(cr);
-    cairo_set_source_surface(cr, pixels, 0, 0);
-    // Pad: the edge pixels of a frame never pick up its neighbours on the sheet.
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
 
-    if (isUntinted(image.tint)) {
-        cairo_paint_with_alpha(cr, opacity);
+    cairo_surface_t* pixels = isUntinted(image.tint)
+                                  ? cairo_surface_create_for_rectangle(texture->surface(), x0, y0, x1 - x0, y1 - y0)
+                                  : cairo_surface_reference(tints_.get(texture, x0, y0, x1, y1, image.tint));
+    cairo_set_source_surface(cr, pixels, 0, 0);
+    // Pad: the frame's edge pixels stretch out, so a scaled frame keeps a
+    // sharp edge and never picks up its neighbours on the sheet.
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_rectangle(cr, 0, 0, x1 - x0, y1 - y0);
+    if (opacity >= 1) {
+        // A filled path: cheap whatever the transform.
+        cairo_fill(cr);
     } else {
-        // Multiply the frame by the tint: the frame drawn, then the tint
-        // multiplied in where the frame has pixels.
-        cairo_push_group(cr);
-        cairo_set_source_surface(cr, pixels, 0, 0);
-        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
-        cairo_set_source_rgb(cr, image.tint.r, image.tint.g, image.tint.b);
-        cairo_mask_surface(cr, pixels, 0, 0);
-        cairo_pop_group_to_source(cr);
+        // A clip that is not pixel-aligned (a turned image) costs Cairo a
+        // mask, so only fading images take this way.
+        cairo_clip(cr);
         cairo_paint_with_alpha(cr, opacity);
     }
     cairo_surface_destroy(pixels);

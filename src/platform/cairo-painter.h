@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/cairo-texture.h"
+#include "platform/cairo-tints.h"
 
 typedef struct _cairo cairo_t;
 
@@ -37,6 +38,7 @@ private:
     TextureCache& textures_;
     ImageFileResolver& files_;
     double contentScale_;
+    TintedFrames tints_;
 };
 
 }  // namespace engine

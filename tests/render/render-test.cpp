@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/cairo-texture.h"
+#include "platform/cairo-tints.h"
 #include "platform/container.h"
 #include "platform/image.h"
 #include "platform/line.h"
@@ -326,6 +328,30 @@ TEST(DemoScene, ScreenshotShowsImagesTextAndTheTween) {
     EXPECT_FALSE(near(renderer.pixel(120, 720), 51, 255, 102));
     // The "@2x" red frame is orange.
     EXPECT_TRUE(near(renderer.pixel(120, 120), 255, 128, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TintedFrames, OneCopyPerFrameAndColourWhileTheTextureLives) {
+    const auto dir = testing_canvas::tempDir("tints");
+    demo::writeImages(dir);
+    auto texture = engine::CairoTexture::load((dir / "sheet.png").string());
+    ASSERT_TRUE(texture);
+    engine::TintedFrames tints;
+    cairo_surface_t* a = tints.get(texture, 0, 0, 16, 16, {1, 0, 0, 1});
+    EXPECT_EQ(tints.get(texture, 0, 0, 16, 16, {1, 0, 0, 0.3}), a);  // alpha is not part of it
+    EXPECT_NE(tints.get(texture, 0, 0, 16, 16, {0, 1, 0, 1}), a);
+    EXPECT_NE(tints.get(texture, 16, 0, 32, 16, {1, 0, 0, 1}), a);
+    EXPECT_EQ(tints.size(), 3u);
+    auto other = engine::CairoTexture::load((dir / "badge.png").string());
+    ASSERT_TRUE(other);
+    // Past the limit the cache starts again rather than grow.
+    for (int i = 0; i < static_cast<int>(engine::TintedFrames::kLimit) + 10; ++i) {
+        tints.get(other, 0, 0, 2, 2, {(i % 256) / 255.0, (i / 256) / 255.0, 0, 1});
+    }
+    EXPECT_LE(tints.size(), engine::TintedFrames::kLimit);
 }
 
 }  // namespace
