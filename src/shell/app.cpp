@@ -69,6 +69,7 @@ public:
     void resumeAllSounds() override { bound_->resumeAllSounds(); }
     void playButtonSound() override { bound_->playButtonSound(); }
     void playPieceDropSound() override { bound_->playPieceDropSound(); }
+    void playItemEarnedSound() override { bound_->playItemEarnedSound(); }
     void startMenuMusic() override { bound_->startMenuMusic(); }
     void stopMusic() override { bound_->stopMusic(); }
 
@@ -132,6 +133,7 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver)
         .game = *gameSlot_,
         .sound = *soundSlot_,
         .sheets = *sheets_,
+        .datablock = *sheets_,
         .menu = menu_,
         .parts = parts_,
         .holdings = holdings_,

@@ -28,6 +28,7 @@ namespace engine {
 class DriverRegistry;
 struct LaunchOptions;
 }  // namespace engine
+class Datablock;
 class DialogHandler;
 class GameSessionSlot;
 class ModalHandler;
@@ -127,7 +128,7 @@ private:
     engine::PhysicsWorld physics_;
     std::unique_ptr<GameSessionSlot> gameSlot_;
     std::unique_ptr<SoundOptionsSlot> soundSlot_;
-    std::unique_ptr<SheetSource> sheets_;
+    std::unique_ptr<Datablock> sheets_;
     MenuServices menu_;
     GameScreenParts parts_;
     std::unique_ptr<ShellContext> context_;

@@ -7,6 +7,8 @@
 #include "platform/engine.h"
 #include "platform/image.h"
 #include "platform/physics.h"
+#include "platform/sprite.h"
+#include "shell/datablock.h"
 #include "shell/menu-scene.h"
 #include "tvn/timer.h"
 #include "tvn/tvn-utils.h"
@@ -413,15 +415,27 @@ void GameScene::showBombBonusEffect(long long points, PiecePos position) { showP
 
 void GameScene::flight(const std::string& label, double toX, double toY, std::optional<PiecePos> from, bool life) {
     if (!layers_[kEffects] || layers_[kEffects]->isRemoved()) return;
-    auto flare = engine::Group::create();
+    auto flare = ctx_.datablock.createLifeEarnedEffectAnim();
     const PiecePos start = from.value_or(PiecePos{boardX(), 0});
     flare->setPosition(start.x, start.y);
     layers_[kEffects]->insert(flare);
-    std::weak_ptr<engine::Group> weak = flare;
+    flare->play();
+    std::weak_ptr<engine::Sprite> weak = flare;
     tween(flare, {.time = 500, .x = toX, .y = toY, .onComplete = [this, weak, label, toX, toY, life] {
                       if (auto f = weak.lock()) f->removeSelf();
+                      ctx_.sound.playItemEarnedSound();
                       if (!life) updateScoreBoard();
-                      auto t = makeText(label, ctx_.fonts.COMBO_FONT, 14, kWhite, *layers_[kEffects], toX, toY);
+                      auto& effects = *layers_[kEffects];
+                      auto attention = ctx_.datablock.createAttentionEffectAnim();
+                      attention->setPosition(toX, toY);
+                      effects.insert(attention);
+                      std::weak_ptr<engine::Sprite> weakAttention = attention;
+                      attention->addSpriteListener([weakAttention](const engine::SpriteEvent& e) {
+                          if (e.phase != engine::SpritePhase::ended) return;
+                          if (auto a = weakAttention.lock()) a->removeSelf();
+                      });
+                      attention->play();
+                      auto t = makeText(label, ctx_.fonts.COMBO_FONT, 14, kWhite, effects, toX, toY);
                       engine::TweenParams p{.time = 1000, .y = toY + 40, .alpha = 0};
                       std::weak_ptr<engine::DisplayObject> wt = t;
                       p.onComplete = [this, wt, life] {

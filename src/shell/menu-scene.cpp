@@ -1,6 +1,7 @@
 #include "shell/menu-scene.h"
 
 #include "platform/engine.h"
+#include "shell/datablock.h"
 #include "platform/image.h"
 #include "platform/physics.h"
 #include "player/analytics.h"
@@ -23,6 +24,12 @@ void MenuScene::create(const engine::SceneEvent&) {
     auto background = engine::Image::fromFile("images/menu/menu-bg.png", content.width, content.height);
     menuGroup_->insert(background);
 
+    auto language = ctx_.records.state.find("selectedLanguage");
+    if (language != ctx_.records.state.end() && language->is_string()) {
+        ctx_.datablock.loadLocalizedAssets(language->get<std::string>());
+    } else {
+        ctx_.datablock.loadLocalizedAssets(std::nullopt);
+    }
     auto menuSheet = ctx_.sheets.sheet("menu");
     auto title = engine::Image::fromSheet(menuSheet, "name-game");
     title->setPosition(0, -H / 2 + 40);
@@ -31,7 +38,7 @@ void MenuScene::create(const engine::SceneEvent&) {
     plate->setPosition(W / 2 - 40, 0);
     menuGroup_->insert(plate);
 
-    auto globeSheet = engine::ImageSheet::fromGrid("images/menu/globe.png", {50, 50, 25}, 256, 256);
+    auto globeSheet = Datablock::stripSheet("images/menu/globe.png");
     globe_ = engine::Sprite::create(globeSheet, {{.name = "rotate", .start = 1, .count = 25, .time = 2500,
                                                   .loopCount = 0}});
     globe_->setScale(0.9, 0.9);

@@ -20,6 +20,7 @@ class Engine;
 class PhysicsWorld;
 }
 class Analytics;
+class Datablock;
 class TVNTimer;
 class TVNUtils;
 
@@ -49,6 +50,8 @@ struct ShellContext {
     GameSession& game;
     SoundOptions& sound;
     SheetSource& sheets;
+    // The same sheets with the effect sprites and the localized sheet's loading.
+    Datablock& datablock;
     MenuServices& menu;
     GameScreenParts& parts;
     // The lives, stars and power-up counts (the inventory).

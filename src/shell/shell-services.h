@@ -52,6 +52,7 @@ public:
     virtual void resumeAllSounds() {}
     virtual void playButtonSound() {}
     virtual void playPieceDropSound() {}
+    virtual void playItemEarnedSound() {}
     virtual void startMenuMusic() {}
     virtual void stopMusic() {}
 };
