@@ -474,22 +474,18 @@ int TumbrixEngine::calcPiecesGroup() {
 
 int TumbrixEngine::getSpecialPiecesAppearChance() { return TumbrixDifficulty::getSpecialPiecesAppearChance(isIn60sMode()); }
 
-std::optional<int> TumbrixEngine::getCollectiblePieceId() {
+std::optional<int> TumbrixEngine::takeCollectible(std::vector<int>& items) {
     const bool drawn = s_.engine.random().random(1, 100) <= getSpecialPiecesAppearChance();
-    std::vector<int>& items = s_.levels.grid.collectibleItems;
     if (!drawn || items.empty()) return std::nullopt;
     const int id = items.back();
     items.pop_back();
     return id;
 }
 
+std::optional<int> TumbrixEngine::getCollectiblePieceId() { return takeCollectible(s_.levels.grid.collectibleItems); }
+
 std::optional<int> TumbrixEngine::getCollectibleStarPieceId() {
-    const bool drawn = s_.engine.random().random(1, 100) <= getSpecialPiecesAppearChance();
-    std::vector<int>& items = s_.levels.grid.collectibleStarItems;
-    if (!drawn || items.empty()) return std::nullopt;
-    const int id = items.back();
-    items.pop_back();
-    return id;
+    return takeCollectible(s_.levels.grid.collectibleStarItems);
 }
 
 LockPieceChance TumbrixEngine::getLockPieceChance() {

@@ -160,6 +160,25 @@ TEST_F(PlayAids, SparklesLandOnReadyPiecesOffRowAndColumnZero) {
     EXPECT_TRUE(w.effects.calls.all("createPieceSparkingEffect").empty());  // the board is not ready
 }
 
+TEST_F(PlayAids, CollectiblesComeFromTheEndOfTheGridsListsNowAndThen) {
+    start(GAME_MODE_TUMBRIX);
+    w.game.levels.grid.collectibleItems = {101, 105};
+    w.game.levels.grid.collectibleStarItems = {118};
+    std::vector<int> items, stars;
+    for (int calls = 0; calls < 2000; ++calls) {
+        if (auto id = w.c.getCollectiblePieceId()) items.push_back(*id);
+        if (auto id = w.c.getCollectibleStarPieceId()) stars.push_back(*id);
+    }
+    EXPECT_EQ(items, (std::vector<int>{105, 101}));
+    EXPECT_EQ(stars, (std::vector<int>{118}));
+    // Outside Frenzy a draw of 1 to 100 must come up at most 2: about 40 in 2000.
+    w.game.levels.grid.collectibleItems.assign(5000, 101);
+    for (int i = 0; i < 2000; ++i) w.c.getCollectiblePieceId();
+    const std::size_t taken = 5000 - w.game.levels.grid.collectibleItems.size();
+    EXPECT_GE(taken, 20u);
+    EXPECT_LE(taken, 65u);
+}
+
 TEST_F(PlayAids, TheLevelBonusScoresByRowAndBombs) {
     start(GAME_MODE_TUMBRIX);
     w.c.initLevelBonus();
