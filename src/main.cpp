@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -35,8 +36,9 @@ const char* localeValue() {
 int runHeadless(engine::Engine& engine, engine::DriverRegistry& registry, const engine::LaunchOptions& options) {
     std::ifstream file;
     if (options.script != "-") {
-        file.open(options.script);
-        if (!file) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(options.script, ec)) file.open(options.script);
+        if (!file.is_open()) {
             std::cerr << "prismora: cannot read the script " << options.script << '\n';
             return 2;
         }

@@ -13,6 +13,9 @@ namespace {
 
 using Words = std::vector<std::string>;
 
+// A day of frames: a longer wait is a slip of the keyboard, not a test.
+constexpr long long kLongestWait = 24LL * 3600 * 1000;
+
 std::optional<std::string> expectCount(const Words& w, std::size_t count, const char* usage) {
     if (w.size() != count) return std::string("expected '") + usage + "'";
     return std::nullopt;
@@ -87,6 +90,7 @@ std::optional<std::string> HeadlessDriver::runCommand(const Words& w, std::strin
         if (auto e = expectCount(w, 2, "wait MS")) return e;
         auto ms = parseDriverNumber(w[1]);
         if (!ms || *ms < 0) return "wait takes milliseconds from 0, not '" + w[1] + "'";
+        if (*ms > kLongestWait) return "wait takes at most " + std::to_string(kLongestWait) + " ms (a day)";
         scriptTime_ += *ms;
         catchUp();
         return std::nullopt;
@@ -144,7 +148,7 @@ std::optional<std::string> HeadlessDriver::swipe(const Words& w) {
     std::vector<double> p;
     if (auto e = numbers(w, 1, p)) return e;
     const double ms = p[4];
-    if (ms < 0) return "a swipe takes milliseconds from 0";
+    if (ms < 0 || ms > kLongestWait) return "a swipe takes milliseconds from 0 to " + std::to_string(kLongestWait);
     const double x1 = p[0], y1 = p[1], x2 = p[2], y2 = p[3];
     engine_.touch().dispatch(TouchPhase::began, x1, y1);
     const Ms start = engine_.now();

@@ -121,9 +121,11 @@ TEST(PrismoraExecutable, BadInputExitsTwoWithAClearMessage) {
     EXPECT_NE(r.out.find("prismora: unknown option '--speed'"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("usage: prismora"), std::string::npos) << r.out;
 
-    r = runPrismora("--headless --script /no/such/script.txt");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.out.find("cannot read the script /no/such/script.txt"), std::string::npos) << r.out;
+    for (const std::string script : {"/no/such/script.txt", "/tmp"}) {
+        r = runPrismora("--headless --script " + script);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.out.find("cannot read the script " + script), std::string::npos) << r.out;
+    }
 
     const auto data = std::filesystem::temp_directory_path() / ("prismora-exe-bad-" + std::to_string(::getpid()));
     r = runPrismora("--headless --data '" + data.string() + "'", "wait 10\nfly away\n");
