@@ -49,7 +49,11 @@ void setGradient(cairo_t* cr, const Gradient& g, const Bounds& box, double alpha
 
 }  // namespace
 
-void CairoPainter::paint(cairo_t* cr, const DisplayObject& root) { paintNode(cr, root, 1); }
+void CairoPainter::paint(cairo_t* cr, const DisplayObject& root) {
+    paintNode(cr, root, 1);
+    // Now and then, the layouts of texts that are gone.
+    if (++paints_ % 60 == 0) text_.prune();
+}
 
 void CairoPainter::paintNode(cairo_t* cr, const DisplayObject& node, double parentAlpha) {
     if (!node.visible || node.isRemoved()) return;
@@ -80,7 +84,7 @@ void CairoPainter::paintNode(cairo_t* cr, const DisplayObject& node, double pare
     } else if (const auto* line = dynamic_cast<const Line*>(&node)) {
         paintLine(cr, *line, alpha);
     } else if (const auto* text = dynamic_cast<const Text*>(&node)) {
-        drawPangoText(cr, *text, alpha);
+        text_.draw(cr, *text, alpha);
     } else {
         RenderContext context{cr, &textures_, contentScale_, alpha};
         node.draw(context);

@@ -9,6 +9,7 @@
 
 #include "platform/cairo-texture.h"
 #include "platform/cairo-tints.h"
+#include "platform/text-pango.h"
 
 typedef struct _cairo cairo_t;
 
@@ -39,6 +40,8 @@ private:
     ImageFileResolver& files_;
     double contentScale_;
     TintedFrames tints_;
+    PangoTextPainter text_;
+    long long paints_ = 0;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include "platform/display-object.h"
 #include "platform/text.h"
 
 namespace engine {
@@ -105,19 +106,56 @@ TextSize PangoTextMeasurer::measure(std::string_view text, const TextStyle& styl
     return layoutSize(layout.get(), style);
 }
 
-void drawPangoText(cairo_t* cr, const Text& text, double alpha) {
+struct PangoTextPainter::Entry {
+    std::weak_ptr<const DisplayObject> owner;
+    std::string text;
+    std::string font;
+    double fontSize = 0;
+    double wrapWidth = 0;
+    TextAlign align = TextAlign::left;
+    LayoutPtr layout;
+
+    bool shows(const Text& t) const {
+        return t.text() == text && t.font() == font && t.fontSize() == fontSize && t.wrapWidth() == wrapWidth &&
+               t.align() == align;
+    }
+};
+
+PangoTextPainter::PangoTextPainter() = default;
+PangoTextPainter::~PangoTextPainter() = default;
+
+std::size_t PangoTextPainter::size() const { return layouts_.size(); }
+
+void PangoTextPainter::prune() {
+    std::erase_if(layouts_, [](const auto& item) { return item.second->owner.expired(); });
+}
+
+void PangoTextPainter::draw(cairo_t* cr, const Text& text, double alpha) {
     const Color& color = text.color();
     const double opacity = color.a * alpha;
     if (text.text().empty() || opacity <= 0) return;
-    LayoutPtr layout(pango_cairo_create_layout(cr));
-    setFontOptions(pango_layout_get_context(layout.get()));
-    pango_layout_context_changed(layout.get());
-    const TextStyle style{text.font(), text.fontSize(), text.wrapWidth(), text.align()};
-    configureLayout(layout.get(), text.text(), style);
+    auto& entry = layouts_[&text];
+    // A new object at the address of a gone one is not the same text.
+    if (!entry || entry->owner.lock().get() != &text || !entry->shows(text)) {
+        entry = std::make_unique<Entry>();
+        entry->owner = text.weak_from_this();
+        entry->text = text.text();
+        entry->font = text.font();
+        entry->fontSize = text.fontSize();
+        entry->wrapWidth = text.wrapWidth();
+        entry->align = text.align();
+        entry->layout.reset(pango_cairo_create_layout(cr));
+        setFontOptions(pango_layout_get_context(entry->layout.get()));
+        const TextStyle style{text.font(), text.fontSize(), text.wrapWidth(), text.align()};
+        configureLayout(entry->layout.get(), text.text(), style);
+    } else {
+        // Same text: only the transform and the target may have changed.
+        pango_cairo_update_layout(cr, entry->layout.get());
+    }
     const Bounds box = text.localBox();
     cairo_move_to(cr, box.xMin, box.yMin);
     cairo_set_source_rgba(cr, color.r, color.g, color.b, opacity);
-    pango_cairo_show_layout(cr, layout.get());
+    pango_cairo_show_layout(cr, entry->layout.get());
 }
 
 }  // namespace engine

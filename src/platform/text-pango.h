@@ -7,6 +7,7 @@
 // and Japanese come out in the CJK font whatever font the text asks for.
 
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 
@@ -43,7 +44,25 @@ private:
     PangoContext* context_;
 };
 
-// Draws the text in its own box (local units), at the given opacity.
-void drawPangoText(cairo_t* cr, const Text& text, double alpha);
+// Draws Text objects in their own box (local units). Each text keeps its
+// layout from frame to frame (shaping is the dear part of drawing text); a
+// layout is made again when the text, its font, size, wrap or alignment
+// changes, and dropped once the text object is gone.
+class PangoTextPainter {
+public:
+    PangoTextPainter();
+    ~PangoTextPainter();
+    PangoTextPainter(const PangoTextPainter&) = delete;
+    PangoTextPainter& operator=(const PangoTextPainter&) = delete;
+
+    void draw(cairo_t* cr, const Text& text, double alpha);
+    // Forgets the layouts of texts that no longer exist.
+    void prune();
+    std::size_t size() const;
+
+private:
+    struct Entry;
+    std::unordered_map<const Text*, std::unique_ptr<Entry>> layouts_;
+};
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include <cairo.h>
+
 #include "platform/text-pango.h"
 #include "platform/text.h"
 #include "render/canvas.h"
@@ -94,6 +96,55 @@ TEST(TextDrawing, LatinAndCjkDrawInsideTheirMeasuredBox) {
     expectDrawnInsideItsBox("Bonus Points!", "arial-rounded.ttf");
     expectDrawnInsideItsBox("升级了", "DroidSansFallback.ttf");
     expectDrawnInsideItsBox("レベル", "arial-rounded.ttf");
+}
+
+}  // namespace
+
+namespace {
+
+int litPixels(const Canvas& c) {
+    int lit = 0;
+    for (double y = 0; y < 100; y += 0.5) {
+        for (double x = 0; x < 100; x += 0.5) lit += c.at(x, y).r > 128;
+    }
+    return lit;
+}
+
+TEST(TextDrawing, ChangedTextsAreLaidOutAgain) {
+    Canvas c(2);
+    auto text = engine::Text::create({.text = "1", .font = "VeraMono.ttf", .fontSize = 16, .color = {1, 1, 1, 1}},
+                                     std::make_shared<engine::PangoTextMeasurer>());
+    text->x = 50;
+    text->y = 50;
+    c.stage().insert(text);
+    c.render();
+    const int one = litPixels(c);
+    c.render();
+    EXPECT_EQ(litPixels(c), one);  // the kept layout draws the same
+    text->setText("1111");
+    c.render();
+    EXPECT_GT(litPixels(c), 3 * one);
+    text->setFontSize(32);
+    c.render();
+    EXPECT_GT(litPixels(c), 12 * one);
+}
+
+TEST(PangoTextPainter, KeepsOneLayoutPerLiveText) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
+    cairo_t* cr = cairo_create(surface);
+    engine::PangoTextPainter painter;
+    auto measurer = std::make_shared<engine::PangoTextMeasurer>();
+    auto a = engine::Text::create({.text = "a", .font = "VeraMono.ttf"}, measurer);
+    auto b = engine::Text::create({.text = "b", .font = "VeraMono.ttf"}, measurer);
+    painter.draw(cr, *a, 1);
+    painter.draw(cr, *a, 1);
+    painter.draw(cr, *b, 1);
+    EXPECT_EQ(painter.size(), 2u);
+    b.reset();
+    painter.prune();
+    EXPECT_EQ(painter.size(), 1u);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
 }
 
 }  // namespace
