@@ -77,6 +77,27 @@ private:
     std::unique_ptr<SoundOptions> bound_ = std::make_unique<SoundOptions>();
 };
 
+// The menu's services bound now.
+class MenuServicesSlot : public MenuServices {
+public:
+    void bind(std::unique_ptr<MenuServices> menu) {
+        bound_ = menu ? std::move(menu) : std::make_unique<MenuServices>();
+    }
+    void startWelcomeBonus(std::function<void()> done) override { bound_->startWelcomeBonus(std::move(done)); }
+    bool checkDailyBonus() override { return bound_->checkDailyBonus(); }
+    void startDailyBonus(std::function<void()> done) override { bound_->startDailyBonus(std::move(done)); }
+    bool showRatingPromptIfDue() override { return bound_->showRatingPromptIfDue(); }
+    void showInterstitial() override { bound_->showInterstitial(); }
+    void showMoreApps() override { bound_->showMoreApps(); }
+    void showLeaderboard() override { bound_->showLeaderboard(); }
+    void showAchievements() override { bound_->showAchievements(); }
+    void showHud() override { bound_->showHud(); }
+    void hideHud() override { bound_->hideHud(); }
+
+private:
+    std::unique_ptr<MenuServices> bound_ = std::make_unique<MenuServices>();
+};
+
 engine::OverlayOptions overlayOptions(OverlayStyle style) {
     switch (style) {
         case OverlayStyle::plain: return {.effect = engine::SceneEffect::none, .time = 0, .isModal = true};
@@ -117,7 +138,8 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver)
       physics_(engine.log()),
       gameSlot_(std::make_unique<GameSessionSlot>()),
       soundSlot_(std::make_unique<SoundOptionsSlot>()),
-      sheets_(std::make_unique<Datablock>(engine)) {
+      sheets_(std::make_unique<Datablock>(engine)),
+      menuSlot_(std::make_unique<MenuServicesSlot>()) {
     soundSlot_->bind(std::make_unique<SavingSoundOptions>(*gameData_, records_));
     tvn_->setButtonSound([this] { soundSlot_->playButtonSound(); });
     physics_.attach(engine_);
@@ -134,7 +156,7 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver)
         .sound = *soundSlot_,
         .sheets = *sheets_,
         .datablock = *sheets_,
-        .menu = menu_,
+        .menu = *menuSlot_,
         .parts = parts_,
         .holdings = holdings_,
         .app = settings_,
@@ -170,6 +192,8 @@ void App::setGameSession(std::unique_ptr<GameSession> session) { gameSlot_->bind
 void App::setSoundOptions(std::unique_ptr<SoundOptions> sound) {
     soundSlot_->bind(sound ? std::move(sound) : std::make_unique<SavingSoundOptions>(*gameData_, records_));
 }
+
+void App::setMenuServices(std::unique_ptr<MenuServices> menu) { menuSlot_->bind(std::move(menu)); }
 
 void App::addManagerInit(std::string name, std::function<void()> init) {
     extraManagers_.emplace_back(std::move(name), std::move(init));

@@ -32,6 +32,7 @@ class Datablock;
 class DialogHandler;
 class GameSessionSlot;
 class ModalHandler;
+class MenuServicesSlot;
 class ModalScene;
 class SoundOptionsSlot;
 class TVNTimer;
@@ -75,6 +76,9 @@ public:
     // Binds the game controller the screens use (null: none).
     void setGameSession(std::unique_ptr<GameSession> session);
     void setSoundOptions(std::unique_ptr<SoundOptions> sound);
+    // Binds the rewards, rating prompt, ads, game services and hud the menu
+    // calls (null: the build without them).
+    void setMenuServices(std::unique_ptr<MenuServices> menu);
     // Runs at 1000 ms after the built-in managers, in the order added.
     void addManagerInit(std::string name, std::function<void()> init);
 
@@ -129,7 +133,7 @@ private:
     std::unique_ptr<GameSessionSlot> gameSlot_;
     std::unique_ptr<SoundOptionsSlot> soundSlot_;
     std::unique_ptr<Datablock> sheets_;
-    MenuServices menu_;
+    std::unique_ptr<MenuServicesSlot> menuSlot_;
     GameScreenParts parts_;
     std::unique_ptr<ShellContext> context_;
     std::unique_ptr<DialogHandler> dialogs_;

@@ -1,8 +1,82 @@
+#include <fstream>
+
 #include "shell-fixture.h"
 
 namespace {
 
+// Rewards and ads that answer as a test sets them and say what was asked.
+class ScriptedMenu : public MenuServices {
+public:
+    explicit ScriptedMenu(Calls& calls) : calls_(calls) {}
+    void startWelcomeBonus(std::function<void()> done) override {
+        calls_.list.push_back("welcome");
+        pendingDone = std::move(done);
+    }
+    bool checkDailyBonus() override { return dailyDue; }
+    void startDailyBonus(std::function<void()> done) override {
+        calls_.list.push_back("daily");
+        pendingDone = std::move(done);
+    }
+    bool showRatingPromptIfDue() override {
+        if (ratingDue) calls_.list.push_back("rating");
+        return ratingDue;
+    }
+    void showInterstitial() override { calls_.list.push_back("interstitial"); }
+    bool dailyDue = false;
+    bool ratingDue = false;
+    std::function<void()> pendingDone;
+
+private:
+    Calls& calls_;
+};
+
 using Menu = ShellTest;
+
+class MenuVisits : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        auto menu = std::make_unique<ScriptedMenu>(calls);
+        this->menu = menu.get();
+        app->setMenuServices(std::move(menu));
+    }
+    ScriptedMenu* menu = nullptr;
+};
+
+TEST_F(MenuVisits, FirstRunOpensTheWelcomePackWithoutAnAdAndPiecesOnlyWhenItIsDone) {
+    startToMenu();
+    EXPECT_EQ(calls.count("welcome"), 1);
+    EXPECT_EQ(calls.count("interstitial"), 0);
+    EXPECT_FALSE(menuScene()->fallingPieces().isStarted());
+    menu->pendingDone();
+    EXPECT_TRUE(menuScene()->fallingPieces().isStarted());
+}
+
+TEST_F(MenuVisits, LaterVisitsGiveTheDailyBonusOrTheRatingPromptOrThePieces) {
+    std::ofstream(dir / "state-data.lua") << R"({"showedWelcome": true})";
+    const struct {
+        bool daily, rating;
+        const char* shown;
+        bool pieces;
+        int ads;
+    } cases[] = {{true, false, "daily", false, 0}, {false, true, "rating", false, 1}, {false, false, "", true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        makeApp();
+        auto scripted = std::make_unique<ScriptedMenu>(calls);
+        scripted->dailyDue = c.daily;
+        scripted->ratingDue = c.rating;
+        app->setMenuServices(std::move(scripted));
+        calls.list.clear();
+        startToMenu();
+        if (*c.shown) {
+            EXPECT_EQ(calls.count(c.shown), 1);
+        }
+        EXPECT_EQ(calls.count("welcome"), 0);
+        EXPECT_EQ(calls.count("interstitial"), c.ads);
+        EXPECT_EQ(menuScene()->fallingPieces().isStarted(), c.pieces);
+    }
+}
 
 TEST_F(Menu, FirstVisitSetsShowedWelcomeAndStartsThePiecesAfterThePack) {
     startToMenu();
