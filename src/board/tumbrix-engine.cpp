@@ -121,12 +121,24 @@ int BoardEngine::getNextPieceValue(int previous, int sameColourChance) {
     return rng.random(1, colours);
 }
 
+void BoardEngine::dropTransientState() {
+    ++generation_;
+    while (auto id = engineTimers_.pop()) utils_->tvntimer().cancel(*id);
+    pushTimer = {};
+    for (auto& row : board) {
+        for (auto& cell : row) {
+            if (cell.markEffect) cell.markEffect->removeSelf();
+            cell.markEffect.reset();
+        }
+    }
+    clearTransientState();
+    if (onReset) onReset();
+}
+
 void BoardEngine::fillBoard(bool animated) {
+    // A new board starts clean, whatever an effect cancelled midway left.
+    dropTransientState();
     state = ENGINE_STATE_SETUP_BOARD;
-    lockHolders_ = 0;
-    isDroppingPieces = false;
-    isGivingBonus = false;
-    dropPiecesCount = pushingPiecesCount = 0;
     const int rows = std::clamp(delegate ? delegate->getPreFilledRows() : 4, 0, BOARD_ROWS);
     for (int r = BOARD_ROWS - rows; r < BOARD_ROWS; ++r) {
         int previous = 0;

@@ -176,6 +176,9 @@ public:
 
 private:
     void clearTransientState();
+    // What a reset drops besides the cells and the feeder: moves under way
+    // (refused when they arrive), pending timers, marks, flags and counters.
+    void dropTransientState();
     void startDropIn();
     void endOfDrops();
     void checkMovePiecesToCenter();

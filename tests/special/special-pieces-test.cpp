@@ -527,3 +527,39 @@ TEST_F(SpecialTest, AResetClearsEveryEffectLeftMidway) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SpecialReset, AFillClearsWhatAnEffectLeftMidway) {
+    SpecialRig rig;
+    rig.setBoard(R"(
+        ............
+        ............
+        ............
+        ............
+        ............
+        ............
+        ............
+        121212121212
+        212121212121
+        121212121212
+        212121212121)");
+    rig.place(6, 0, NUCLEAR_BOMB_PIECE_VALUE);
+    rig.place(6, 1, CROSS_DESTROY_PIECE_VALUE);
+    rig.tap(6, 1);
+    rig.tap(6, 0);
+    for (auto& row : rig.board.board)
+        for (auto& cell : row) cell.reset();
+    rig.board.fillBoard(false);  // the next level's board
+    EXPECT_FALSE(rig.board.isBoardLocked());
+    EXPECT_FALSE(rig.board.isNuclearBombExploding);
+    EXPECT_EQ(rig.board.horizontalCellsToStrike, 0);
+    EXPECT_EQ(rig.specials.pendingLineStrikes(), 0);
+    const int filled = rig.filled();
+    const auto reports = rig.rec.destroyed.size();
+    rig.at(rig.now() + 1000);
+    EXPECT_EQ(rig.rec.destroyed.size(), reports);  // no stale strike on the new board
+    EXPECT_EQ(rig.filled(), filled);
+}
+
+}  // namespace
