@@ -195,3 +195,27 @@ TEST_F(AppEvents, ClosingTheWindowSavesTheRunningGameBeforeItExits) {
 }
 
 }  // namespace
+
+namespace {
+
+using Splash = ShellTest;
+
+TEST_F(Splash, CoversTheVisibleAreaWithItsBottomOnTheScreensBottom) {
+    for (const auto& name : engine::deviceProfileNames()) {
+        SCOPED_TRACE(name);
+        makeApp(*engine::findDeviceProfile(name));
+        app->start();
+        auto splash = eng->scenes().getScene("scripts.splash");
+        ASSERT_TRUE(splash);
+        auto group = std::dynamic_pointer_cast<engine::Group>(splash->view().child(0));
+        ASSERT_TRUE(group);
+        auto image = group->child(0);
+        const double W = eng->content().viewableWidth(), H = eng->content().viewableHeight();
+        EXPECT_GE(640 * image->xScale, W - 1e-9);
+        EXPECT_GE(400 * image->yScale, H - 1e-9);
+        EXPECT_NEAR(image->y + 200 * image->yScale, H / 2, 1e-9);
+        EXPECT_EQ(image->x, 0);
+    }
+}
+
+}  // namespace
