@@ -28,6 +28,11 @@ GameScene::~GameScene() {
     if (touchListener_) ctx_.engine.touch().removeAppListener(touchListener_);
 }
 
+bool GameScene::isLive() const {
+    // From create until destroy; afterwards every view operation is a no-op.
+    return layers_[kEffects] && !layers_[kEffects]->isRemoved();
+}
+
 double GameScene::hudX() const { return -190 + ctx_.layout.BOARD_HUD_SHIFT_X; }
 double GameScene::boardX() const { return 48 + ctx_.layout.BOARD_SHIFT_X; }
 
@@ -236,14 +241,14 @@ void GameScene::createBoard() {
 void GameScene::removeBoard() { ctx_.parts.destroyMeters(); }
 
 void GameScene::updateGameMode(int mode) {
-    if (!layers_[kBoard] || layers_[kBoard]->isRemoved()) return;
+    if (!isLive()) return;
     if (modeTitle_) modeTitle_->removeSelf();
     const char* name = mode == 2 ? "FRENZY_MODE" : mode == 1 ? "PANIC_MODE" : "TUMBRIX_MODE";
     modeTitle_ = frame("game", name, *layers_[kBoard], hudX(), -93);
 }
 
 void GameScene::createLevelText() {
-    if (texts_.count("level") || !layers_[kBoard]) return;
+    if (texts_.count("level") || !isLive()) return;
     auto& g = *layers_[kBoard];
     const double x = hudX() - 27;
     frame("game", "SCORE_BOARD_LEVEL_TEXT", g, x, -125);
@@ -251,7 +256,7 @@ void GameScene::createLevelText() {
 }
 
 void GameScene::createLivesText() {
-    if (texts_.count("lives") || !layers_[kBoard]) return;
+    if (texts_.count("lives") || !isLive()) return;
     auto& g = *layers_[kBoard];
     const double x = hudX() + 29;
     lifeIcon_ = frame("game", "SCORE_BOARD_HEART", g, x, -125);
@@ -259,7 +264,7 @@ void GameScene::createLivesText() {
 }
 
 void GameScene::createEnergyText() {
-    if (texts_.count("energy") || !layers_[kBoard]) return;
+    if (texts_.count("energy") || !isLive()) return;
     auto& g = *layers_[kBoard];
     const double x = hudX() - 27;
     energyIcon_ = frame("game", "SCORE_BOARD_ENERGY", g, x, -125);
@@ -267,7 +272,7 @@ void GameScene::createEnergyText() {
 }
 
 void GameScene::createStarText() {
-    if (texts_.count("money") || !layers_[kBoard]) return;
+    if (texts_.count("money") || !isLive()) return;
     auto& g = *layers_[kBoard];
     const double x = hudX() + 29;
     moneyIcon_ = frame("game", "SCORE_BOARD_STAR_ICON", g, x, -125);
@@ -309,7 +314,7 @@ void GameScene::timerUpdate(int percentage, int seconds) { ctx_.parts.timerUpdat
 // Messages and effects.
 
 void GameScene::showComboMessage(int combo, std::optional<PiecePos>) {
-    if (!layers_[kBoard] || layers_[kBoard]->isRemoved()) return;
+    if (!isLive()) return;
     const int n = combo <= 0 ? 1 : combo;
     auto msg = text("combo");
     if (!msg) {
@@ -341,6 +346,7 @@ void GameScene::createSwipeMessage() {
 }
 
 void GameScene::showSwipeMessage() {
+    if (!isLive()) return;
     auto t = text("swipe");
     if (!t || t->isRemoved() || showSwipeMessageCount_ <= 0) return;
     t->alpha = 1;
@@ -349,7 +355,7 @@ void GameScene::showSwipeMessage() {
 }
 
 void GameScene::showFeederBonusScore(long long points) {
-    if (!layers_[kEffects] || layers_[kEffects]->isRemoved()) return;
+    if (!isLive()) return;
     showSwipeMessageCount_ = 0;
     auto t = makeText(std::to_string(points) + " " + ctx_.text.lookup("Bonus Points!"), ctx_.fonts.BONUS_FONT, 18,
                       TEXT_GET_READY_MESSAGE_COLOR, *layers_[kEffects], boardX(), NEW_ROW_Y);
@@ -360,7 +366,7 @@ void GameScene::showFeederBonusScore(long long points) {
 }
 
 void GameScene::showDelayForLevelUp(int count, bool frenzy) {
-    if (count <= 0 || !layers_[kEffects] || layers_[kEffects]->isRemoved()) return;
+    if (count <= 0 || !isLive()) return;
     const char* english = (count == 4 || count == 2) ? "Keep Tapping" : frenzy ? "Level Completing" : "Level Up";
     auto t = makeText(ctx_.text.lookup(english), ctx_.fonts.TEXT_FONT, 18, TEXT_SWIPE_MESSAGE_COLOR,
                       *layers_[kEffects], boardX(), NEW_ROW_Y);
@@ -375,7 +381,7 @@ void GameScene::showDelayForLevelUp(int count, bool frenzy) {
 }
 
 void GameScene::showLevelUpEffect() {
-    if (!layers_[kEffects] || layers_[kEffects]->isRemoved()) return;
+    if (!isLive()) return;
     auto t = makeText(ctx_.text.lookup("Level Up"), ctx_.fonts.TEXT_FONT, 18, TEXT_GET_READY_MESSAGE_COLOR,
                       *layers_[kEffects], boardX(), NEW_ROW_Y);
     std::weak_ptr<engine::DisplayObject> weak = t;
@@ -385,7 +391,7 @@ void GameScene::showLevelUpEffect() {
 }
 
 void GameScene::showBonusScore(long long points) {
-    if (!layers_[kEffects] || layers_[kEffects]->isRemoved()) return;
+    if (!isLive()) return;
     if (!text("bonus")) {
         texts_["bonusLabel"] = makeText(ctx_.text.lookup("Bonus") + " : ", ctx_.fonts.BONUS_FONT, 18,
                                         TEXT_GET_READY_MESSAGE_COLOR, *layers_[kEffects],
@@ -404,7 +410,7 @@ void GameScene::hideBonusScore() {
 }
 
 void GameScene::showPointEarnedEffect(long long points, PiecePos position, int pieces) {
-    if (!layers_[kEffects] || layers_[kEffects]->isRemoved()) return;
+    if (!isLive()) return;
     auto t = makeText(std::to_string(points), ctx_.fonts.COMBO_FONT, 14, kWhite, *layers_[kEffects], position.x,
                       position.y);
     const double rise = std::min(100.0, 25.0 + 7.0 * pieces);
@@ -414,7 +420,7 @@ void GameScene::showPointEarnedEffect(long long points, PiecePos position, int p
 void GameScene::showBombBonusEffect(long long points, PiecePos position) { showPointEarnedEffect(points, position, 0); }
 
 void GameScene::flight(const std::string& label, double toX, double toY, std::optional<PiecePos> from, bool life) {
-    if (!layers_[kEffects] || layers_[kEffects]->isRemoved()) return;
+    if (!isLive()) return;
     auto flare = ctx_.datablock.createLifeEarnedEffectAnim();
     const PiecePos start = from.value_or(PiecePos{boardX(), 0});
     flare->setPosition(start.x, start.y);
@@ -459,7 +465,7 @@ void GameScene::showStarPieceEffectStart(int stars, std::optional<PiecePos> posi
 }
 
 void GameScene::showCleanUpEffect(CleanUpObserver& observer) {
-    if (!layers_[kEffects] || layers_[kEffects]->isRemoved()) return;
+    if (!isLive()) return;
     const PiecePos slot = utils_ ? utils_->getPiecePosOfNewRow(5) : PiecePos{boardX(), NEW_ROW_Y};
     const engine::Point impulses[] = {{-15, -25}, {-10, -30}, {0, -35}, {10, -30}, {15, -25}};
     for (const auto& impulse : impulses) {
@@ -490,21 +496,21 @@ void GameScene::showCleanUpEffect(CleanUpObserver& observer) {
 }
 
 void GameScene::showCleanupScore(long long points) {
-    if (!layers_[kEffects] || layers_[kEffects]->isRemoved()) return;
+    if (!isLive()) return;
     auto t = makeText(ctx_.text.commaValue(points) + " " + ctx_.text.lookup("Bonus Points!"), ctx_.fonts.BONUS_FONT,
                       18, kWhite, *layers_[kEffects], boardX(), -80);
     fadeAway(t, {.time = 1000, .delay = 1000, .alpha = 0});
 }
 
 void GameScene::changeColor(const engine::Color& tint) {
-    if (board_ && !board_->isRemoved()) board_->tint = tint;
+    if (isLive() && board_) board_->tint = tint;
 }
 
 void GameScene::resetColor() { changeColor(kWhite); }
 
 void GameScene::shake() {
     // One shake at a time: a second request restarts the running one.
-    if (!layers_[kBoard] || layers_[kBoard]->isRemoved()) return;
+    if (!isLive()) return;
     shakeBound_ = 20;
     if (shakeListener_) return;
     shakeListener_ = ctx_.engine.addFrameListener([this](const engine::FrameEvent&) {

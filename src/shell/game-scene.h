@@ -99,6 +99,7 @@ private:
     void createSwipeMessage();
     void flight(const std::string& label, double toX, double toY, std::optional<PiecePos> from, bool life);
     bool canOpenOverlay() const;
+    bool isLive() const;
     void setCounter(const char* name, long long value);
     double hudX() const;
     double boardX() const;

@@ -241,3 +241,40 @@ TEST_F(GameScreen, DestroyingTheScreenCancelsEverythingItStarted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameScreen, ViewOperationsAfterTheScreenIsGoneChangeNothing) {
+    auto keep = eng->scenes().getScene("scripts.game-scene");
+    screen->press("pause");
+    eng->advance(400);
+    app->press("menu");
+    const auto registered = app->timers().registeredCount();
+    const auto tweens = eng->tweens().size();
+    CountingObserver observer;
+    screen->createLevelText();
+    screen->createStarText();
+    screen->updateGameMode(2);
+    screen->updateScore(5000);
+    screen->showComboMessage(4, std::nullopt);
+    screen->showSwipeMessage();
+    screen->showFeederBonusScore(10);
+    screen->showDelayForLevelUp(3, false);
+    screen->showLevelUpEffect();
+    screen->showBonusScore(10);
+    screen->showPointEarnedEffect(10, {0, 0}, 3);
+    screen->showLivePieceEffectStart(1, PiecePos{0, 0});
+    screen->showCleanUpEffect(observer);
+    screen->showCleanupScore(10);
+    screen->changeColor({1, 0, 0, 1});
+    screen->shake();
+    EXPECT_EQ(app->timers().registeredCount(), registered);
+    EXPECT_EQ(eng->tweens().size(), tweens);
+    EXPECT_FALSE(screen->isShaking());
+    EXPECT_EQ(screen->text("level"), nullptr);
+    eng->advance(4000);
+    EXPECT_EQ(observer.calls, 0);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(screen->layer(i)->numChildren(), 0u);
+}
+
+}  // namespace
