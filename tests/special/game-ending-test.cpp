@@ -4,6 +4,10 @@
 // dialog.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "special/special-world.h"
 
 namespace {
@@ -257,6 +261,42 @@ TEST(SpecialPoints, ABombTappedInAGameScoresItsPiecesAtTheCombo) {
     EXPECT_EQ(w.game.levels.scoreManager.getScore() - before, 80);
     EXPECT_EQ(w.game.levels.comboTracker.getComboCount(), 1);
     ASSERT_TRUE(w.settled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SavedGameFiles, AGameSavedThroughTheStoreFilesLoadsBackWhole) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("prismora-special-saved-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    engine::DocumentStore documents(dir);
+    engine::Log log;
+    GameData data(documents, log);
+    GameDataSavedGameStore files(data, [] { return Record{{"levelsCompleted", 3}}; });
+
+    SpecialWorld a;
+    a.c.setSavedGameStore(&files);
+    a.openGameScreen(GAME_MODE_RELAPSE);
+    a.c.newGame();
+    ASSERT_TRUE(a.settled());
+    a.feeder().setRow(4);
+    const BoardData board = a.c.getSaveBoardData();
+    a.c.saveGame();
+    EXPECT_TRUE(std::filesystem::exists(dir / "1game-data.lua"));
+    EXPECT_EQ(data.loadAudit().value_or(Record())["levelsCompleted"], 3);
+
+    SpecialWorld b;
+    b.c.setSavedGameStore(&files);
+    b.openGameScreen(GAME_MODE_RELAPSE);
+    auto saved = files.loadGame(GAME_MODE_RELAPSE);
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_TRUE(b.c.loadGame(*saved));
+    ASSERT_TRUE(b.settled());
+    EXPECT_EQ(b.c.getSaveBoardData(), board);
+    EXPECT_EQ(b.feeder().getRow(), 4);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
