@@ -177,7 +177,8 @@ void ParticleEmitter::update(double seconds) {
 void ParticleEmitter::draw(RenderContext& context) const {
     auto* cr = static_cast<cairo_t*>(context.native);
     if (!cr || !context.textures || texturePath_.empty() || particles_.empty()) return;
-    auto texture = std::dynamic_pointer_cast<CairoTexture>(context.textures->get(texturePath_));
+    if (!texture_) texture_ = context.textures->get(texturePath_);
+    auto texture = std::dynamic_pointer_cast<CairoTexture>(texture_);
     if (!texture || texture->pixelWidth() <= 0 || texture->pixelHeight() <= 0) return;
     cairo_surface_t* pixels = texture->surface();
     const double w = texture->pixelWidth(), h = texture->pixelHeight();

@@ -9,6 +9,7 @@
 #include "platform/display-object.h"
 #include "platform/emitter-params.h"
 #include "platform/random.h"
+#include "platform/texture-cache.h"
 
 #include <memory>
 #include <vector>
@@ -61,6 +62,9 @@ private:
 
     EmitterParams params_;
     std::string texturePath_;  // resolved; empty when there is no such file
+    // Held once drawn, so the shared cache keeps the pixels instead of
+    // reloading the file every frame.
+    mutable std::shared_ptr<Texture> texture_;
     Random random_;
     std::vector<Particle> particles_;
     bool emitting_ = true;
