@@ -195,10 +195,6 @@ void App::setSoundOptions(std::unique_ptr<SoundOptions> sound) {
 
 void App::setMenuServices(std::unique_ptr<MenuServices> menu) { menuSlot_->bind(std::move(menu)); }
 
-void App::addManagerInit(std::string name, std::function<void()> init) {
-    extraManagers_.emplace_back(std::move(name), std::move(init));
-}
-
 void App::step(const std::string& name) { steps_.push_back({name, engine_.now()}); }
 
 void App::start() {
@@ -229,10 +225,6 @@ void App::initManagers() {
     for (const char* name : {"Localization", "energyManager", "inventory", "hud", "tumbrixAudio",
                              "musicManager", "effectGenerator", "analytics", "sgs", "ads", "facebook",
                              "GameDataCloud"}) {
-        step(name);
-    }
-    for (auto& [name, init] : extraManagers_) {
-        if (init) init();
         step(name);
     }
 }

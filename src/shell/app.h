@@ -79,8 +79,6 @@ public:
     // Binds the rewards, rating prompt, ads, game services and hud the menu
     // calls (null: the build without them).
     void setMenuServices(std::unique_ptr<MenuServices> menu);
-    // Runs at 1000 ms after the built-in managers, in the order added.
-    void addManagerInit(std::string name, std::function<void()> init);
 
     // The back key: to the overlay, else the game screen's pause, else exit.
     bool onKey(const engine::KeyEvent& event);
@@ -137,7 +135,6 @@ private:
     GameScreenParts parts_;
     std::unique_ptr<ShellContext> context_;
     std::unique_ptr<DialogHandler> dialogs_;
-    std::vector<std::pair<std::string, std::function<void()>>> extraManagers_;
     std::vector<Step> steps_;
     engine::TimerId managersTimer_;
     engine::TimerId menuTimer_;
