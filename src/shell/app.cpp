@@ -113,7 +113,17 @@ std::unique_ptr<RunningApp> startApp(AppContext& context) {
     auto session = std::make_unique<ControllerSession>(app->context());
     ControllerSession* game = session.get();
     app->setGameSession(std::move(session));
-    // The board commands reach the game screen's board while one exists.
+    // The running game's numbers, and the board commands, reach the game
+    // screen's game while one exists.
+    context.driver.registerState("game", [game]() -> nlohmann::json {
+        if (!game->exists()) return nullptr;
+        auto& levels = game->game()->levels;
+        return {{"mode", levels.levelManager.getGameMode()},
+                {"level", levels.levelManager.getCurrentLevelNo()},
+                {"score", levels.scoreManager.getScore()},
+                {"lives", levels.holdings.getLife()},
+                {"gameOver", levels.levelManager.isGameOver()}};
+    });
     registerBoardDriver(context.driver, context.engine, [game]() -> BoardDriverTarget {
         if (!game->exists()) return {};
         auto& controller = game->game()->controller;

@@ -1,0 +1,52 @@
+#include "platform/driver-options.h"
+#include "platform/driver-registry.h"
+#include "shell-fixture.h"
+
+namespace {
+
+using Driver = ShellTest;
+
+TEST_F(Driver, PressAndTheAppsStateFieldsGoFromTheMenuIntoAGameAndBack) {
+    app.reset();
+    engine::DriverRegistry registry;
+    engine::LaunchOptions options;
+    AppContext context{*eng, registry, options};
+    auto running = startApp(context);
+    auto run = [&](std::vector<std::string> words) {
+        const auto* command = registry.findCommand(words[0]);
+        EXPECT_NE(command, nullptr);
+        words.erase(words.begin());
+        return command ? command->handler(words) : std::optional<std::string>("no command");
+    };
+    eng->advance(3100);
+    auto fields = registry.stateFields();
+    EXPECT_EQ(fields["modal"], nullptr);
+    EXPECT_EQ(fields["dialogs"], Record::array());
+    EXPECT_EQ(fields["game"], nullptr);
+
+    EXPECT_EQ(run({"press", "play"}), std::nullopt);
+    eng->advance(400);
+    fields = registry.stateFields();
+    EXPECT_EQ(fields["modal"], Record({{"target", "dialog"}, {"id", "gameModes"}}));
+    EXPECT_EQ(fields["dialogs"], Record({"gameModes"}));
+    EXPECT_EQ(run({"press", "tumbrix"}), std::nullopt);
+    eng->advance(2200);
+    fields = registry.stateFields();
+    EXPECT_EQ(fields["game"]["mode"], 0);
+    EXPECT_EQ(fields["game"]["lives"], 3);
+    eng->advance(3000);  // the first game's coach marks have had their turn
+
+    EXPECT_EQ(run({"press", "pause"}), std::nullopt);
+    eng->advance(400);
+    EXPECT_EQ(registry.stateFields()["dialogs"], Record({"pause"}));
+    EXPECT_NE(run({"press", "nothing"}), std::nullopt);
+    EXPECT_NE(run({"press"}), std::nullopt);
+    EXPECT_EQ(run({"press", "menu"}), std::nullopt);
+    eng->advance(2100);
+    fields = registry.stateFields();
+    EXPECT_EQ(fields["game"], nullptr);
+    EXPECT_EQ(eng->scenes().currentSceneName(), "scripts.menu");
+    running.reset();
+}
+
+}  // namespace
