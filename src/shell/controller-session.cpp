@@ -98,4 +98,6 @@ void ControllerSession::processTouch(const engine::TouchEvent& event) {
 
 int ControllerSession::gameMode() const { return game_ ? game_->levels.levelManager.getGameMode() : 0; }
 
-bool ControllerSession::isTutorialShowing() const { return exists() && game_->controller.isShowingTutorial(); }
+// The coach marks are what blocks the pause; this build has none (the first
+// game's scripted board still plays, but nothing covers the screen).
+bool ControllerSession::isTutorialShowing() const { return false; }

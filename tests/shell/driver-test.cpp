@@ -34,7 +34,6 @@ TEST_F(Driver, PressAndTheAppsStateFieldsGoFromTheMenuIntoAGameAndBack) {
     fields = registry.stateFields();
     EXPECT_EQ(fields["game"]["mode"], 0);
     EXPECT_EQ(fields["game"]["lives"], 3);
-    eng->advance(3000);  // the first game's coach marks have had their turn
 
     EXPECT_EQ(run({"press", "pause"}), std::nullopt);
     eng->advance(400);
