@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "board/game-context.h"
+#include "board/tumbrix-utils.h"
 #include "shell-fixture.h"
 #include "shell/controller-session.h"
 
@@ -148,6 +149,49 @@ TEST_F(Flow, AStateFileWithoutTheHelpMapGetsItWhenTheFirstModeHelpShows) {
     EXPECT_EQ((*state)["showedGameContextHelp"], Record({{"1", true}}));
     // The help page this build lacks counts as closed: the feeder runs.
     EXPECT_TRUE(controller->game()->controller.feeder().isRunning());
+}
+
+}  // namespace
+
+namespace {
+
+// Taps the largest group on the board, as a player keeping it clear would.
+bool tapLargestGroup(engine::Engine& eng, BoardEngine& board) {
+    std::optional<CellIndex> best;
+    std::size_t bestSize = 0;
+    for (int r = 0; r < BOARD_ROWS; ++r) {
+        for (int c = 0; c < BOARD_COLS; ++c) {
+            auto match = board.checkGroupMatched({r, c});
+            if (match && match->indexList.length() >= 3 && match->indexList.length() > bestSize) {
+                best = CellIndex{r, c};
+                bestSize = match->indexList.length();
+            }
+        }
+    }
+    if (!best) return false;
+    const PiecePos at = board.utils().getPiecePos(best->row, best->col);
+    const double x = at.x + eng.content().centerX(), y = at.y + eng.content().centerY();
+    eng.touch().dispatch(engine::TouchPhase::began, x, y);
+    eng.step();
+    eng.touch().dispatch(engine::TouchPhase::ended, x, y);
+    return true;
+}
+
+TEST_F(Flow, APlayedFrenzyLevelEndsInTheReplayDialog) {
+    app->energy().setEnergy(2);
+    startToMenu();
+    startGame("frenzy");
+    for (int i = 0; i < 400 && dialogs().empty(); ++i) {
+        tapLargestGroup(*eng, controller->game()->controller.boardEngine());
+        eng->advance(250);
+    }
+    ASSERT_EQ(dialogs(), std::vector<std::string>{"replay60sMode"});
+    // One bolt left, which Retry spends.
+    EXPECT_NE(app->dialogHandler().getTopDialog()->params->title.find("Level Complete"), std::string::npos);
+    ASSERT_TRUE(app->press("retry"));
+    eng->advance(500);
+    EXPECT_EQ(app->energy().getEnergy(), 0);
+    EXPECT_TRUE(controller->exists());
 }
 
 }  // namespace
