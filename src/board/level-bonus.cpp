@@ -3,11 +3,12 @@
 #include "board/special-pieces.h"
 #include "board/tumbrix-utils.h"
 
-LevelBonus::LevelBonus(BoardEngine& engine, SpecialPieces& specials) : engine_(engine), specials_(specials) {
+LevelBonus::LevelBonus(BoardEngine& engine, SpecialPieces& specials)
+    : engine_(engine), specials_(specials), previousOutOfScreen_(engine.onPieceMovedOutOfScreen) {
     engine_.onPieceMovedOutOfScreen = [this](const PiecePtr& piece) { pieceMovedOutOfScreen(piece); };
 }
 
-LevelBonus::~LevelBonus() { engine_.onPieceMovedOutOfScreen = nullptr; }
+LevelBonus::~LevelBonus() { engine_.onPieceMovedOutOfScreen = previousOutOfScreen_; }
 
 void LevelBonus::readyForLevelUp() {
     engine_.isGivingBonus = true;

@@ -44,4 +44,5 @@ private:
     BoardEngine& engine_;
     SpecialPieces& specials_;
     std::function<bool()> isClassic_;
+    std::function<void(const PiecePtr&)> previousOutOfScreen_;
 };

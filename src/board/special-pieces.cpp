@@ -21,17 +21,19 @@ bool onBoard(int row, int col) { return row >= 0 && row < BOARD_ROWS && col >= 0
 
 SpecialPieces::SpecialPieces(BoardEngine& engine, std::shared_ptr<SpecialPieceEffects> effects)
     : engine_(engine), effects_(effects ? std::move(effects) : std::make_shared<SpecialPieceEffects>()) {
+    previousDefragment_ = engine_.onDefragmentPieceMoved;
+    previousReset_ = engine_.onReset;
     engine_.onDefragmentPieceMoved = [this](const PiecePtr& piece) { defragmentPieceMoved(piece); };
-    auto previous = engine_.onReset;
-    engine_.onReset = [this, previous] {
+    engine_.onReset = [this] {
         onReset();
-        if (previous) previous();
+        if (previousReset_) previousReset_();
     };
 }
 
 SpecialPieces::~SpecialPieces() {
-    engine_.onDefragmentPieceMoved = nullptr;
-    engine_.onReset = nullptr;
+    // Hands the hooks back to what held them before (null for most boards).
+    engine_.onDefragmentPieceMoved = previousDefragment_;
+    engine_.onReset = previousReset_;
     onReset();
     removeSlowFeederEffect();
 }

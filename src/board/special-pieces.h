@@ -6,6 +6,7 @@
 // timers, so a reset of the board cancels them with every other transient
 // thing an effect left behind.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -141,4 +142,6 @@ private:
     std::vector<std::shared_ptr<engine::DisplayObject>> stopAnims_;
     std::unique_ptr<FeederSnow> snow_;
     bool defragmentDisplaced_ = false;
+    std::function<void(const PiecePtr&)> previousDefragment_;
+    std::function<void()> previousReset_;
 };
