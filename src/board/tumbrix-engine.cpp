@@ -88,7 +88,7 @@ void BoardEngine::resetBoard(bool build) {
     // Moves already under way are refused when they arrive.
     ++generation_;
     while (auto id = engineTimers_.pop()) utils_->tvntimer().cancel(*id);
-    pushTimer = {};
+    pushTimer_ = {};
     state = ENGINE_STATE_INIT;
     for (auto& row : board) {
         for (auto& cell : row) {
@@ -124,7 +124,7 @@ int BoardEngine::getNextPieceValue(int previous, int sameColourChance) {
 void BoardEngine::dropTransientState() {
     ++generation_;
     while (auto id = engineTimers_.pop()) utils_->tvntimer().cancel(*id);
-    pushTimer = {};
+    pushTimer_ = {};
     for (auto& row : board) {
         for (auto& cell : row) {
             if (cell.markEffect) cell.markEffect->removeSelf();
@@ -416,18 +416,24 @@ void BoardEngine::willPushNewRow() {
 }
 
 void BoardEngine::pushNewRow(bool wait) {
-    cancelEngineTimer(pushTimer);
-    pushTimer = {};
+    cancelEngineTimer(pushTimer_);
+    pushTimer_ = {};
     const bool mustWait =
         state == ENGINE_STATE_MOVING_COLUMN || isDroppingPieces || isDroppingFromTop;
     if (wait || mustWait) {
-        pushTimer = startEngineTimer(PUSH_WAIT_TIME, [this] {
-            pushTimer = {};
+        pushTimer_ = startEngineTimer(PUSH_WAIT_TIME, [this] {
+            pushTimer_ = {};
             pushNewRow(false);
         });
         return;
     }
     startPush();
+}
+
+void BoardEngine::cancelPushNewRow() {
+    cancelEngineTimer(pushTimer_);
+    pushTimer_ = {};
+    if (state == ENGINE_STATE_PRE_PUSH_NEW_ROW) state = ENGINE_STATE_READY;
 }
 
 void BoardEngine::startPush() {

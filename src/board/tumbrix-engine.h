@@ -93,6 +93,11 @@ public:
     void dropPieces();
     void willPushNewRow();
     void pushNewRow(bool wait);
+    // Calls off a waiting row push: its pending wait is cancelled, and an
+    // engine that was waiting to push is ready again.
+    void cancelPushNewRow();
+    // The pending push wait, if any.
+    engine::TimerId pushTimer() const { return pushTimer_; }
     int getNextPieceValue(int previous, int sameColourChance);
 
     void prepareLevelUp() { state = ENGINE_STATE_PRE_LEVEL_UP; }
@@ -170,7 +175,6 @@ public:
     int verticalCellsToStrike = 0;
     int verticalReportCount = 0;
 
-    engine::TimerId pushTimer;
     // Pieces dropped from above that no cell holds yet.
     TVNList<PiecePtr> piecesInFlight;
 
@@ -190,6 +194,7 @@ private:
 
     std::shared_ptr<TumbrixUtils> utils_;
     PieceFeeder* feeder_ = nullptr;
+    engine::TimerId pushTimer_;
     int lockHolders_ = 0;
     bool pushOverflowed_ = false;
     std::uint64_t generation_ = 1;

@@ -656,12 +656,7 @@ bool TumbrixEngine::notifyProgressChecked(bool check) {
     return true;
 }
 
-void TumbrixEngine::cancelWaitingPush() {
-    if (!board_.isStatePrePushNewRow()) return;
-    board_.cancelEngineTimer(board_.pushTimer);
-    board_.pushTimer = {};
-    board_.state = BoardEngine::ENGINE_STATE_READY;
-}
+void TumbrixEngine::cancelWaitingPush() { board_.cancelPushNewRow(); }
 
 // --- The level's end -----------------------------------------------------
 

@@ -173,11 +173,11 @@ TEST(Push, TheWaitReArmsEvery200MsUntilNothingMoves) {
     rig.board.isDroppingPieces = true;  // a gravity pass that will not end by itself
     rig.board.willPushNewRow();         // not settled: waits for the end of drops
     rig.board.pushNewRow(false);        // asked anyway: waits 200 ms at a time
-    std::vector<engine::TimerId> waits{rig.board.pushTimer};
+    std::vector<engine::TimerId> waits{rig.board.pushTimer()};
     for (int i = 0; i < 3; ++i) {
         rig.advance(200);
         ASSERT_TRUE(rig.board.isStatePrePushNewRow());
-        waits.push_back(rig.board.pushTimer);
+        waits.push_back(rig.board.pushTimer());
         EXPECT_FALSE(waits[i] == waits[i + 1]) << i;
     }
     rig.board.isDroppingPieces = false;
@@ -185,6 +185,38 @@ TEST(Push, TheWaitReArmsEvery200MsUntilNothingMoves) {
     EXPECT_TRUE(rig.board.isStatePrePushNewRow());
     rig.advance(3 * kFrame);
     EXPECT_TRUE(rig.board.isStatePushingNewRow());
+}
+
+TEST(Push, CancellingAWaitingPushCallsItOff) {
+    struct Case {
+        const char* name;
+        void (*meanwhile)(BoardEngine&);  // after the wait was armed
+        int stateAfter;
+    } cases[] = {
+        {"waiting to push: ready again", [](BoardEngine&) {}, BoardEngine::ENGINE_STATE_READY},
+        {"the level is won meanwhile: the state stays", [](BoardEngine& b) { b.prepareLevelUp(); },
+         BoardEngine::ENGINE_STATE_PRE_LEVEL_UP},
+    };
+    for (const Case& c : cases) {
+        BoardRig rig;
+        rig.setBoard(kEmpty);
+        fillFeeder(rig);
+        rig.board.willPushNewRow();
+        ASSERT_TRUE(rig.board.pushTimer()) << c.name;
+        c.meanwhile(rig.board);
+        rig.board.cancelPushNewRow();
+        EXPECT_FALSE(rig.board.pushTimer()) << c.name;
+        EXPECT_EQ(rig.board.state, c.stateAfter) << c.name;
+        rig.advance(1000);
+        EXPECT_EQ(rig.board.state, c.stateAfter) << c.name;
+        EXPECT_EQ(rig.controller.count("isPushingNewRow"), 0) << c.name;
+        EXPECT_EQ(rig.feeder.getNextPiecesList().length(), 12u) << c.name;
+    }
+    // With nothing waiting it changes nothing.
+    BoardRig rig;
+    rig.setBoard(kEmpty);
+    rig.board.cancelPushNewRow();
+    EXPECT_TRUE(rig.board.isStateReady());
 }
 
 // Faults that used to leave later games hanging.
@@ -208,7 +240,7 @@ TEST(Reset, ClearsLocksFlagsMarksAndPendingTimers) {
     rig.board.willPushNewRow();  // locked: the push waits for the lock
     rig.board.lockBoard(false);
     rig.board.lockBoard(false);  // the push wait is armed now
-    ASSERT_TRUE(rig.board.pushTimer);
+    ASSERT_TRUE(rig.board.pushTimer());
     rig.board.isGivingBonus = true;
     rig.board.lockBoard(true);
 
