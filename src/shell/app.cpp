@@ -1,6 +1,7 @@
 #include "shell/app.h"
 
 #include "board/board-driver.h"
+#include "board/special-driver.h"
 #include "platform/driver-registry.h"
 #include "shell/datablock.h"
 #include "shell/controller-session.h"
@@ -124,6 +125,7 @@ std::unique_ptr<RunningApp> startApp(AppContext& context) {
                 {"lives", levels.holdings.getLife()},
                 {"gameOver", levels.levelManager.isGameOver()}};
     });
+    registerSpecialDriver(context.driver, [game]() { return game->exists() ? game->game() : nullptr; });
     registerBoardDriver(context.driver, context.engine, [game]() -> BoardDriverTarget {
         if (!game->exists()) return {};
         auto& controller = game->game()->controller;
