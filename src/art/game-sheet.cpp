@@ -91,7 +91,7 @@ std::string pieceFrameName(int skin, int value)
 {
     if (skin < 1 || skin > kSkinCount || value < 1 || value > kColourCount)
         return {};
-    return "_" + std::to_string(skin) + "_" + std::string(pieceColourName(value));
+    return std::string("_").append(std::to_string(skin)).append("_").append(pieceColourName(value));
 }
 
 const std::vector<std::string>& collectibleSpecialFrames()

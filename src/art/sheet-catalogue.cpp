@@ -244,7 +244,7 @@ std::string withScaleSuffix(std::string_view path, std::string_view extension, i
 {
     std::string result(path.substr(0, path.size() - extension.size()));
     if (scale != 1)
-        result += "@" + std::to_string(scale) + "x";
+        result.append("@").append(std::to_string(scale)).append("x");
     result += extension;
     return result;
 }

@@ -150,7 +150,7 @@ std::optional<std::string_view> TumbrixUtils::getPowerUpSpriteName(int value, bo
 
 std::string TumbrixUtils::pieceFrameName(int value, int skin, bool collectible) {
     if (value >= 1 && value <= MAX_PIECES)
-        return "_" + std::to_string(skin) + "_" + std::string(kColourNames[value - 1]);
+        return std::string("_").append(std::to_string(skin)).append("_").append(kColourNames[value - 1]);
     if (auto name = getPowerUpSpriteName(value, collectible)) return std::string(*name);
     return {};
 }

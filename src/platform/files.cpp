@@ -67,7 +67,9 @@ bool DocumentStore::write(std::string_view name, std::string_view data, std::str
     if (ec) return fail("cannot create " + dir_.string() + ": " + ec.message());
 
     auto failing = [&](WriteStep step) { return failAt_ && failAt_(step); };
-    const fs::path temp = dir_ / ("." + std::string(name) + ".tmp");
+    std::string tempName(".");  // built by appends: GCC 12 warns wrongly on "lit" + string
+    tempName.append(name).append(".tmp");
+    const fs::path temp = dir_ / tempName;
     if (failing(WriteStep::open)) return fail("cannot open " + temp.string());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail("cannot open " + temp.string() + ": " + std::strerror(errno));
