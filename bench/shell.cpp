@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "platform/driver-launch.h"
@@ -67,15 +68,20 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);
 
-// A classic game 20 seconds in: six rows pushed, the board half full.
+// A classic game 20 seconds in, past the first game's scripted board: six
+// rows pushed, the board half full.
 std::unique_ptr<Run> runningGame() {
-    auto run = std::make_unique<Run>(benchDir());
+    const fs::path dir = benchDir();
+    std::ofstream(dir / "state-data.lua")
+        << R"({"showedTutorial": true, "showedWelcome": true, "showedGameContextHelp": {"0": true}})";
+    auto run = std::make_unique<Run>(dir);
     run->detach();
     run->eng->advance(3100);
     run->app->press("play");
     run->eng->advance(400);
     run->app->press("tumbrix");
     run->eng->advance(22000);
+    if (run->app->dialogState().size() != 0) throw std::runtime_error("the game did not run");
     return run;
 }
 
