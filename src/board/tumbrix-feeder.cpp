@@ -157,8 +157,11 @@ bool PieceFeeder::nextPiece(bool fill) {
     if (fill) return createNextPiece(std::nullopt, false, true);
     engine::Random& rng = utils_->engine().random();
     bool dropFromTop = false;
-    if (callback_ && callback_->isInRelapseMode() && callback_->getLevel() > 3 && !callback_->isVirusRunning())
-        dropFromTop = callback_->getDropNewPieceFromTopChance() >= rng.random(1, 100);
+    if (callback_ && callback_->isInRelapseMode() && callback_->getLevel() > 3 && !callback_->isVirusRunning()) {
+        // The chance comes from the same generator: it is drawn first.
+        const int chance = callback_->getDropNewPieceFromTopChance();
+        dropFromTop = chance >= rng.random(1, 100);
+    }
     if (pieces_.length() >= static_cast<std::size_t>(BOARD_COLS)) {
         if (engine_ && !engine_->isBoardReady(true) && engine_->isDroppingPieces) return true;
         if (engine_) engine_->willPushNewRow();
@@ -241,8 +244,12 @@ bool PieceFeeder::createNextPiece(std::optional<int> value, bool withAttention, 
         piece = utils_->createPiece(colour, &slot0, group, skin);
         if (d && group) {
             const LockPieceChance lc = d->getLockPieceChance();
-            if (rng.random(1, 100) <= lc.chance) piece->lock(*group, lc.bronze, lc.silver, lc.gold);
-            else if (d->getFrozenPieceChance() >= rng.random(1, 100)) piece->freeze(*group, false);
+            if (rng.random(1, 100) <= lc.chance) {
+                piece->lock(*group, lc.bronze, lc.silver, lc.gold);
+            } else {
+                const int frozenChance = d->getFrozenPieceChance();  // drawn before the draw it meets
+                if (frozenChance >= rng.random(1, 100)) piece->freeze(*group, false);
+            }
         }
     }
     feed(piece, fill);

@@ -109,7 +109,7 @@ struct FakeController : BoardEngineDelegate, FeederCallback {
     std::optional<int> getCollectiblePieceId() override { return std::nullopt; }
     std::optional<int> getCollectibleStarPieceId() override { return std::nullopt; }
     LockPieceChance getLockPieceChance() override { return lockChance; }
-    int getFrozenPieceChance() override { return frozenChance; }
+    int getFrozenPieceChance() override { return drawFrozenChance ? drawnChance() : frozenChance; }
     bool isBombPieceAvailable() override { return true; }
     bool isSlowFeederPieceAvailable() override { return false; }
     bool isStopFeederPieceAvailable() override { return false; }
@@ -125,7 +125,21 @@ struct FakeController : BoardEngineDelegate, FeederCallback {
     void finishedStopFeederEffect() override { calls.push_back("finishedStop"); }
     int dropFromTopChance = 0;
     bool virus = false;
-    int getDropNewPieceFromTopChance() override { return dropFromTopChance; }
+    int getDropNewPieceFromTopChance() override { return drawDropChance ? drawnChance() : dropFromTopChance; }
+
+    // Chances drawn from the game's generator, as the controller draws them.
+    // Each notes whether it beats the draw that follows it, the one the
+    // feeder compares it with when the chance is drawn first.
+    engine::Random* random = nullptr;
+    bool drawFrozenChance = false;
+    bool drawDropChance = false;
+    std::vector<bool> chanceWins;
+    int drawnChance() {
+        const int chance = random->random(1, 100);
+        engine::Random next = *random;
+        chanceWins.push_back(chance >= next.random(1, 100));
+        return chance;
+    }
     bool isInRelapseMode() const override { return panic; }
     int getLevel() const override { return level; }
     bool isVirusRunning() const override { return virus; }
@@ -147,6 +161,7 @@ public:
         controller.board = &board;
         controller.feederPtr = &feeder;
         controller.timers = &tvntimer;
+        controller.random = &engine_.random();
         feeder.setCallback(&controller, &board);
         board.init(3, 4, &controller, layer, effects);
     }

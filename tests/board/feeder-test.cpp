@@ -290,6 +290,35 @@ TEST(Feeder, PanicDropsFromTheTopFromLevelFourButNotDuringTheVirus) {
     }
 }
 
+TEST(Feeder, AChanceIsDrawnBeforeTheDrawItIsComparedWith) {
+    // The controller's chances come from the game's generator too, so the
+    // order of the two draws decides each outcome.
+    FeederRig frost;
+    frost.feeder.stop();
+    frost.controller.drawFrozenChance = true;
+    frost.feeder.fillRow();
+    std::vector<bool> frozen;
+    for (const PiecePtr& p : frost.feeder.getNextPiecesList()) frozen.push_back(p->isFrozen());
+    EXPECT_EQ(frozen, frost.controller.chanceWins);
+    EXPECT_NE(std::count(frozen.begin(), frozen.end(), true), 0);
+    EXPECT_NE(std::count(frozen.begin(), frozen.end(), false), 0);
+
+    FeederRig drops;
+    drops.controller.panic = true;
+    drops.controller.level = 10;
+    drops.controller.drawDropChance = true;
+    std::vector<bool> dropped;
+    drops.advance(2 * kFrame);
+    for (int tick = 0; tick < 10; ++tick) {
+        const std::size_t before = fed(drops);
+        drops.advance(300);
+        dropped.push_back(fed(drops) == before);  // a drop from the top feeds nothing
+    }
+    EXPECT_EQ(dropped, drops.controller.chanceWins);
+    EXPECT_NE(std::count(dropped.begin(), dropped.end(), true), 0);
+    EXPECT_NE(std::count(dropped.begin(), dropped.end(), false), 0);
+}
+
 TEST(Feeder, SpecialPiecesComeFromWhatIsAvailable) {
     FeederRig rig;
     rig.feeder.stop();
