@@ -43,11 +43,14 @@ void GameContext::listenToTouches() {
 }
 
 void GameContext::startNewGame(int mode) {
-    if (controller.didInit() && controllerReady_) controller.endGame(false);
-    levels.levelManager.setGameMode(mode);
+    // A running game may be anywhere in its level, its countdown or its end:
+    // it is left as for the menu, so none of its timers acts on the new one.
+    if (controller.didInit() && controllerReady_) controller.endGame(true);
     if (!controllerReady_) {
         controller.init(gameLayer_, effectsLayer_);
+        levels.levelManager.init();
         controllerReady_ = true;
     }
+    levels.levelManager.setGameMode(mode);
     controller.newGame();
 }

@@ -60,7 +60,8 @@ public:
     GameContext& operator=(const GameContext&) = delete;
 
     // Starts a game of the mode on layers of its own, ending a running one
-    // first (as the dialogs do); the controller is initialised once.
+    // first with every timer and tween; the controller and the level manager
+    // are initialised once, in the game screen's order.
     void startNewGame(int mode);
     // Hands the screen's touches to the controller, as the game screen's
     // touch listener does (for games played without a game screen).

@@ -534,6 +534,10 @@ void TumbrixEngine::newGame() {
     levels().newGame();
     board_.resetBoard(false);  // cancels a strike's pending hits with the lock they held
     lightningHitsLeft_ = 0;
+    // A clean-board effect or a wait of the game left behind ended with it.
+    cleanUpPending_ = false;
+    cleanUpArmed_ = true;
+    isWaitingForLevelUp_ = false;
     newLevel();
     finishedSlowFeederEffect();
     finishedStopFeederEffect();

@@ -84,4 +84,38 @@ TEST_F(DriverTest, ASeedReplaysTheSameBoard) {
     EXPECT_EQ(boardAfterSeed("42"), first);
 }
 
+
+// A script may start a new game at any moment, also while the level's end
+// runs: nothing of the old game may act on the new one.
+TEST_F(DriverTest, ANewGameDuringTheLevelsEndStartsFresh) {
+    ASSERT_EQ(run("new-game", {"0"}), std::nullopt);
+    ASSERT_TRUE(w.settle());
+    w.c.prepareDelayForLevelUp();
+    w.advance(6500);  // completed; the wait for a settled board runs
+    ASSERT_EQ(run("new-game", {"2"}), std::nullopt);
+    w.advance(20'000);
+    const int timeLeft = state()["timeLeft"];  // the new clock runs once its board has filled
+    EXPECT_GE(timeLeft, 40);
+    EXPECT_LT(timeLeft, 60);
+    EXPECT_FALSE(w.lm.isLevelCompleted());
+    EXPECT_EQ(w.dialogs.countOf("replay60sMode"), 0);
+}
+
+TEST_F(DriverTest, ANewGameWhileTheCleanBoardEffectPlaysKeepsTheBonus) {
+    ASSERT_EQ(run("new-game", {"0"}), std::nullopt);
+    ASSERT_TRUE(w.settle());
+    w.c.feeder().stop();
+    w.setBoard({"111"});
+    w.tapCell(10, 0);
+    ASSERT_EQ(w.view.calls.count("showCleanUpEffect"), 1);
+    ASSERT_EQ(run("new-game", {"0"}), std::nullopt);
+    ASSERT_TRUE(w.settle());
+    w.c.feeder().stop();
+    w.setBoard({"222"});
+    w.tapCell(10, 0);
+    w.advance(1600);
+    EXPECT_EQ(w.view.calls.count("showCleanUpEffect"), 2);
+    EXPECT_EQ(state()["score"], 30 + 1000);
+}
+
 }  // namespace

@@ -52,6 +52,15 @@ TEST_F(LevelFlow, LevelOneCompletesOnTheEleventhPushAndCountsDownSixSeconds) {
     EXPECT_EQ(w.game.levels.ads.levelUpCount(), 1);
 }
 
+// As the game screen does: the level manager is set up once, before the
+// mode and the first level start.
+TEST_F(LevelFlow, TheLevelManagerIsSetUpOnceBeforeTheFirstLevel) {
+    start(GAME_MODE_TUMBRIX);
+    start(GAME_MODE_RELAPSE);
+    EXPECT_EQ(w.effects.calls.count("initShine"), 1);
+    EXPECT_EQ(w.effects.calls.lines.front(), "initShine");
+}
+
 TEST_F(LevelFlow, TapsStillScoreDuringTheCountdown) {
     start(GAME_MODE_TUMBRIX);
     w.c.prepareDelayForLevelUp();
