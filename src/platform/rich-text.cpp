@@ -236,6 +236,9 @@ void RichText::draw(RenderContext& context) const {
     double opacity = params_.color.a * context.alpha;
     if (opacity < 1) cairo_push_group(cr);
     cairo_set_source_rgb(cr, params_.color.r, params_.color.g, params_.color.b);
+    // Pango draws at the current point, which whatever was drawn before may
+    // have left anywhere: start from the block's own corner.
+    cairo_move_to(cr, 0, 0);
     pango_cairo_show_layout(cr, layout_.get());
     if (opacity < 1) {
         cairo_pop_group_to_source(cr);

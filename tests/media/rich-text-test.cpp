@@ -153,3 +153,24 @@ TEST(RichTextLayout, DrawsTheSpanInItsColour) {
 }
 
 }  // namespace
+
+TEST(RichTextLayout, DrawsAtItsCornerWhateverWasDrawnBefore) {
+    auto block = RichText::create(dejaVu("HH"));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 60);
+    cairo_t* cr = cairo_create(surface);
+    cairo_move_to(cr, 120, 40);  // a current point left behind by earlier drawing
+    RenderContext context;
+    context.native = cr;
+    block->draw(context);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    int nearCorner = 0, farAway = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (data[y * stride + x * 4 + 3] > 0) (x < 60 && y < 30 ? nearCorner : farAway) += 1;
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    EXPECT_GT(nearCorner, 20);
+    EXPECT_EQ(farAway, 0);
+}
