@@ -290,6 +290,34 @@ TEST(Feeder, PanicDropsFromTheTopFromLevelFourButNotDuringTheVirus) {
     }
 }
 
+TEST(Feeder, OnlyANewestColourInPlayBiasesTheNextColour) {
+    struct Case {
+        const char* name;
+        int newest;
+        bool biases;
+    } cases[] = {
+        {"a colour in play repeats", 2, true},
+        {"a special piece gives no bias", BOMB_PIECE_VALUE, false},
+        {"a colour no longer in play gives no bias", 6, false},
+    };
+    for (const Case& c : cases) {
+        FeederRig rig;
+        rig.feeder.stop();
+        rig.controller.maxPieces = 3;
+        rig.controller.sameColourChance = 101;  // the bias always holds where it applies
+        rig.setFeeder({c.newest});
+        EXPECT_EQ(rig.feeder.fillRow(), 11) << c.name;
+        const std::vector<PiecePtr> pieces = rig.feeder.getNextPiecesList().elements();
+        const int first = pieces[1]->value;
+        if (c.biases) {
+            EXPECT_EQ(first, c.newest) << c.name;
+        }
+        EXPECT_GE(first, 1) << c.name;
+        EXPECT_LE(first, 3) << c.name;
+        for (std::size_t i = 2; i < pieces.size(); ++i) EXPECT_EQ(pieces[i]->value, first) << c.name << " " << i;
+    }
+}
+
 TEST(Feeder, AChanceIsDrawnBeforeTheDrawItIsComparedWith) {
     // The controller's chances come from the game's generator too, so the
     // order of the two draws decides each outcome.
