@@ -7,45 +7,71 @@
 #include "platform/engine.h"
 
 using Args = engine::DriverRegistry::Args;
+using nlohmann::json;
 
-void registerGameDriver(engine::DriverRegistry& registry, GameContext& game) {
-    registry.registerCommand("new-game", "new-game MODE", [&game](const Args& args) -> std::optional<std::string> {
+namespace {
+
+// A state field of the running game: null while no game runs.
+void registerGameState(engine::DriverRegistry& registry, const std::function<GameContext*()>& current,
+                       const char* name, std::function<json(GameContext&)> read) {
+    registry.registerState(name, [current, read = std::move(read)]() -> json {
+        GameContext* game = current();
+        return game ? read(*game) : json(nullptr);
+    });
+}
+
+}  // namespace
+
+void registerGameDriver(engine::DriverRegistry& registry, engine::Engine& engine, GameDriverHooks hooks) {
+    registry.registerCommand("new-game", "new-game MODE", [newGame = hooks.newGame](const Args& args)
+                                                              -> std::optional<std::string> {
         const std::string usage = "usage: new-game MODE (0 classic, 1 Panic, 2 Frenzy)";
         if (args.size() != 1) return usage;
         const auto mode = engine::parseDriverInteger(args[0]);
         if (!mode || *mode < GAME_MODE_TUMBRIX || *mode > GAME_MODE_60S) return usage;
-        game.listenToTouches();
-        game.startNewGame(static_cast<int>(*mode));
-        return std::nullopt;
+        return newGame(static_cast<int>(*mode));
     });
-    registry.registerCommand("seed", "seed N", [&game](const Args& args) -> std::optional<std::string> {
+    registry.registerCommand("seed", "seed N", [&engine](const Args& args) -> std::optional<std::string> {
         const std::string usage = "usage: seed N (a whole number, 0 or more)";
         if (args.size() != 1) return usage;
         const auto seed = engine::parseDriverInteger(args[0]);
         if (!seed || *seed < 0) return usage;
-        game.engine.random().seed(static_cast<std::uint64_t>(*seed));
+        engine.random().seed(static_cast<std::uint64_t>(*seed));
         return std::nullopt;
     });
 
-    LevelContext& levels = game.levels;
-    TumbrixEngine& controller = game.controller;
-    registry.registerState("mode", [&levels] { return nlohmann::json(levels.levelManager.getGameMode()); });
-    registry.registerState("level", [&levels] { return nlohmann::json(levels.levelManager.getCurrentLevelNo()); });
-    registry.registerState("lives", [&levels] { return nlohmann::json(levels.holdings.getLife()); });
-    registry.registerState("score", [&levels] { return nlohmann::json(levels.scoreManager.getScore()); });
-    registry.registerState("points", [&levels] { return nlohmann::json(levels.pointsManager.levelPoints()); });
-    registry.registerState("combo", [&levels] { return nlohmann::json(levels.comboTracker.getComboCount()); });
-    registry.registerState("timeLeft", [&levels]() -> nlohmann::json {
-        if (!levels.levelManager.isIn60sMode()) return nullptr;
-        return levels.timerManager.getRemainingTime();
+    const auto& current = hooks.current;
+    registerGameState(registry, current, "mode", [](GameContext& g) { return json(g.levels.levelManager.getGameMode()); });
+    registerGameState(registry, current, "level",
+                      [](GameContext& g) { return json(g.levels.levelManager.getCurrentLevelNo()); });
+    registerGameState(registry, current, "lives", [](GameContext& g) { return json(g.levels.holdings.getLife()); });
+    registerGameState(registry, current, "score", [](GameContext& g) { return json(g.levels.scoreManager.getScore()); });
+    registerGameState(registry, current, "points",
+                      [](GameContext& g) { return json(g.levels.pointsManager.levelPoints()); });
+    registerGameState(registry, current, "combo",
+                      [](GameContext& g) { return json(g.levels.comboTracker.getComboCount()); });
+    registerGameState(registry, current, "timeLeft", [](GameContext& g) -> json {
+        if (!g.levels.levelManager.isIn60sMode()) return nullptr;
+        return g.levels.timerManager.getRemainingTime();
     });
-    registry.registerState("levelProgress", [&levels, &controller]() -> nlohmann::json {
-        if (levels.levelManager.isIn60sMode()) return nullptr;
-        return controller.getProgress();
+    registerGameState(registry, current, "levelProgress", [](GameContext& g) -> json {
+        if (g.levels.levelManager.isIn60sMode()) return nullptr;
+        return g.controller.getProgress();
     });
-    registry.registerState("countdown", [&controller]() -> nlohmann::json {
-        if (controller.levelUpDelay() <= 0) return nullptr;
-        return controller.levelUpDelay();
+    registerGameState(registry, current, "countdown", [](GameContext& g) -> json {
+        if (g.controller.levelUpDelay() <= 0) return nullptr;
+        return g.controller.levelUpDelay();
     });
-    registry.registerState("gameOver", [&levels] { return nlohmann::json(levels.levelManager.isGameOver()); });
+    registerGameState(registry, current, "gameOver",
+                      [](GameContext& g) { return json(g.levels.levelManager.isGameOver()); });
+}
+
+void registerGameDriver(engine::DriverRegistry& registry, GameContext& game) {
+    registerGameDriver(registry, game.engine,
+                       {.current = [&game] { return &game; },
+                        .newGame = [&game](int mode) -> std::optional<std::string> {
+                            game.listenToTouches();
+                            game.startNewGame(mode);
+                            return std::nullopt;
+                        }});
 }

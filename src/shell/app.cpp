@@ -1,6 +1,7 @@
 #include "shell/app.h"
 
 #include "board/board-driver.h"
+#include "board/game-driver.h"
 #include "board/special-driver.h"
 #include "platform/driver-registry.h"
 #include "shell/datablock.h"
@@ -125,6 +126,21 @@ std::unique_ptr<RunningApp> startApp(AppContext& context) {
                 {"lives", levels.holdings.getLife()},
                 {"gameOver", levels.levelManager.isGameOver()}};
     });
+    // `new-game MODE` takes the player's way into a game of that mode: any
+    // dialog closed, the screen left at once, the game screen opened with a
+    // new game (not a continued one).
+    registerGameDriver(
+        context.driver, context.engine,
+        {.current = [game]() -> GameContext* { return game->exists() ? game->game() : nullptr; },
+         .newGame = [&engine = context.engine](int mode) -> std::optional<std::string> {
+             auto& scenes = engine.scenes();
+             scenes.hideOverlay();
+             const std::string current = scenes.currentSceneName();
+             if (!current.empty()) scenes.removeScene(current);
+             scenes.gotoScene(kGameScene, {.effect = engine::SceneEffect::none,
+                                           .params = GameSceneParams{mode, false}});
+             return std::nullopt;
+         }});
     registerSpecialDriver(context.driver, [game]() { return game->exists() ? game->game() : nullptr; });
     registerBoardDriver(context.driver, context.engine, [game]() -> BoardDriverTarget {
         if (!game->exists()) return {};
