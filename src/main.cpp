@@ -23,6 +23,10 @@
 #include "platform/window-renderer.h"
 #include "shell/app.h"
 
+// Fontconfig keeps its font caches for the life of the process; in a
+// sanitizer build the leak checker would report them at every exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 const char* localeValue() {
