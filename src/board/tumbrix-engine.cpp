@@ -321,7 +321,6 @@ void BoardEngine::pieceDropped(const PiecePtr& piece) {
         TumbrixUtils::deletePiece(piece);
         return;
     }
-    bool landed = false;
     const bool fromTop = piece && piece->isDroppingFromTop;
     if (piece) {
         const CellIndex to = piece->desIndex;
@@ -336,7 +335,6 @@ void BoardEngine::pieceDropped(const PiecePtr& piece) {
             piecesInFlight.remove(piece);
             cell.take(piece);
             piece->isDroppingFromTop = false;
-            landed = true;
         } else {
             piecesInFlight.remove(piece);
             TumbrixUtils::deletePiece(piece);
@@ -362,7 +360,8 @@ void BoardEngine::pieceDropped(const PiecePtr& piece) {
     if (dropPiecesCount <= 0) {
         dropPiecesCount = 0;
         isDroppingPieces = false;
-        if (landed) utils_->effects().playPieceDropSound();
+        // A piece that reached its cell sounds, even one that met a full cell.
+        if (piece) utils_->effects().playPieceDropSound();
         if (delegate) delegate->continueTutorial();
         endOfDrops();
     }

@@ -283,6 +283,39 @@ TEST(Settling, EveryMoveTakesOneHundredMsWhateverItsLength) {
     EXPECT_FALSE(rig.board.isDroppingPieces);
 }
 
+TEST(Settling, APassEndsWithTheDropSoundWhenAPieceArrived) {
+    struct Sounds : BoardEffects {
+        int drops = 0;
+        void playPieceDropSound() override { ++drops; }
+    };
+    struct Case {
+        const char* name;
+        bool pieceToFall;
+        bool landingTakenMeanwhile;  // the falling piece then meets a full cell
+        int sounds;
+    } cases[] = {
+        {"a piece settles", true, false, 1},
+        {"a piece meets a cell filled while it fell", true, true, 1},
+        {"nothing fell", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        BoardRig rig;
+        auto sounds = std::make_shared<Sounds>();
+        rig.utils->setEffects(sounds);
+        std::string board;
+        for (int r = 0; r < BOARD_ROWS; ++r) board += r == 8 && c.pieceToFall ? "5...........\n" : "............\n";
+        rig.setBoard(board);
+        rig.board.dropPieces();
+        if (c.landingTakenMeanwhile) {
+            const PiecePos& at = rig.utils->getPiecePos(10, 0);
+            rig.board.board[10][0].take(rig.utils->createPiece(2, &at, rig.layer.get()));
+        }
+        rig.advance(100 + 2 * engine::kFrameMs);
+        EXPECT_FALSE(rig.board.isDroppingPieces) << c.name;
+        EXPECT_EQ(sounds->drops, c.sounds) << c.name;
+    }
+}
+
 TEST(Settling, AnEmptyBoardClosesNothingAndIsReady) {
     BoardRig rig;
     std::string empty;
