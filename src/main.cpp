@@ -51,6 +51,9 @@ int runHeadless(engine::Engine& engine, engine::DriverRegistry& registry, const 
     auto app = startApp(context);
     engine::HeadlessDriver driver(engine, registry, std::cout, std::cerr);
     const int status = driver.run(options.script == "-" ? std::cin : file);
+    // The script's end is the player quitting: as a closed window, the app is
+    // suspended (a running game is saved) and then exits.
+    engine.app().close();
     app.reset();
     return status;
 }

@@ -1,0 +1,106 @@
+// The scripts in tests/scripts/ played on the built game, as a player would
+// play them: each state line they print is checked, so the flows through the
+// screens and dialogs stay working.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+class DriverScripts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        data_ = std::filesystem::temp_directory_path() /
+                ("prismora-scripts-" + std::to_string(::getpid()) + "-" + test->name());
+        std::filesystem::remove_all(data_);
+    }
+    void TearDown() override { std::filesystem::remove_all(data_); }
+
+    // Runs one script of tests/scripts/ on the documents directory of this
+    // test and answers its state lines.
+    std::vector<json> play(const std::string& script) {
+        // Built by appends: GCC 12 misreports -Wrestrict on a chain of + here.
+        std::string command = "'";
+        command.append(PRISMORA_BUILD_DIR).append("/prismora' --headless --data '").append(data_.string());
+        command.append("' --script '").append(PRISMORA_SOURCE_DIR).append("/tests/scripts/").append(script);
+        command.append("' 2>/dev/null");
+        FILE* pipe = popen(command.c_str(), "r");
+        std::string out;
+        std::array<char, 65536> buf{};
+        while (std::fgets(buf.data(), buf.size(), pipe)) out += buf.data();
+        const int status = pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << script << ": " << out;
+        std::vector<json> states;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) states.push_back(json::parse(line));
+        return states;
+    }
+
+    std::filesystem::path data_;
+};
+
+std::vector<std::string> dialogs(const json& state) { return state["dialogs"].get<std::vector<std::string>>(); }
+
+TEST_F(DriverScripts, MenuToGameAndBack) {
+    const auto s = play("menu-to-game-and-back.txt");
+    ASSERT_EQ(s.size(), 8u);
+    EXPECT_EQ(s[0]["scene"], "scripts.menu");
+    EXPECT_EQ(dialogs(s[1]), std::vector<std::string>{"gameModes"});
+    EXPECT_EQ(s[2]["scene"], "scripts.game-scene");
+    EXPECT_EQ(s[2]["game"]["mode"], 0);
+    EXPECT_EQ(s[2]["lives"], 3);
+    EXPECT_GT(s[3]["score"].get<int>(), 0);  // the feeder swipe pays for each piece
+    EXPECT_EQ(dialogs(s[4]), std::vector<std::string>{"pause"});
+    EXPECT_TRUE(dialogs(s[5]).empty());
+    EXPECT_EQ(dialogs(s[6]), std::vector<std::string>{"pause"});
+    EXPECT_EQ(s[7]["scene"], "scripts.menu");
+    EXPECT_TRUE(s[7]["game"].is_null());
+    EXPECT_TRUE(std::filesystem::exists(data_ / "0game-data.lua"));
+}
+
+TEST_F(DriverScripts, ContinueAfterQuit) {
+    const auto first = play("continue-after-quit.txt");
+    ASSERT_EQ(first.size(), 1u);
+    const int score = first[0]["score"].get<int>();
+    ASSERT_GT(score, 0);
+    // The first run ended in a game: quitting saved it.
+    const auto second = play("continue-after-quit-2.txt");
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(dialogs(second[0]), (std::vector<std::string>{"gameModes", "newGameConfirmation"}));
+    EXPECT_EQ(second[1]["scene"], "scripts.game-scene");
+    EXPECT_EQ(second[1]["mode"], 0);
+    EXPECT_EQ(second[1]["level"], first[0]["level"]);
+    EXPECT_EQ(second[1]["score"], score);
+}
+
+TEST_F(DriverScripts, ModesToGameOver) {
+    const auto s = play("modes-to-game-over.txt");
+    ASSERT_EQ(s.size(), 7u);
+    EXPECT_EQ(s[0]["mode"], 2);
+    EXPECT_EQ(s[0]["timeLeft"], 60);
+    EXPECT_EQ(dialogs(s[1]), std::vector<std::string>{"gameOver"});
+    EXPECT_EQ(s[1]["gameOver"], true);
+    EXPECT_TRUE(dialogs(s[2]).empty());  // Retry: a new Frenzy game
+    EXPECT_EQ(s[2]["gameOver"], false);
+    EXPECT_EQ(s[2]["timeLeft"], 60);
+    EXPECT_EQ(dialogs(s[3]), std::vector<std::string>{"options"});
+    EXPECT_TRUE(dialogs(s[4]).empty());  // the back key closed the options
+    EXPECT_EQ(s[5]["mode"], 1);
+    EXPECT_EQ(s[6]["scene"], "scripts.game-scene");
+    EXPECT_TRUE(dialogs(s[6]).empty());
+}
+
+}  // namespace
