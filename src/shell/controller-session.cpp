@@ -4,9 +4,15 @@
 #include "tvn/timer.h"
 
 StatePlayerRecords::StatePlayerRecords(AppRecords& records, GameData& data) : records_(records), data_(data) {
-    state().showedTutorial = recordFlag(records.state, "showedTutorial", false);
-    auto it = records.state.find("showedGameContextHelp");
-    if (it != records.state.end() && it->is_object()) {
+    reload();
+}
+
+void StatePlayerRecords::reload() {
+    const Record& records = records_.state;
+    state() = PlayerState{};
+    state().showedTutorial = recordFlag(records, "showedTutorial", false);
+    auto it = records.find("showedGameContextHelp");
+    if (it != records.end() && it->is_object()) {
         for (auto& [mode, shown] : it->items())
             if (shown.is_boolean()) state().showedGameContextHelp[mode] = shown.get<bool>();
     }
@@ -49,6 +55,9 @@ void ControllerSession::init(const std::shared_ptr<engine::Group>& sceneGroup,
                              GameBoardView& view, int mode) {
     extras_.reset();
     game_.reset();
+    // The session is made before the app loads `state`: take the flags as
+    // they stand now.
+    records_.reload();
     GameContextPorts ports;
     ports.levels.holdings = &ctx_.holdings;
     ports.levels.energy = &ctx_.energy;

@@ -18,6 +18,8 @@
 class StatePlayerRecords : public PlayerRecords {
 public:
     StatePlayerRecords(AppRecords& records, GameData& data);
+    // Takes the flags from the app's `state` record again.
+    void reload();
     void saveState() override;
     void saveAudit() override;
 

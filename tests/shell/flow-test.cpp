@@ -195,3 +195,23 @@ TEST_F(Flow, APlayedFrenzyLevelEndsInTheReplayDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Flow, TheSavedTutorialAndHelpFlagsHoldInTheNextRun) {
+    std::ofstream(dir / "state-data.lua")
+        << R"({"showedWelcome": true, "showedTutorial": true, "showedGameContextHelp": {"1": true}})";
+    restart();
+    startToMenu();
+    startGame("panic");
+    eng->advance(1000);
+    // Neither the tutorial's board nor the mode's help comes again.
+    EXPECT_FALSE(controller->game()->controller.isShowingTutorial());
+    for (const auto& line : eng->log().lines()) EXPECT_EQ(line.find("help"), std::string::npos) << line;
+    auto state = app->gameData().loadState();
+    ASSERT_TRUE(state);
+    EXPECT_EQ((*state)["showedTutorial"], true);
+    EXPECT_EQ((*state)["showedGameContextHelp"], Record({{"1", true}}));
+}
+
+}  // namespace
