@@ -40,6 +40,11 @@ void PanicEvent::destroy() {
     group_.reset();
 }
 
+void PanicEvent::setImageMakers(PanicEventServices::ImageMaker gameImage, PanicEventServices::StripMaker stripSprite) {
+    services_.gameImage = std::move(gameImage);
+    services_.stripSprite = std::move(stripSprite);
+}
+
 void PanicEvent::buildGroup() {
     destroy();
     group_ = engine::Group::create();

@@ -48,11 +48,12 @@ struct PanicEventServices {
     // The visible content area.
     double visibleWidth = 480;
     double visibleHeight = 320;
-    std::function<std::shared_ptr<engine::DisplayObject>(std::string_view frame)> gameImage;
+    using ImageMaker = std::function<std::shared_ptr<engine::DisplayObject>(std::string_view frame)>;
     // A looping sprite of a strip image of equal frames.
-    std::function<std::shared_ptr<engine::DisplayObject>(const std::string& stripPath,
-                                                         const engine::SpriteSequence& sequence)>
-        stripSprite;
+    using StripMaker = std::function<std::shared_ptr<engine::DisplayObject>(const std::string& stripPath,
+                                                                            const engine::SpriteSequence& sequence)>;
+    ImageMaker gameImage;
+    StripMaker stripSprite;
     std::function<void(PanicSound)> playSound;
 };
 
@@ -87,6 +88,9 @@ public:
     virtual void resume();
     // Removes every display object of the event.
     void destroy();
+    // The art of the screen the event draws on, for the creatures built from
+    // now on (the controller exists before its screen's sheets are at hand).
+    void setImageMakers(PanicEventServices::ImageMaker gameImage, PanicEventServices::StripMaker stripSprite);
 
     bool isRunning() const { return running_; }
     int activateTime() const { return activateTime_; }

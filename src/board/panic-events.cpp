@@ -10,6 +10,15 @@ PanicEvents::~PanicEvents() {
     if (services_.timers) services_.timers->cancel(pendingStorm_);
 }
 
+void PanicEvents::setImageMakers(const PanicEventServices::ImageMaker& gameImage,
+                                 const PanicEventServices::StripMaker& stripSprite) {
+    services_.gameImage = gameImage;
+    services_.stripSprite = stripSprite;
+    for (PanicEvent* event : {static_cast<PanicEvent*>(&speedDemon_), static_cast<PanicEvent*>(&blockStorm_),
+                              static_cast<PanicEvent*>(&virus_)})
+        event->setImageMakers(gameImage, stripSprite);
+}
+
 void PanicEvents::rowPushed(int level) {
     const bool virusBefore = isVirusRunning();
     if (!hasNPC() && services_.random) begin(rollPanicEvent(level, *services_.random));

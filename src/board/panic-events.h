@@ -63,6 +63,9 @@ public:
     bool isVirusRunning() const { return active_ == PanicEventKind::virus; }
     // The running event object, or null.
     PanicEvent* running();
+    // The art every event draws its creature with from its next start.
+    void setImageMakers(const PanicEventServices::ImageMaker& gameImage,
+                        const PanicEventServices::StripMaker& stripSprite);
 
     // PanicEventObserver
     void blockStormStarted() override;
