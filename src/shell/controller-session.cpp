@@ -1,6 +1,8 @@
 #include "shell/controller-session.h"
 
 #include "platform/engine.h"
+#include "shell/datablock.h"
+#include "shell/game-effects.h"
 #include "tvn/timer.h"
 
 StatePlayerRecords::StatePlayerRecords(AppRecords& records, GameData& data) : records_(records), data_(data) {
@@ -68,8 +70,14 @@ void ControllerSession::init(const std::shared_ptr<engine::Group>& sceneGroup,
     ports.gameSheet = ctx_.sheets.sheet("game");
     ports.layout = ctx_.layout;
     game_ = std::make_unique<GameContext>(ctx_.engine, ctx_.timers, ports);
-    extras_ = std::make_unique<BoardExtras>(game_->controller);
+    // The special pieces' sprites go onto the effects layer; the nuclear
+    // bomb's shake reaches the screen through the level manager.
+    auto effects = std::make_shared<GameEffects>(ctx_.datablock, [this] {
+        if (game_) game_->levels.levelManager.shakeScreen();
+    });
+    extras_ = std::make_unique<BoardExtras>(game_->controller, std::move(effects));
     auto& controller = game_->controller;
+    givePanicEventsArt(controller.panicEvents(), ctx_.datablock);
     controller.setSavedGameStore(&store_);
     controller.setSceneGroup(sceneGroup);
     controller.init(gameGroup, effectsGroup);

@@ -152,7 +152,11 @@ void MenuScene::createFallingPieces() {
     if (piecesGroup_) pieces_.start(*piecesGroup_);
 }
 
-void MenuScene::stopFallingPieces() { pieces_.stop(); }
+void MenuScene::stopFallingPieces() {
+    pieces_.stop();
+    // The menu started the world at create, whether or not pieces fell.
+    ctx_.physics.stop();
+}
 
 void MenuScene::gameModeSelected(int mode, bool resume) {
     // Removing the menu destroys this scene: keep what the rest needs.

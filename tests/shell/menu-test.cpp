@@ -52,6 +52,14 @@ TEST_F(MenuVisits, FirstRunOpensTheWelcomePackWithoutAnAdAndPiecesOnlyWhenItIsDo
     EXPECT_TRUE(menuScene()->fallingPieces().isStarted());
 }
 
+TEST_F(MenuVisits, LeavingTheMenuBeforeThePiecesStartedStillStopsItsWorld) {
+    startToMenu();
+    ASSERT_FALSE(menuScene()->fallingPieces().isStarted());
+    EXPECT_TRUE(app->physics().isRunning());
+    eng->scenes().removeScene("scripts.menu");
+    EXPECT_FALSE(app->physics().isRunning());
+}
+
 TEST_F(MenuVisits, LaterVisitsGiveTheDailyBonusOrTheRatingPromptOrThePieces) {
     std::ofstream(dir / "state-data.lua") << R"({"showedWelcome": true})";
     const struct {

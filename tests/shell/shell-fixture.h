@@ -93,6 +93,7 @@ protected:
         engine::EngineConfig config = appEngineConfig(device);
         config.documentsDir = dir;
         config.cachesDir = dir / "caches";
+        if (!resourceDir.empty()) config.resourceDir = resourceDir;
         eng = std::make_unique<engine::Engine>(config);
         eng->log().capture(true);
         eng->log().setSink([](std::string_view) {});
@@ -151,6 +152,8 @@ protected:
     bool backKey() { return eng->app().key({"back", engine::KeyPhase::up}); }
 
     std::filesystem::path dir;
+    // The art's folder for the runs made after it is set (none: no art).
+    std::filesystem::path resourceDir;
     Calls calls;
     RecordingSession* session = nullptr;
     std::unique_ptr<engine::Engine> eng;
