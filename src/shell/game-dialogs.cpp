@@ -2,6 +2,7 @@
 
 #include "levels/level-manager.h"
 #include "platform/engine.h"
+#include "platform/image-sheet.h"
 #include "platform/rich-text.h"
 #include "platform/text.h"
 #include "platform/widget-check-box.h"
@@ -13,6 +14,14 @@ namespace {
 double bottomY(const DialogRecord& d) { return d.boardHeight() / 2 - 30; }
 double leftX(const DialogRecord& d) { return -d.boardWidth() / 2 + 70; }
 double rightX(const DialogRecord& d) { return d.boardWidth() / 2 - 70; }
+
+// A button's width in content units, from its frame: the word buttons differ
+// in size between languages, so buttons placed by an edge are placed by it.
+double frameWidth(DialogHandler& h, const std::string& sheetKey, std::string_view frame) {
+    auto sheet = h.context().sheets.sheet(sheetKey);
+    const engine::SheetFrame* f = sheet ? sheet->frame(frame) : nullptr;
+    return f ? f->contentWidth() : 0;
+}
 
 std::string lookup(DialogHandler& h, std::string_view english) { return h.context().text.lookup(english); }
 
@@ -286,10 +295,13 @@ DialogPtr createNewGameConfirmationDialog(DialogHandler& h, const ModalRecordPtr
             if (callback) callback(resume);
         };
     };
-    h.addButton(*dialog, "continue", "localized", "dialog/CONTINUE_BUTTON", -dialog->boardWidth() / 2 + 60,
-                bottomY(*dialog), answerWith(true));
-    h.addButton(*dialog, "newGame", "localized", "dialog/NEW_GAME_BUTTON", dialog->boardWidth() / 2 - 20 - 40,
-                bottomY(*dialog), answerWith(false));
+    // Continue starts at the board's left edge, New Game ends 20 units inside its right edge.
+    const double continueX = -dialog->boardWidth() / 2 + frameWidth(h, "localized", "dialog/CONTINUE_BUTTON") / 2;
+    const double newGameX = dialog->boardWidth() / 2 - 20 - frameWidth(h, "localized", "dialog/NEW_GAME_BUTTON") / 2;
+    h.addButton(*dialog, "continue", "localized", "dialog/CONTINUE_BUTTON", continueX, bottomY(*dialog),
+                answerWith(true));
+    h.addButton(*dialog, "newGame", "localized", "dialog/NEW_GAME_BUTTON", newGameX, bottomY(*dialog),
+                answerWith(false));
     return dialog;
 }
 

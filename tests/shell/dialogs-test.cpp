@@ -1,3 +1,4 @@
+#include "art/sheet-library.h"
 #include "shell-fixture.h"
 #include "shell/game-dialogs.h"
 
@@ -113,6 +114,30 @@ TEST_F(Dialogs, ASavedGameIsOfferedAndContinuedWithoutAnEnergyCheck) {
     ASSERT_TRUE(app->press("frenzy"));
     ASSERT_TRUE(app->press("continue"));
     EXPECT_EQ(chosen, (std::vector<std::pair<int, bool>>{{2, true}}));
+}
+
+TEST_F(Dialogs, TheConfirmationsButtonsSitInsideTheBoardByTheirWidths) {
+    resourceDir = art::builtAssetsRoot();  // the real frames, with their sizes
+    makeApp();
+    startToMenu();
+    app->gameData().saveGame(0, {{"isGameOver", false}}, {}, {}, {});
+    openDialog("gameModes");
+    ASSERT_TRUE(app->press("tumbrix"));
+    eng->advance(400);
+    auto top = app->dialogHandler().getTopDialog();
+    ASSERT_EQ(top->kind, "newGameConfirmation");
+    const auto board = top->board->contentBounds();
+    ASSERT_TRUE(board);
+    std::vector<engine::Bounds> buttons;
+    for (const auto& child : top->group->children()) {
+        if (child == top->closeBtn || !std::dynamic_pointer_cast<engine::Button>(child)) continue;
+        buttons.push_back(*child->contentBounds());
+    }
+    ASSERT_EQ(buttons.size(), 2u);
+    // Continue starts at the board's left edge; New Game, wider than Continue
+    // in English, ends 20 units inside the right edge instead of past it.
+    EXPECT_NEAR(buttons[0].xMin, board->xMin, 0.5);
+    EXPECT_NEAR(buttons[1].xMax, board->xMax - 20, 0.5);
 }
 
 TEST_F(Dialogs, NewGameInFrenzyWithoutEnergyShowsNoEnergy) {
