@@ -56,7 +56,9 @@ void MenuScene::create(const engine::SceneEvent&) {
     };
     actions_["globe"] = openLanguages;
     globe_->addTouchListener([this, openLanguages](const engine::TouchEvent& e) {
-        if (e.phase == engine::TouchPhase::ended) ctx_.tvn.newButtonCallback([openLanguages](const auto&) {
+        // Like every button, the globe is silent until the menu is on.
+        if (e.phase != engine::TouchPhase::ended || notReady_) return true;
+        ctx_.tvn.newButtonCallback([openLanguages](const auto&) {
             openLanguages();
             return true;
         })(e);

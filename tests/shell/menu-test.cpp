@@ -148,6 +148,43 @@ TEST_F(Menu, ButtonsDoNothingBeforeTheMenuIsOn) {
     EXPECT_EQ(dialogs(), std::vector<std::string>{"gameModes"});
 }
 
+// Counts the button sounds.
+class CountingSound : public SoundOptions {
+public:
+    explicit CountingSound(int& count) : count_(count) {}
+    void playButtonSound() override { ++count_; }
+
+private:
+    int& count_;
+};
+
+TEST_F(Menu, TheGlobeIsSilentBeforeTheMenuIsOn) {
+    int sounds = 0;
+    app->setSoundOptions(std::make_unique<CountingSound>(sounds));
+    startToMenu();
+    startGame("tumbrix");
+    gameScene()->press("pause");
+    eng->advance(400);
+    app->press("menu");
+    eng->advance(500);  // the new menu is loaded but not on screen yet
+    ASSERT_FALSE(menuScene()->isReady());
+    const auto& content = eng->content();
+    const double x = content.centerX() + content.viewableWidth() / 2 - 40;
+    const double y = content.centerY();
+    auto tapGlobe = [&] {
+        eng->touch().dispatch(engine::TouchPhase::began, x, y);
+        eng->touch().dispatch(engine::TouchPhase::ended, x, y);
+    };
+    sounds = 0;
+    tapGlobe();
+    EXPECT_EQ(sounds, 0);
+    EXPECT_EQ(app->overlayState(), nullptr);
+    eng->advance(2000);
+    ASSERT_TRUE(menuScene()->isReady());
+    tapGlobe();
+    EXPECT_EQ(sounds, 1);
+}
+
 TEST_F(Menu, ButtonsLogTheirEventsAndOpenTheirPages) {
     std::vector<std::string> opened;
     startToMenu();
