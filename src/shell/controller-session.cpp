@@ -1,5 +1,6 @@
 #include "shell/controller-session.h"
 
+#include "board/tumbrix-utils.h"
 #include "platform/engine.h"
 #include "shell/datablock.h"
 #include "shell/game-effects.h"
@@ -78,6 +79,8 @@ void ControllerSession::init(const std::shared_ptr<engine::Group>& sceneGroup,
     extras_ = std::make_unique<BoardExtras>(game_->controller, std::move(effects));
     auto& controller = game_->controller;
     givePanicEventsArt(controller.panicEvents(), ctx_.datablock);
+    // The lock-break and attention sprites go into the board's piece group.
+    controller.boardEngine().utils().setEffects(std::make_shared<GameBoardEffects>(ctx_.datablock));
     controller.setSavedGameStore(&store_);
     controller.setSceneGroup(sceneGroup);
     controller.init(gameGroup, effectsGroup);

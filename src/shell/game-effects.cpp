@@ -26,6 +26,14 @@ void GameEffects::shakeScreen() {
     if (shake_) shake_();
 }
 
+std::shared_ptr<engine::Sprite> GameBoardEffects::createDestroyLockAnim(int level) {
+    return datablock_.createDestroyLockAnim(level);
+}
+
+std::shared_ptr<engine::Sprite> GameBoardEffects::createAttentionEffectAnim() {
+    return datablock_.createAttentionEffectAnim();
+}
+
 void givePanicEventsArt(PanicEvents& events, Datablock& datablock) {
     datablock.loadGameAssets();
     // The sheet the creatures are drawn from stays theirs even if the

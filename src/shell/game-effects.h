@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "board/board-effects.h"
 #include "board/special-pieces.h"
 
 class Datablock;
@@ -31,6 +32,22 @@ public:
 private:
     const Datablock& datablock_;
     std::function<void()> shake_;
+};
+
+// The board's own sprites on the game screen: the lock-break animation of the
+// lock a key opens and the attention flash of a piece dropped from above or
+// frozen by the Virus, both from the datablock's strips (the board places
+// them in its piece group, plays them once and removes them). No audio and
+// no particle effects in this build: those requests change nothing.
+class GameBoardEffects : public BoardEffects {
+public:
+    explicit GameBoardEffects(const Datablock& datablock) : datablock_(datablock) {}
+
+    std::shared_ptr<engine::Sprite> createDestroyLockAnim(int level) override;
+    std::shared_ptr<engine::Sprite> createAttentionEffectAnim() override;
+
+private:
+    const Datablock& datablock_;
 };
 
 // The Panic events draw from the game sheet (loaded here when not held) and

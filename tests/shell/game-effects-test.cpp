@@ -186,6 +186,112 @@ TEST_F(GameEffectsTest, LeavingTheScreenMidEffectLeavesNothingBehind) {
     EXPECT_FALSE(board().isBoardLocked());
 }
 
+constexpr const char* kLockGold = "images/effects/destroy-lock-gold.png";
+constexpr const char* kLockBronze = "images/effects/destroy-lock-bronze.png";
+constexpr const char* kAttention = "images/effects/attention-effect.png";
+
+TEST_F(GameEffectsTest, KeyBreaksEachLockWithItsOwnMetalOnThePieceLayerForOnePass) {
+    ASSERT_NO_FATAL_FAILURE(play("tumbrix"));
+    place(10, 5, 1);
+    place(9, 8, 2);
+    board().board[10][5].piece->lock(layer(2), false, false, true);
+    board().board[9][8].piece->lock(layer(2), true, false, false);
+    ASSERT_TRUE(board().board[10][5].isGoldLocked());
+    ASSERT_TRUE(board().board[9][8].isBronzeLocked());
+    fire(10, 1, GOLD_KEY_PIECE_VALUE);
+
+    const Sprites gold = spritesOf(layer(2), kLockGold);
+    const Sprites bronze = spritesOf(layer(2), kLockBronze);
+    ASSERT_EQ(gold.size(), 1u);
+    ASSERT_EQ(bronze.size(), 1u);
+    EXPECT_TRUE(spritesOf(layer(3), kLockGold).empty());
+    EXPECT_FALSE(board().board[10][5].isLocked());
+    EXPECT_FALSE(board().board[9][8].isLocked());
+    const PiecePos& goldAt = board().utils().getPiecePos(10, 5);
+    const PiecePos& bronzeAt = board().utils().getPiecePos(9, 8);
+    EXPECT_DOUBLE_EQ(gold.front()->x, goldAt.x);
+    EXPECT_DOUBLE_EQ(gold.front()->y, goldAt.y);
+    EXPECT_DOUBLE_EQ(bronze.front()->x, bronzeAt.x);
+    EXPECT_DOUBLE_EQ(bronze.front()->y, bronzeAt.y);
+    for (const auto& sprite : {gold.front(), bronze.front()}) {
+        EXPECT_EQ(sprite->sequence(), "noLoop");
+        EXPECT_TRUE(sprite->isPlaying());
+        EXPECT_DOUBLE_EQ(sprite->xScale, 0.8);
+        EXPECT_DOUBLE_EQ(sprite->yScale, 0.8);
+    }
+    eng->advance(400);
+    EXPECT_FALSE(gold.front()->isRemoved());
+    eng->advance(200);
+    EXPECT_TRUE(gold.front()->isRemoved());
+    EXPECT_TRUE(bronze.front()->isRemoved());
+    EXPECT_TRUE(spritesOf(layer(2), kLockGold).empty());
+    EXPECT_TRUE(spritesOf(layer(2), kLockBronze).empty());
+}
+
+// Steps until a sprite of the strip is on the group; null after the steps.
+std::shared_ptr<engine::Sprite> waitForSprite(engine::Engine& engine, const engine::Group& group,
+                                              const std::string& strip, int steps) {
+    for (int i = 0; i < steps; ++i) {
+        const Sprites found = spritesOf(group, strip);
+        if (!found.empty()) return found.front();
+        engine.step();
+    }
+    return nullptr;
+}
+
+TEST_F(GameEffectsTest, PieceDroppedFromAboveFlashesWhereItLandsOnlyWhenItAsksForAttention) {
+    ASSERT_NO_FATAL_FAILURE(play("tumbrix"));
+    ASSERT_TRUE(board().dropNewPiece(3, false));
+    for (int i = 0; i < 240 && board().droppingPiecesFromTopCount > 0; ++i) eng->step();
+    ASSERT_EQ(board().droppingPiecesFromTopCount, 0);
+    EXPECT_TRUE(spritesOf(layer(2), kAttention).empty());
+
+    ASSERT_TRUE(board().dropNewPiece(6, true));
+    const auto flash = waitForSprite(*eng, layer(2), kAttention, 240);
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(board().droppingPiecesFromTopCount, 0);
+    EXPECT_TRUE(spritesOf(layer(3), kAttention).empty());
+    EXPECT_EQ(flash->sequence(), "noLoop");
+    EXPECT_TRUE(flash->isPlaying());
+    EXPECT_DOUBLE_EQ(flash->x, board().utils().getPiecePos(0, 6).x);
+    eng->advance(400);
+    EXPECT_FALSE(flash->isRemoved());
+    eng->advance(200);
+    EXPECT_TRUE(flash->isRemoved());
+    EXPECT_TRUE(spritesOf(layer(2), kAttention).empty());
+}
+
+TEST_F(GameEffectsTest, LeavingTheScreenMidLockBreakAndFlashLeavesNoBoardSprite) {
+    ASSERT_NO_FATAL_FAILURE(play("tumbrix"));
+    place(10, 5, 1);
+    board().board[10][5].piece->lock(layer(2), false, false, true);
+    ASSERT_TRUE(board().dropNewPiece(6, true));
+    const auto flash = waitForSprite(*eng, layer(2), kAttention, 240);
+    ASSERT_NE(flash, nullptr);
+    fire(10, 1, GOLD_KEY_PIECE_VALUE);
+    const Sprites gold = spritesOf(layer(2), kLockGold);
+    ASSERT_EQ(gold.size(), 1u);
+    ASSERT_FALSE(flash->isRemoved());
+    auto pieces = gameScene()->layer(2);
+
+    // Paused, then off to the menu while both still play.
+    ASSERT_TRUE(app->press("pause"));
+    eng->advance(400);
+    ASSERT_FALSE(gold.front()->isRemoved());
+    ASSERT_FALSE(flash->isRemoved());
+    ASSERT_TRUE(app->press("menu"));
+    eng->advance(2100);
+    ASSERT_EQ(eng->scenes().currentSceneName(), "scripts.menu");
+    EXPECT_TRUE(gold.front()->isRemoved());
+    EXPECT_TRUE(flash->isRemoved());
+    EXPECT_TRUE(spritesOf(*pieces, kLockGold).empty());
+    EXPECT_TRUE(spritesOf(*pieces, kAttention).empty());
+    eng->advance(2000);
+    ASSERT_NO_FATAL_FAILURE(play("tumbrix"));
+    EXPECT_TRUE(spritesOf(layer(2), kLockGold).empty());
+    EXPECT_TRUE(spritesOf(layer(2), kAttention).empty());
+}
+
 // The creature's images are the game sheet's named frames.
 int framesNamed(const engine::Group& group, const Datablock& datablock, std::initializer_list<const char*> names) {
     int found = 0;
