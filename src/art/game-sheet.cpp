@@ -15,9 +15,9 @@ constexpr int kPieceSize = 34;
 // Lock overlays are drawn at scale 1 over a piece at 0.75.
 constexpr int kLockSize = 26;
 
-std::vector<FrameSpec> buildGameFrames()
+std::vector<FrameEntry> buildGameFrames()
 {
-    std::vector<FrameSpec> frames;
+    std::vector<FrameEntry> frames;
     const auto add = [&frames](std::string name, int w, int h, bool trimmed = false) {
         frames.push_back({std::move(name), w, h, trimmed});
     };
@@ -74,7 +74,7 @@ std::vector<FrameSpec> buildGameFrames()
     add("BUG_MOUTH", 24, 12);
 
     std::sort(frames.begin(), frames.end(),
-              [](const FrameSpec& a, const FrameSpec& b) { return frameNameLess(a.name, b.name); });
+              [](const FrameEntry& a, const FrameEntry& b) { return frameNameLess(a.name, b.name); });
     return frames;
 }
 
@@ -111,9 +111,9 @@ const std::vector<std::string>& singleLookSpecialFrames()
     return names;
 }
 
-const std::vector<FrameSpec>& gameSheetFrames()
+const std::vector<FrameEntry>& gameSheetFrames()
 {
-    static const std::vector<FrameSpec> frames = buildGameFrames();
+    static const std::vector<FrameEntry> frames = buildGameFrames();
     return frames;
 }
 

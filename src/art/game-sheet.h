@@ -27,6 +27,6 @@ const std::vector<std::string>& collectibleSpecialFrames();
 const std::vector<std::string>& singleLookSpecialFrames();
 
 // All 139 frames of the game sheet with their sizes, in frame order.
-const std::vector<FrameSpec>& gameSheetFrames();
+const std::vector<FrameEntry>& gameSheetFrames();
 
 }  // namespace art

@@ -11,14 +11,14 @@ namespace art {
 
 namespace {
 
-void sortFrames(std::vector<FrameSpec>& frames)
+void sortFrames(std::vector<FrameEntry>& frames)
 {
     std::sort(frames.begin(), frames.end(),
-              [](const FrameSpec& a, const FrameSpec& b) { return frameNameLess(a.name, b.name); });
+              [](const FrameEntry& a, const FrameEntry& b) { return frameNameLess(a.name, b.name); });
 }
 
 // Adds the frames of one size, each name also with a suffixed twin when given.
-void addFrames(std::vector<FrameSpec>& frames, std::initializer_list<const char*> names, int w, int h,
+void addFrames(std::vector<FrameEntry>& frames, std::initializer_list<const char*> names, int w, int h,
                const char* twin = nullptr, bool trimmed = false)
 {
     for (const char* name : names) {
@@ -28,9 +28,9 @@ void addFrames(std::vector<FrameSpec>& frames, std::initializer_list<const char*
     }
 }
 
-SheetSpec makeSheet(std::string key, std::string imagePath, int w, int h, std::vector<FrameSpec> frames)
+SheetEntry makeSheet(std::string key, std::string imagePath, int w, int h, std::vector<FrameEntry> frames)
 {
-    SheetSpec sheet;
+    SheetEntry sheet;
     sheet.key = std::move(key);
     sheet.modulePath = imagePath.substr(0, imagePath.size() - 4);
     std::replace(sheet.modulePath.begin(), sheet.modulePath.end(), '/', '.');
@@ -42,9 +42,9 @@ SheetSpec makeSheet(std::string key, std::string imagePath, int w, int h, std::v
     return sheet;
 }
 
-SheetSpec dialogSheet()
+SheetEntry dialogSheet()
 {
-    std::vector<FrameSpec> f;
+    std::vector<FrameEntry> f;
     addFrames(f, {"DIALOG_BOARD"}, 314, 196);
     addFrames(f, {"CLOSE_BUTTON"}, 33, 33, "_PRESSED");
     addFrames(f, {"CHECKED", "UNCHECKED"}, 51, 50);
@@ -61,9 +61,9 @@ SheetSpec dialogSheet()
     return makeSheet("dialog", "images/dialog/dialog-assets.png", 512, 512, std::move(f));
 }
 
-SheetSpec commonSheet()
+SheetEntry commonSheet()
 {
-    std::vector<FrameSpec> f;
+    std::vector<FrameEntry> f;
     addFrames(f, {"ENERGY_MENU", "STAR_RANK_MENU"}, 89, 23);
     addFrames(f, {"TIME_ENERGY", "POWERUPS_BAR"}, 63, 25);
     addFrames(f, {"LIVES_BAR"}, 63, 24);
@@ -71,17 +71,17 @@ SheetSpec commonSheet()
     return makeSheet("common", "images/game/common-assets.png", 128, 256, std::move(f));
 }
 
-SheetSpec helpSheet()
+SheetEntry helpSheet()
 {
-    std::vector<FrameSpec> f;
+    std::vector<FrameEntry> f;
     addFrames(f, {"HELP_BOARD"}, 384, 256);
     addFrames(f, {"CLOSE_BUTTON"}, 33, 33, "_PRESSED");
     return makeSheet("help", "images/help/help-assets.png", 512, 256, std::move(f));
 }
 
-SheetSpec wheelSheet()
+SheetEntry wheelSheet()
 {
-    std::vector<FrameSpec> f;
+    std::vector<FrameEntry> f;
     addFrames(f, {"Needle"}, 91, 35, nullptr, true);
     addFrames(f, {"_1_STAR", "_2_STARS", "_5_STARS", "_1_LIFE", "_2_LIVES", "ENERGY", "RESTART"}, 128, 128,
               nullptr, true);
@@ -92,9 +92,9 @@ const char* const kMenuButtons[] = {"OPTIONS_TEXT",       "CREDITS_TEXT",    "MO
                                     "LEADER_BOARD_BUTTON", "ACHIEVEMENT_BUTTON", "FACEBOOK_BUTTON",
                                     "TWITTER_BUTTON"};
 
-SheetSpec menuSheet()
+SheetEntry menuSheet()
 {
-    std::vector<FrameSpec> f;
+    std::vector<FrameEntry> f;
     addFrames(f, {"name-game"}, 403, 89, nullptr, true);
     addFrames(f, {"STORE_TEXT"}, 177, 38, nullptr, true);
     addFrames(f, {"CHANGE-LANGUAGE-BACKGROUND"}, 50, 50, nullptr, true);
@@ -104,7 +104,7 @@ SheetSpec menuSheet()
                   "GEM6", "GEM7", "GEM8", "GEM9"},
               32, 32, nullptr, true);
     addFrames(f, {"GEM5", "LIGHT_BLUE"}, 32, 32);
-    SheetSpec sheet = makeSheet("menu", "images/menu/menu-assets.png", 512, 256, std::move(f));
+    SheetEntry sheet = makeSheet("menu", "images/menu/menu-assets.png", 512, 256, std::move(f));
     for (const char* name : kMenuButtons) {
         sheet.sourceOverrides.push_back({2, name, 66, 65});
         sheet.sourceOverrides.push_back({4, name, 132, 129});
@@ -117,9 +117,9 @@ SheetSpec menuSheet()
     return sheet;
 }
 
-SheetSpec shopTabsSheet()
+SheetEntry shopTabsSheet()
 {
-    std::vector<FrameSpec> f;
+    std::vector<FrameEntry> f;
     addFrames(f, {"POWERUPS_SHOP_BAR", "ENERGY_SHOP_BAR", "EXTRA_LIVES_SHOP_BAR"}, 52, 46, "_ON");
     addFrames(f, {"SHOP_BAR_PEICE_1"}, 74, 31);
     addFrames(f, {"SHOP_BAR_PEICE_2"}, 92, 31);
@@ -127,9 +127,9 @@ SheetSpec shopTabsSheet()
     return makeSheet("shop-tabs", "images/shop/shop-assets-2.png", 128, 256, std::move(f));
 }
 
-SheetSpec shopSheet()
+SheetEntry shopSheet()
 {
-    std::vector<FrameSpec> f;
+    std::vector<FrameEntry> f;
     addFrames(f, {"BOMB", "NUCLEAR_BOMB", "COLOR_MIX", "X_EXPLOSION", "Y_EXPLOSION", "LEFT_BLOWING",
                   "RIGHT_BLOWING", "SLOW_DOWN", "STOP", "BACKWARD", "RE_ARRANGE", "LIGHTNING_BOMB"},
               88, 88, nullptr, true);
@@ -139,7 +139,7 @@ SheetSpec shopSheet()
     addFrames(f, {"FRENZY_SHOP_MODE", "FACEBOOK_SHOP", "LIKE_FACEBOOK", "RATING_SHOP", "TWITTER_SHOP"}, 87, 87,
               nullptr, true);
     addFrames(f, {"STAR"}, 12, 12, nullptr, true);
-    SheetSpec sheet = makeSheet("shop", "images/shop/shop-assets.png", 512, 512, std::move(f));
+    SheetEntry sheet = makeSheet("shop", "images/shop/shop-assets.png", 512, 512, std::move(f));
     sheet.alwaysWriteSource = true;
     sheet.sourceOverrides.push_back({2, "STAR", 23, 23});
     sheet.sourceOverrides.push_back({4, "STAR", 46, 46});
@@ -164,10 +164,10 @@ const WordSizes kWordButtons[] = {
      {{{159, 40}, {65, 37}, {121, 40}, {119, 40}, {95, 40}, {93, 37}, {98, 37}, {66, 37}}}},
 };
 
-SheetSpec localizedSheet(std::size_t language)
+SheetEntry localizedSheet(std::size_t language)
 {
     const std::string& code = localizedFileCodes()[language];
-    std::vector<FrameSpec> f;
+    std::vector<FrameEntry> f;
     for (const WordSizes& word : kWordButtons) {
         const auto [w, h] = word.bySize[language];
         addFrames(f, {word.frame}, w, h, "_PRESSED");
@@ -182,9 +182,9 @@ SheetSpec localizedSheet(std::size_t language)
     return makeSheet("localized-" + code, "images/localized/" + code + ".png", 512, 512, std::move(f));
 }
 
-SheetSpec gameSheet()
+SheetEntry gameSheet()
 {
-    SheetSpec sheet;
+    SheetEntry sheet;
     sheet.key = "game";
     sheet.imagePath = "images/game/game-assets.png";
     sheet.modulePath = "images.game.game-assets";
@@ -192,23 +192,23 @@ SheetSpec gameSheet()
     return sheet;
 }
 
-std::vector<SheetSpec> buildCatalogue()
+std::vector<SheetEntry> buildCatalogue()
 {
-    std::vector<SheetSpec> sheets = {dialogSheet(), commonSheet(), helpSheet(),    wheelSheet(),
+    std::vector<SheetEntry> sheets = {dialogSheet(), commonSheet(), helpSheet(),    wheelSheet(),
                                      menuSheet(),   shopTabsSheet(), shopSheet(), gameSheet()};
     for (std::size_t i = 0; i < localizedFileCodes().size(); ++i)
         sheets.push_back(localizedSheet(i));
     return sheets;
 }
 
-StripSpec strip(std::string path, int fw, int fh, int columns, int rows, int count, int cw, int ch)
+StripEntry strip(std::string path, int fw, int fh, int columns, int rows, int count, int cw, int ch)
 {
     return {std::move(path), fw, fh, columns, rows, count, cw, ch};
 }
 
-std::vector<StripSpec> buildStrips()
+std::vector<StripEntry> buildStrips()
 {
-    std::vector<StripSpec> strips = {
+    std::vector<StripEntry> strips = {
         strip("images/effects/attention-effect.png", 64, 64, 4, 2, 8, 256, 128),
         strip("images/effects/live-piece-animation.png", 64, 64, 4, 4, 16, 256, 256),
         strip("images/effects/stop-effect.png", 32, 32, 4, 2, 8, 128, 64),
@@ -261,31 +261,31 @@ const Record* findBy(const std::vector<Record>& records, std::string Record::*fi
 
 }  // namespace
 
-const FrameSpec* SheetSpec::findFrame(std::string_view name) const
+const FrameEntry* SheetEntry::findFrame(std::string_view name) const
 {
-    return findBy(frames, &FrameSpec::name, name);
+    return findBy(frames, &FrameEntry::name, name);
 }
 
-const std::vector<SheetSpec>& sheetCatalogue()
+const std::vector<SheetEntry>& sheetCatalogue()
 {
-    static const std::vector<SheetSpec> sheets = buildCatalogue();
+    static const std::vector<SheetEntry> sheets = buildCatalogue();
     return sheets;
 }
 
-const SheetSpec* findSheet(std::string_view key)
+const SheetEntry* findSheet(std::string_view key)
 {
-    return findBy(sheetCatalogue(), &SheetSpec::key, key);
+    return findBy(sheetCatalogue(), &SheetEntry::key, key);
 }
 
-const std::vector<StripSpec>& stripCatalogue()
+const std::vector<StripEntry>& stripCatalogue()
 {
-    static const std::vector<StripSpec> strips = buildStrips();
+    static const std::vector<StripEntry> strips = buildStrips();
     return strips;
 }
 
-const StripSpec* findStrip(std::string_view imagePath)
+const StripEntry* findStrip(std::string_view imagePath)
 {
-    return findBy(stripCatalogue(), &StripSpec::imagePath, imagePath);
+    return findBy(stripCatalogue(), &StripEntry::imagePath, imagePath);
 }
 
 const std::vector<std::string>& localizedFileCodes()

@@ -11,7 +11,7 @@
 
 namespace art {
 
-struct FrameSpec {
+struct FrameEntry {
     std::string name;
     int width = 0;
     int height = 0;
@@ -26,22 +26,22 @@ struct SourceSizeOverride {
     int sourceHeight = 0;
 };
 
-struct SheetSpec {
+struct SheetEntry {
     std::string key;         // "dialog", "game", "localized-de", ...
     std::string imagePath;   // "images/dialog/dialog-assets.png"
     std::string modulePath;  // "images.dialog.dialog-assets"
     int contentWidth = 0;    // 0: the packer picks the smallest power of two that fits
     int contentHeight = 0;
-    std::vector<FrameSpec> frames;  // in frame order (byte order of "name.png")
+    std::vector<FrameEntry> frames;  // in frame order (byte order of "name.png")
     std::vector<SourceSizeOverride> sourceOverrides;
     // Trimmed frames that keep source fields even when nothing was cut away.
     bool alwaysWriteSource = false;
 
-    const FrameSpec* findFrame(std::string_view name) const;
+    const FrameEntry* findFrame(std::string_view name) const;
 };
 
 // A strip image of equal frames, numbered from 1 left to right, row by row.
-struct StripSpec {
+struct StripEntry {
     std::string imagePath;
     int frameWidth = 0;
     int frameHeight = 0;
@@ -53,12 +53,12 @@ struct StripSpec {
 };
 
 // Every packed image; the game sheet's frames come from game-sheet.h.
-const std::vector<SheetSpec>& sheetCatalogue();
-const SheetSpec* findSheet(std::string_view key);
+const std::vector<SheetEntry>& sheetCatalogue();
+const SheetEntry* findSheet(std::string_view key);
 
 // Strip images: the effect sprites, the menu globe, the Panic-event strips.
-const std::vector<StripSpec>& stripCatalogue();
-const StripSpec* findStrip(std::string_view imagePath);
+const std::vector<StripEntry>& stripCatalogue();
+const StripEntry* findStrip(std::string_view imagePath);
 
 // The language file codes that have a localized sheet, in byte order.
 const std::vector<std::string>& localizedFileCodes();

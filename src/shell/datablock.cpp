@@ -93,10 +93,10 @@ Datablock::Datablock(engine::Engine& engine, std::shared_ptr<art::SheetInfoLibra
 
 void Datablock::load(Held& held, const std::string& sheetKey)
 {
-    const art::SheetSpec& spec = *art::findSheet(sheetKey);
-    const std::string& imagePath = spec.imagePath;
+    const art::SheetEntry& entry = *art::findSheet(sheetKey);
+    const std::string& imagePath = entry.imagePath;
     if (!held.info) {
-        held.info = library_->load(spec.modulePath);
+        held.info = library_->load(entry.modulePath);
         if (!held.info) {
             engine_.log().print("datablock: " + library_->lastError() + "; the sheet " + imagePath +
                                 " has no frames");
@@ -188,7 +188,7 @@ std::shared_ptr<const engine::ImageSheet> Datablock::sheet(const std::string& ke
 
 std::shared_ptr<const engine::ImageSheet> Datablock::stripSheet(std::string_view imagePath)
 {
-    const art::StripSpec* strip = art::findStrip(imagePath);
+    const art::StripEntry* strip = art::findStrip(imagePath);
     if (!strip)
         return nullptr;
     return engine::ImageSheet::fromGrid(strip->imagePath,

@@ -123,10 +123,10 @@ TEST(PhysicsShapeSet, UnknownNamesGiveNothing)
 TEST(PhysicsShapeSet, PieceBodiesAreTheMenuPieceFrames)
 {
     const art::PhysicsShapeSet set = art::physicsData();
-    const art::SheetSpec* menu = art::findSheet("menu");
+    const art::SheetEntry* menu = art::findSheet("menu");
     ASSERT_NE(menu, nullptr);
     int pieces = 0;
-    for (const art::FrameSpec& frame : menu->frames) {
+    for (const art::FrameEntry& frame : menu->frames) {
         if (frame.width != 32)
             continue;
         ++pieces;

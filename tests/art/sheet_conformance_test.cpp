@@ -19,7 +19,7 @@ namespace {
 
 using art::SheetFrame;
 using art::SheetInfo;
-using art::SheetSpec;
+using art::SheetEntry;
 
 art::SheetInfoLibrary& library()
 {
@@ -63,20 +63,20 @@ bool overlaps(const SheetFrame& a, const SheetFrame& b)
 
 class EverySheet : public ::testing::TestWithParam<std::string> {
 protected:
-    const SheetSpec& spec() const { return *art::findSheet(GetParam()); }
+    const SheetEntry& entry() const { return *art::findSheet(GetParam()); }
 };
 
 std::vector<std::string> sheetKeys()
 {
     std::vector<std::string> keys;
-    for (const SheetSpec& s : art::sheetCatalogue())
+    for (const SheetEntry& s : art::sheetCatalogue())
         keys.push_back(s.key);
     return keys;
 }
 
 TEST_P(EverySheet, PlainDescriptorMatchesTheCatalogue)
 {
-    const SheetSpec& s = spec();
+    const SheetEntry& s = entry();
     const auto info = loadOrFail(s.modulePath);
     ASSERT_TRUE(info);
     const art::SheetTable& table = info->getSheet();
@@ -105,7 +105,7 @@ TEST_P(EverySheet, PlainDescriptorMatchesTheCatalogue)
 
     for (std::size_t i = 0; i < table.frames.size(); ++i) {
         const SheetFrame& f = table.frames[i];
-        const art::FrameSpec& want = s.frames[i];
+        const art::FrameEntry& want = s.frames[i];
         SCOPED_TRACE(want.name);
         EXPECT_EQ(f.untrimmedWidth(), want.width);
         EXPECT_EQ(f.untrimmedHeight(), want.height);
@@ -130,7 +130,7 @@ TEST_P(EverySheet, PlainDescriptorMatchesTheCatalogue)
 
 TEST_P(EverySheet, CompanionsAreExactMultiples)
 {
-    const SheetSpec& s = spec();
+    const SheetEntry& s = entry();
     const auto plain = loadOrFail(s.modulePath);
     ASSERT_TRUE(plain);
     for (int scale : {2, 4}) {
@@ -342,7 +342,7 @@ TEST(GameSheet, HoldsEveryPieceLookAndScreenFrame)
 
 TEST(Strips, ImagesHaveTheirGrids)
 {
-    for (const art::StripSpec& strip : art::stripCatalogue()) {
+    for (const art::StripEntry& strip : art::stripCatalogue()) {
         SCOPED_TRACE(strip.imagePath);
         EXPECT_LE(strip.columns * strip.frameWidth, strip.contentWidth);
         EXPECT_LE(strip.rows * strip.frameHeight, strip.contentHeight);
@@ -354,7 +354,7 @@ TEST(Strips, ImagesHaveTheirGrids)
             EXPECT_EQ(png[1], strip.contentHeight * scale);
         }
     }
-    const art::StripSpec* globe = art::findStrip("images/menu/globe.png");
+    const art::StripEntry* globe = art::findStrip("images/menu/globe.png");
     ASSERT_NE(globe, nullptr);
     EXPECT_EQ(globe->frameCount, 25);
     EXPECT_EQ(globe->contentWidth, 256);

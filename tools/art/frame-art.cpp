@@ -2,7 +2,7 @@
 
 namespace frameart {
 
-raster::Painter sheetFramePainter(const art::SheetSpec& sheet, const art::FrameSpec& frame)
+raster::Painter sheetFramePainter(const art::SheetEntry& sheet, const art::FrameEntry& frame)
 {
     if (sheet.key == "game")
         return gameFrame(frame);

@@ -11,10 +11,10 @@
 
 namespace frameart {
 
-raster::Painter sheetFramePainter(const art::SheetSpec& sheet, const art::FrameSpec& frame);
+raster::Painter sheetFramePainter(const art::SheetEntry& sheet, const art::FrameEntry& frame);
 
 // Paints frame n (from 1) of a strip in content units of one frame.
-void paintStripFrame(cairo_t* cr, const art::StripSpec& strip, int n);
+void paintStripFrame(cairo_t* cr, const art::StripEntry& strip, int n);
 
 struct SingleImage {
     std::string path;  // "images/menu/menu-bg.png"
@@ -25,8 +25,8 @@ struct SingleImage {
 std::vector<SingleImage> singleImages();
 
 // Painters by sheet, in their own files.
-raster::Painter gameFrame(const art::FrameSpec& frame);
-raster::Painter interfaceFrame(std::string_view sheetKey, const art::FrameSpec& frame);
-raster::Painter wordFrame(std::string_view languageCode, const art::FrameSpec& frame);
+raster::Painter gameFrame(const art::FrameEntry& frame);
+raster::Painter interfaceFrame(std::string_view sheetKey, const art::FrameEntry& frame);
+raster::Painter wordFrame(std::string_view languageCode, const art::FrameEntry& frame);
 
 }  // namespace frameart

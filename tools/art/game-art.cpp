@@ -343,7 +343,7 @@ void notificationBar(cairo_t* cr, double w, double h)
 
 }  // namespace
 
-raster::Painter gameFrame(const art::FrameSpec& frame)
+raster::Painter gameFrame(const art::FrameEntry& frame)
 {
     const std::string name = frame.name;
     const double w = frame.width, h = frame.height;

@@ -434,7 +434,7 @@ void freeStuffIcon(cairo_t* cr, std::string_view name, double s)
     }
 }
 
-raster::Painter dialogFrame(const art::FrameSpec& f)
+raster::Painter dialogFrame(const art::FrameEntry& f)
 {
     const std::string n = f.name;
     const double w = f.width, h = f.height;
@@ -492,7 +492,7 @@ raster::Painter dialogFrame(const art::FrameSpec& f)
     return [](cairo_t*) {};
 }
 
-raster::Painter commonFrame(const art::FrameSpec& f)
+raster::Painter commonFrame(const art::FrameEntry& f)
 {
     const std::string n = f.name;
     const double w = f.width, h = f.height;
@@ -539,7 +539,7 @@ raster::Painter commonFrame(const art::FrameSpec& f)
     };
 }
 
-raster::Painter shopTabsFrame(const art::FrameSpec& f)
+raster::Painter shopTabsFrame(const art::FrameEntry& f)
 {
     const std::string n = f.name;
     const double w = f.width, h = f.height;
@@ -576,7 +576,7 @@ raster::Painter shopTabsFrame(const art::FrameSpec& f)
     };
 }
 
-raster::Painter shopFrame(const art::FrameSpec& f)
+raster::Painter shopFrame(const art::FrameEntry& f)
 {
     const std::string n = f.name;
     const double w = f.width;
@@ -596,7 +596,7 @@ raster::Painter shopFrame(const art::FrameSpec& f)
     return [=](cairo_t* cr) { freeStuffIcon(cr, n, w); };
 }
 
-raster::Painter menuFrame(const art::FrameSpec& f)
+raster::Painter menuFrame(const art::FrameEntry& f)
 {
     const std::string n = f.name;
     const double w = f.width, h = f.height;
@@ -621,7 +621,7 @@ raster::Painter menuFrame(const art::FrameSpec& f)
 
 }  // namespace
 
-raster::Painter interfaceFrame(std::string_view sheetKey, const art::FrameSpec& f)
+raster::Painter interfaceFrame(std::string_view sheetKey, const art::FrameEntry& f)
 {
     const double w = f.width, h = f.height;
     const std::string n = f.name;

@@ -164,7 +164,7 @@ sheetbuilder::Result piecesChart()
 // expects.
 raster::Surface gameScreenMock()
 {
-    const auto frame = [](const std::string& name) -> const art::FrameSpec& {
+    const auto frame = [](const std::string& name) -> const art::FrameEntry& {
         return *art::findSheet("game")->findFrame(name);
     };
     raster::Surface page = raster::blank(1024, 768);
@@ -182,12 +182,12 @@ raster::Surface gameScreenMock()
         cairo_restore(cr);
     };
     const auto game = [&](const std::string& name, double x, double y, double scale = 1) {
-        const art::FrameSpec& f = frame(name);
+        const art::FrameEntry& f = frame(name);
         place(frameart::gameFrame(f), f.width, f.height, x, y, scale);
     };
-    const art::SheetSpec& common = *art::findSheet("common");
+    const art::SheetEntry& common = *art::findSheet("common");
     const auto commonFrame = [&](const std::string& name, double x, double y) {
-        const art::FrameSpec& f = *common.findFrame(name);
+        const art::FrameEntry& f = *common.findFrame(name);
         place(frameart::sheetFramePainter(common, f), f.width, f.height, x, y);
     };
     const double p = -190;
@@ -224,8 +224,8 @@ raster::Surface gameScreenMock()
     game("GOLD_BLOCKER", -95 + 26 * 9, -146 + 26 * 8);
     game("PROCESS_BAR_part-1", 220, -12);
     game("TIME_PROGRESS_POINT", 220, -11);
-    const art::FrameSpec& bar = frame("PROCESS_BAR_part-1");
-    const art::FrameSpec& icon = frame("PROCESS_BAR_part-2");
+    const art::FrameEntry& bar = frame("PROCESS_BAR_part-1");
+    const art::FrameEntry& icon = frame("PROCESS_BAR_part-2");
     game("PROCESS_BAR_part-2", 222, -11 - (bar.height + icon.height * 0.75) / 2);
     cairo_destroy(cr);
     return page;
@@ -289,11 +289,11 @@ int main(int argc, char** argv)
     try {
         const Options options = parse(argc, argv);
         std::vector<std::future<sheetbuilder::Result>> jobs;
-        for (const art::SheetSpec& sheet : art::sheetCatalogue())
+        for (const art::SheetEntry& sheet : art::sheetCatalogue())
             jobs.push_back(std::async(std::launch::async, [&sheet, &options] {
                 return sheetbuilder::buildSheet(sheet, options.out);
             }));
-        for (const art::StripSpec& strip : art::stripCatalogue())
+        for (const art::StripEntry& strip : art::stripCatalogue())
             jobs.push_back(std::async(std::launch::async, [&strip, &options] {
                 return sheetbuilder::buildStrip(strip, options.out);
             }));

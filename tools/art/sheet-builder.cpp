@@ -17,7 +17,7 @@ namespace {
 constexpr int kScales[] = {1, 2, 4};
 
 struct RenderedFrame {
-    const art::FrameSpec* spec = nullptr;
+    const art::FrameEntry* entry = nullptr;
     raster::Surface images[3];
     // The kept rectangle in content units of the untrimmed frame.
     int keepX = 0, keepY = 0, keepW = 0, keepH = 0;
@@ -27,7 +27,7 @@ struct RenderedFrame {
 // content units so that the larger art keeps exact multiples.
 void trim(RenderedFrame& f)
 {
-    int ux0 = f.spec->width, uy0 = f.spec->height, ux1 = 0, uy1 = 0;
+    int ux0 = f.entry->width, uy0 = f.entry->height, ux1 = 0, uy1 = 0;
     for (int i = 0; i < 3; ++i) {
         int x0, y0, x1, y1;
         if (!raster::opaqueBounds(f.images[i].get(), x0, y0, x1, y1))
@@ -67,20 +67,20 @@ std::filesystem::path descriptorPath(const std::filesystem::path& root, const st
 
 }  // namespace
 
-Result buildSheet(const art::SheetSpec& sheet, const std::filesystem::path& outRoot)
+Result buildSheet(const art::SheetEntry& sheet, const std::filesystem::path& outRoot)
 {
     std::vector<RenderedFrame> frames(sheet.frames.size());
     for (std::size_t i = 0; i < sheet.frames.size(); ++i) {
         RenderedFrame& f = frames[i];
-        f.spec = &sheet.frames[i];
-        const raster::Painter paint = frameart::sheetFramePainter(sheet, *f.spec);
+        f.entry = &sheet.frames[i];
+        const raster::Painter paint = frameart::sheetFramePainter(sheet, *f.entry);
         for (int k = 0; k < 3; ++k)
-            f.images[k] = raster::render(paint, f.spec->width, f.spec->height, kScales[k]);
-        if (f.spec->trimmed) {
+            f.images[k] = raster::render(paint, f.entry->width, f.entry->height, kScales[k]);
+        if (f.entry->trimmed) {
             trim(f);
         } else {
-            f.keepW = f.spec->width;
-            f.keepH = f.spec->height;
+            f.keepW = f.entry->width;
+            f.keepH = f.entry->height;
         }
     }
 
@@ -118,7 +118,7 @@ Result buildSheet(const art::SheetSpec& sheet, const std::filesystem::path& outR
 
     art::FrameIndex index;
     for (std::size_t i = 0; i < frames.size(); ++i)
-        index.emplace(frames[i].spec->name, static_cast<int>(i) + 1);
+        index.emplace(frames[i].entry->name, static_cast<int>(i) + 1);
 
     Result result;
     result.imagePath = sheet.imagePath;
@@ -134,10 +134,10 @@ Result buildSheet(const art::SheetSpec& sheet, const std::filesystem::path& outR
             raster::blit(packed.get(), f.images[k].get(), f.keepX * s, f.keepY * s, f.keepW * s, f.keepH * s,
                          p.x * s, p.y * s);
             art::SheetFrame frame{p.x * s, p.y * s, f.keepW * s, f.keepH * s, std::nullopt};
-            if (f.spec->trimmed || sheet.alwaysWriteSource) {
-                art::FrameSource source{f.keepX * s, f.keepY * s, f.spec->width * s, f.spec->height * s};
+            if (f.entry->trimmed || sheet.alwaysWriteSource) {
+                art::FrameSource source{f.keepX * s, f.keepY * s, f.entry->width * s, f.entry->height * s};
                 for (const art::SourceSizeOverride& o : sheet.sourceOverrides)
-                    if (o.scale == s && o.frame == f.spec->name) {
+                    if (o.scale == s && o.frame == f.entry->name) {
                         source.sourceWidth = o.sourceWidth;
                         source.sourceHeight = o.sourceHeight;
                     }
@@ -155,7 +155,7 @@ Result buildSheet(const art::SheetSpec& sheet, const std::filesystem::path& outR
     return result;
 }
 
-Result buildStrip(const art::StripSpec& strip, const std::filesystem::path& outRoot)
+Result buildStrip(const art::StripEntry& strip, const std::filesystem::path& outRoot)
 {
     Result result;
     result.imagePath = strip.imagePath;

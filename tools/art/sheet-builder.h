@@ -17,9 +17,9 @@ struct Result {
     int files = 0;
 };
 
-Result buildSheet(const art::SheetSpec& sheet, const std::filesystem::path& outRoot);
+Result buildSheet(const art::SheetEntry& sheet, const std::filesystem::path& outRoot);
 
 // A strip of equal frames at the three resolutions.
-Result buildStrip(const art::StripSpec& strip, const std::filesystem::path& outRoot);
+Result buildStrip(const art::StripEntry& strip, const std::filesystem::path& outRoot);
 
 }  // namespace sheetbuilder

@@ -269,7 +269,7 @@ void lockBreaking(cairo_t* cr, double s, int kind, double t)
 
 }  // namespace
 
-void paintStripFrame(cairo_t* cr, const art::StripSpec& strip, int n)
+void paintStripFrame(cairo_t* cr, const art::StripEntry& strip, int n)
 {
     const std::string& path = strip.imagePath;
     const double s = strip.frameWidth;

@@ -89,7 +89,7 @@ std::string stripTail(const std::string& s, const std::string& tail)
 
 }  // namespace
 
-raster::Painter wordFrame(std::string_view languageCode, const art::FrameSpec& frame)
+raster::Painter wordFrame(std::string_view languageCode, const art::FrameEntry& frame)
 {
     const double w = frame.width, h = frame.height;
     const std::string name = frame.name;
