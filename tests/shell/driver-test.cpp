@@ -4,20 +4,34 @@
 
 namespace {
 
-using Driver = ShellTest;
-
-TEST_F(Driver, PressAndTheAppsStateFieldsGoFromTheMenuIntoAGameAndBack) {
-    app.reset();
-    engine::DriverRegistry registry;
-    engine::LaunchOptions options;
-    AppContext context{*eng, registry, options};
-    auto running = startApp(context);
-    auto run = [&](std::vector<std::string> words) {
+// The app started through its entry, as main does, with the driver's registry.
+class Driver : public ShellTest {
+protected:
+    void startWithDriver() {
+        app.reset();
+        context.emplace(AppContext{*eng, registry, options});
+        running = startApp(*context);
+    }
+    // The app goes before the engine it listens to.
+    void TearDown() override {
+        running.reset();
+        ShellTest::TearDown();
+    }
+    std::optional<std::string> run(std::vector<std::string> words) {
         const auto* command = registry.findCommand(words[0]);
         EXPECT_NE(command, nullptr);
         words.erase(words.begin());
         return command ? command->handler(words) : std::optional<std::string>("no command");
-    };
+    }
+
+    engine::DriverRegistry registry;
+    engine::LaunchOptions options;
+    std::optional<AppContext> context;
+    std::unique_ptr<RunningApp> running;
+};
+
+TEST_F(Driver, PressAndTheAppsStateFieldsGoFromTheMenuIntoAGameAndBack) {
+    startWithDriver();
     eng->advance(3100);
     auto fields = registry.stateFields();
     EXPECT_EQ(fields["modal"], nullptr);
@@ -45,21 +59,10 @@ TEST_F(Driver, PressAndTheAppsStateFieldsGoFromTheMenuIntoAGameAndBack) {
     fields = registry.stateFields();
     EXPECT_EQ(fields["game"], nullptr);
     EXPECT_EQ(eng->scenes().currentSceneName(), "scripts.menu");
-    running.reset();
 }
 
 TEST_F(Driver, NewGameOpensTheGameScreenInThatModeFromAnyScreen) {
-    app.reset();
-    engine::DriverRegistry registry;
-    engine::LaunchOptions options;
-    AppContext context{*eng, registry, options};
-    auto running = startApp(context);
-    auto run = [&](std::vector<std::string> words) {
-        const auto* command = registry.findCommand(words[0]);
-        EXPECT_NE(command, nullptr);
-        words.erase(words.begin());
-        return command ? command->handler(words) : std::optional<std::string>("no command");
-    };
+    startWithDriver();
     eng->advance(3100);
     EXPECT_EQ(registry.stateFields()["mode"], nullptr);  // no game yet
     EXPECT_EQ(run({"press", "play"}), std::nullopt);     // from under a dialog
@@ -80,7 +83,6 @@ TEST_F(Driver, NewGameOpensTheGameScreenInThatModeFromAnyScreen) {
     EXPECT_EQ(fields["levelProgress"], nullptr);
     EXPECT_TRUE(fields["timeLeft"].is_number());
     EXPECT_NE(run({"new-game", "3"}), std::nullopt);
-    running.reset();
 }
 
 }  // namespace
