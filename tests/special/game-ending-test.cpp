@@ -12,6 +12,16 @@
 
 namespace {
 
+// The saved game of a new game of the mode, once its board has settled.
+SavedGame savedFreshGame(int mode) {
+    SpecialWorld a;
+    a.openGameScreen(mode);
+    a.c.newGame();
+    EXPECT_TRUE(a.settled());
+    a.c.saveGame();
+    return a.store.games[mode];
+}
+
 TEST(SavedGameFlow, SaveThenLoadReproducesBoardFeederLevelAndPoints) {
     for (int mode : {0, 1, 2}) {
         SCOPED_TRACE(mode);
@@ -59,12 +69,7 @@ TEST(SavedGameFlow, NothingIsSavedBeforeAGameWasStartedOrLoaded) {
 }
 
 TEST(SavedGameFlow, AGameSavedAfterItsLevelWasCompletedContinuesAtTheNextLevel) {
-    SpecialWorld a;
-    a.openGameScreen(0);
-    a.c.newGame();
-    ASSERT_TRUE(a.settled());
-    a.c.saveGame();
-    SavedGame saved = a.store.games[0];
+    SavedGame saved = savedFreshGame(0);
     saved.levelData["levelCompleted"] = true;
     saved.levelData["level"] = 4;
     saved.boardData = Record();  // not needed for a completed level
@@ -77,12 +82,7 @@ TEST(SavedGameFlow, AGameSavedAfterItsLevelWasCompletedContinuesAtTheNextLevel) 
 }
 
 TEST(SavedGameFlow, AnEmptySavedBoardIsReadyAtOnceWithoutADropIn) {
-    SpecialWorld a;
-    a.openGameScreen(0);
-    a.c.newGame();
-    ASSERT_TRUE(a.settled());
-    a.c.saveGame();
-    SavedGame saved = a.store.games[0];
+    SavedGame saved = savedFreshGame(0);
     saved.boardData = BoardData{}.toRecord();
     SpecialWorld b;
     b.openGameScreen(0);
@@ -100,12 +100,7 @@ struct BadRecord {
 class RefusedSavedGames : public ::testing::TestWithParam<BadRecord> {};
 
 TEST_P(RefusedSavedGames, StartANewGameWithOneLogLine) {
-    SpecialWorld a;
-    a.openGameScreen(1);
-    a.c.newGame();
-    ASSERT_TRUE(a.settled());
-    a.c.saveGame();
-    SavedGame saved = a.store.games[1];
+    SavedGame saved = savedFreshGame(1);
     GetParam().spoil(saved);
     SpecialWorld b;
     b.engine.log().clear();
@@ -133,12 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SavedGameFlow, UnknownCellsLoadEmptyAndAbsurdCountsAreClamped) {
-    SpecialWorld a;
-    a.openGameScreen(0);
-    a.c.newGame();
-    ASSERT_TRUE(a.settled());
-    a.c.saveGame();
-    SavedGame saved = a.store.games[0];
+    SavedGame saved = savedFreshGame(0);
     saved.boardData["board"]["10"]["0"]["value"] = 999;
     saved.boardData["board"]["10"]["1"] = Record{{"value", COLOR_DESTROY_PIECE_VALUE}, {"colorValue", 42},
                                                 {"collectible", false}};
