@@ -1,6 +1,6 @@
 #include "board/block-storm.h"
 
-#include "board/tumbrix-constants.h"
+#include "grid/tumbrix-constants.h"
 
 namespace {
 engine::TweenParams step(engine::Ms time) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "board/tumbrix-constants.h"
+#include "grid/tumbrix-constants.h"
 #include "platform/log.h"
 
 namespace {

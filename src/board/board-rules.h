@@ -3,26 +3,10 @@
 // search, the plan of a gravity pass and the plan of a column closing. The
 // board engine runs them on snapshots of its cells and carries out the moves.
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
-#include "board/tumbrix-constants.h"
-
-struct CellIndex {
-    int row = 0;
-    int col = 0;
-    bool operator==(const CellIndex&) const = default;
-};
-
-struct PiecePos {
-    double x = 0;
-    double y = 0;
-    bool operator==(const PiecePos&) const = default;
-};
-
-template <typename T>
-using BoardGrid = std::array<std::array<T, BOARD_COLS>, BOARD_ROWS>;
+#include "grid/board-grid.h"
 
 // What a gravity or closing pass needs to know of a cell.
 enum class CellState : std::uint8_t {

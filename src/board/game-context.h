@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "board/board-extras.h"
-#include "board/tumbrix-constants.h"
+#include "grid/tumbrix-constants.h"
 #include "board/tumbrix-touch-engine.h"
 #include "levels/level-context.h"
 #include "platform/listener-list.h"

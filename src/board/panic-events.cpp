@@ -1,7 +1,7 @@
 #include "board/panic-events.h"
 
 #include "board/panic-roll.h"
-#include "board/tumbrix-constants.h"
+#include "grid/tumbrix-constants.h"
 
 PanicEvents::PanicEvents(PanicEventServices services, PanicEventHost& host)
     : services_(services), host_(host), speedDemon_(services), blockStorm_(services), virus_(services) {}

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "board/tumbrix-constants.h"
+#include "grid/tumbrix-constants.h"
 
 Record FeederData::toRecord() const {
     return Record{{"rowsCount", rowsCount}, {"speed", speed}, {"speedIncrement", speedIncrement}};

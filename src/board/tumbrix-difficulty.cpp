@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/tumbrix-constants.h"
+#include "grid/tumbrix-constants.h"
 
 namespace TumbrixDifficulty {
 

@@ -13,7 +13,7 @@
 
 #include "board/board-effects.h"
 #include "board/board-rules.h"
-#include "board/tumbrix-constants.h"
+#include "grid/tumbrix-constants.h"
 #include "board/tumbrix-piece.h"
 #include "platform/color.h"
 #include "platform/image-sheet.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "board/board-rules.h"
+#include "grid/board-grid.h"
 #include "platform/color.h"
 
 // Told when the game screen's clean-board effect has played.

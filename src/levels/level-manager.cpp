@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "board/tumbrix-constants.h"
+#include "grid/tumbrix-constants.h"
 #include "levels/dialog-opener.h"
 #include "levels/energy-source.h"
 #include "levels/game-audio.h"

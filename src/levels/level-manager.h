@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "board/board-rules.h"
+#include "grid/board-grid.h"
 #include "levels/timer-manager.h"
 
 class Ads;

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "board/tumbrix-constants.h"
+#include "grid/tumbrix-constants.h"
 #include "levels/energy-source.h"
 #include "levels/holdings.h"
 #include "shell/app-settings.h"

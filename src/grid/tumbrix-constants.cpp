@@ -1,4 +1,4 @@
-#include "board/tumbrix-constants.h"
+#include "grid/tumbrix-constants.h"
 
 bool isKnownPieceValue(int value) {
     if (value >= 1 && value <= MAX_PIECES) return true;
