@@ -7,6 +7,7 @@ packages=(
   libcairo2-dev libpango1.0-dev
   libbox2d-dev libpugixml-dev nlohmann-json3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libvorbis-dev
   fonts-dejavu-core fonts-droid-fallback fonts-comfortaa libjpeg-dev gettext
   xvfb xauth
 )
