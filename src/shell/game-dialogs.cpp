@@ -12,8 +12,10 @@
 namespace {
 
 double bottomY(const DialogRecord& d) { return d.boardHeight() / 2 - 30; }
-double leftX(const DialogRecord& d) { return -d.boardWidth() / 2 + 70; }
-double rightX(const DialogRecord& d) { return d.boardWidth() / 2 - 70; }
+
+// How far the buttons along the bottom keep inside the board's side edges,
+// clear of its rim.
+constexpr double kButtonInset = 20;
 
 // A button's width in content units, from its frame: the word buttons differ
 // in size between languages, so buttons placed by an edge are placed by it.
@@ -21,6 +23,32 @@ double frameWidth(DialogHandler& h, const std::string& sheetKey, std::string_vie
     auto sheet = h.context().sheets.sheet(sheetKey);
     const engine::SheetFrame* f = sheet ? sheet->frame(frame) : nullptr;
     return f ? f->contentWidth() : 0;
+}
+
+// A word button ("dialog/..." of the localized sheet) along the bottom.
+struct BottomButton {
+    const char* name;
+    const char* frame;
+    std::function<void()> action;
+};
+
+// One button in the middle, or two: the first starting, the second ending
+// kButtonInset inside the board's sides, whatever the language makes their
+// widths.
+void addBottomButtons(DialogHandler& h, DialogRecord& dialog, std::initializer_list<BottomButton> buttons) {
+    const double y = bottomY(dialog);
+    if (buttons.size() == 1) {
+        const BottomButton& only = *buttons.begin();
+        h.addButton(dialog, only.name, "localized", only.frame, 0, y, only.action);
+        return;
+    }
+    const double half = dialog.boardWidth() / 2 - kButtonInset;
+    const BottomButton& left = *buttons.begin();
+    const BottomButton& right = *(buttons.begin() + 1);
+    h.addButton(dialog, left.name, "localized", left.frame, -half + frameWidth(h, "localized", left.frame) / 2, y,
+                left.action);
+    h.addButton(dialog, right.name, "localized", right.frame, half - frameWidth(h, "localized", right.frame) / 2,
+                y, right.action);
 }
 
 std::string lookup(DialogHandler& h, std::string_view english) { return h.context().text.lookup(english); }
@@ -185,17 +213,16 @@ DialogPtr createPauseDialog(DialogHandler& h, const ModalRecordPtr& params) {
     DialogPtr dialog = h.newDialog(params, "pause");
     h.addDialogFrame(*dialog);
     addSoundSwitches(h, *dialog);
-    h.addButton(*dialog, "menu", "localized", "dialog/MENU_BUTTON", leftX(*dialog), bottomY(*dialog),
-                withDialog(dialog, [&h](const DialogPtr& d) {
-                    // The ended game is not resumed.
-                    if (h.currentParams()) h.currentParams()->onSceneClose = nullptr;
-                    leaveForMenu(h, d, true);
-                }));
-    h.addButton(*dialog, "help", "localized", "dialog/HELP_BUTTON", rightX(*dialog), bottomY(*dialog),
-                withDialog(dialog, [&h](const DialogPtr& d) {
-                    h.context().analytics.logEvent("design", {.event_id = "Clicked:help"});
-                    openHelpOver(h, d, "gameHelp", 0);
-                }));
+    addBottomButtons(h, *dialog,
+                     {{"menu", "dialog/MENU_BUTTON", withDialog(dialog, [&h](const DialogPtr& d) {
+                           // The ended game is not resumed.
+                           if (h.currentParams()) h.currentParams()->onSceneClose = nullptr;
+                           leaveForMenu(h, d, true);
+                       })},
+                      {"help", "dialog/HELP_BUTTON", withDialog(dialog, [&h](const DialogPtr& d) {
+                           h.context().analytics.logEvent("design", {.event_id = "Clicked:help"});
+                           openHelpOver(h, d, "gameHelp", 0);
+                       })}});
     return dialog;
 }
 
@@ -295,13 +322,11 @@ DialogPtr createNewGameConfirmationDialog(DialogHandler& h, const ModalRecordPtr
             if (callback) callback(resume);
         };
     };
-    // Continue starts at the board's left edge, New Game ends 20 units inside its right edge.
-    const double continueX = -dialog->boardWidth() / 2 + frameWidth(h, "localized", "dialog/CONTINUE_BUTTON") / 2;
-    const double newGameX = dialog->boardWidth() / 2 - 20 - frameWidth(h, "localized", "dialog/NEW_GAME_BUTTON") / 2;
-    h.addButton(*dialog, "continue", "localized", "dialog/CONTINUE_BUTTON", continueX, bottomY(*dialog),
-                answerWith(true));
-    h.addButton(*dialog, "newGame", "localized", "dialog/NEW_GAME_BUTTON", newGameX, bottomY(*dialog),
-                answerWith(false));
+    // New Game ends 20 units inside the board's right edge, and Continue
+    // starts as far inside its left edge, off the rim.
+    addBottomButtons(h, *dialog,
+                     {{"continue", "dialog/CONTINUE_BUTTON", answerWith(true)},
+                      {"newGame", "dialog/NEW_GAME_BUTTON", answerWith(false)}});
     return dialog;
 }
 
@@ -313,13 +338,11 @@ DialogPtr createGameOverDialog(DialogHandler& h, const ModalRecordPtr& params) {
     auto again = withDialog(dialog, [&h](const DialogPtr& d) { playAgain(h, d); });
     auto menu = withDialog(dialog, [&h](const DialogPtr& d) { leaveForMenu(h, d, false); });
     if (params->canContinue) {
-        h.addButton(*dialog, "continue", "localized", "dialog/CONTINUE_BUTTON", 0, bottomY(*dialog), again);
+        addBottomButtons(h, *dialog, {{"continue", "dialog/CONTINUE_BUTTON", again}});
     } else if (params->canRetry) {
-        h.addButton(*dialog, "menu", "localized", "dialog/MENU_BUTTON", leftX(*dialog), bottomY(*dialog), menu);
-        h.addButton(*dialog, "retry", "localized", "dialog/RETRY_BUTTON", rightX(*dialog), bottomY(*dialog),
-                    again);
+        addBottomButtons(h, *dialog, {{"menu", "dialog/MENU_BUTTON", menu}, {"retry", "dialog/RETRY_BUTTON", again}});
     } else {
-        h.addButton(*dialog, "menu", "localized", "dialog/MENU_BUTTON", 0, bottomY(*dialog), menu);
+        addBottomButtons(h, *dialog, {{"menu", "dialog/MENU_BUTTON", menu}});
     }
     return dialog;
 }
@@ -333,11 +356,12 @@ DialogPtr createReplay60sModeDialog(DialogHandler& h, const ModalRecordPtr& para
     addRichBody(h, *dialog, replayText(ctx.text, energy, ctx.energy.getRechargeRemainingTime(true)));
     auto menu = withDialog(dialog, [&h](const DialogPtr& d) { leaveForMenu(h, d, false); });
     if (energy > 0) {
-        h.addButton(*dialog, "menu", "localized", "dialog/MENU_BUTTON", leftX(*dialog), bottomY(*dialog), menu);
-        h.addButton(*dialog, "retry", "localized", "dialog/RETRY_BUTTON", rightX(*dialog), bottomY(*dialog),
-                    withDialog(dialog, [&h](const DialogPtr& d) { playAgain(h, d); }));
+        addBottomButtons(h, *dialog,
+                         {{"menu", "dialog/MENU_BUTTON", menu},
+                          {"retry", "dialog/RETRY_BUTTON",
+                           withDialog(dialog, [&h](const DialogPtr& d) { playAgain(h, d); })}});
     } else {
-        h.addButton(*dialog, "menu", "localized", "dialog/MENU_BUTTON", 0, bottomY(*dialog), menu);
+        addBottomButtons(h, *dialog, {{"menu", "dialog/MENU_BUTTON", menu}});
     }
     return dialog;
 }

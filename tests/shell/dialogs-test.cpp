@@ -1,5 +1,9 @@
+#include <functional>
+
 #include "art/sheet-library.h"
 #include "shell-fixture.h"
+#include "platform/widget-button.h"
+#include "shell/datablock.h"
 #include "shell/game-dialogs.h"
 
 namespace {
@@ -116,28 +120,92 @@ TEST_F(Dialogs, ASavedGameIsOfferedAndContinuedWithoutAnEnergyCheck) {
     EXPECT_EQ(chosen, (std::vector<std::pair<int, bool>>{{2, true}}));
 }
 
-TEST_F(Dialogs, TheConfirmationsButtonsSitInsideTheBoardByTheirWidths) {
+// Every dialog's buttons, in every language (the word buttons' frames differ
+// in width between languages: German "RETRY" is 159 units, English 65), lie
+// inside the dialog's board clear of its rim and apart from each other.
+TEST_F(Dialogs, EveryDialogsButtonsLieInsideItsBoardInEveryLanguage) {
     resourceDir = art::builtAssetsRoot();  // the real frames, with their sizes
     makeApp();
     startToMenu();
-    app->gameData().saveGame(0, {{"isGameOver", false}}, {}, {}, {});
-    openDialog("gameModes");
-    ASSERT_TRUE(app->press("tumbrix"));
-    eng->advance(400);
-    auto top = app->dialogHandler().getTopDialog();
-    ASSERT_EQ(top->kind, "newGameConfirmation");
-    const auto board = top->board->contentBounds();
+    DialogHandler& h = app->dialogHandler();
+    auto params = [](auto fill) {
+        auto record = std::make_shared<ModalRecord>();
+        fill(*record);
+        return record;
+    };
+    struct Case {
+        const char* name;
+        int energy;
+        std::function<DialogPtr()> build;
+    };
+    const std::vector<Case> cases = {
+        {"options", 5, [&] { return createOptionsDialog(h, params([](ModalRecord&) {})); }},
+        {"pause", 5, [&] { return createPauseDialog(h, params([](ModalRecord&) {})); }},
+        {"gameModes", 5, [&] { return createGameModesDialog(h, params([](ModalRecord&) {})); }},
+        {"newGameConfirmation", 5,
+         [&] { return createNewGameConfirmationDialog(h, params([](ModalRecord& r) { r.mode = 0; })); }},
+        {"gameOver continue", 5,
+         [&] { return createGameOverDialog(h, params([](ModalRecord& r) { r.canContinue = true; })); }},
+        {"gameOver retry", 5,
+         [&] { return createGameOverDialog(h, params([](ModalRecord& r) { r.canRetry = true; })); }},
+        {"gameOver menu", 5, [&] { return createGameOverDialog(h, params([](ModalRecord&) {})); }},
+        {"replay", 5, [&] { return createReplay60sModeDialog(h, params([](ModalRecord&) {})); }},
+        {"replay no energy", 0, [&] { return createReplay60sModeDialog(h, params([](ModalRecord&) {})); }},
+    };
+    // The board's rim is drawn about 5 units wide.
+    constexpr double kRim = 6;
+    for (const char* language : {"en_us", "de", "es", "fr", "it", "ja", "vi", "zh"}) {
+        app->context().datablock.loadLocalizedAssets(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(language) + " " + c.name);
+            app->energy().setEnergy(c.energy);
+            DialogPtr dialog = c.build();
+            const auto board = dialog->board->contentBounds();
+            ASSERT_TRUE(board);
+            std::vector<engine::Bounds> buttons;
+            for (const auto& child : dialog->group->children()) {
+                if (child == dialog->closeBtn || !std::dynamic_pointer_cast<engine::PressWidget>(child)) continue;
+                const auto b = child->contentBounds();
+                ASSERT_TRUE(b);
+                EXPECT_GT(b->xMax - b->xMin, 10) << "a button without its frame";
+                EXPECT_GE(b->xMin, board->xMin + kRim);
+                EXPECT_LE(b->xMax, board->xMax - kRim);
+                EXPECT_GE(b->yMin, board->yMin + kRim);
+                EXPECT_LE(b->yMax, board->yMax - kRim);
+                for (const engine::Bounds& other : buttons) {
+                    const bool apart = b->xMax <= other.xMin || other.xMax <= b->xMin || b->yMax <= other.yMin ||
+                                       other.yMax <= b->yMin;
+                    EXPECT_TRUE(apart) << "two buttons overlap";
+                }
+                buttons.push_back(*b);
+            }
+            EXPECT_FALSE(buttons.empty());
+            h.destroyDialog(dialog);
+        }
+    }
+}
+
+// Two bottom buttons sit by their frames' widths: the first starts and the
+// second ends 20 units inside the board's sides.
+TEST_F(Dialogs, TheGermanRetrySitsByItsWidth) {
+    resourceDir = art::builtAssetsRoot();
+    makeApp();
+    startToMenu();
+    app->context().datablock.loadLocalizedAssets("de");
+    auto record = std::make_shared<ModalRecord>();
+    record->canRetry = true;
+    DialogPtr dialog = createGameOverDialog(app->dialogHandler(), record);
+    const auto board = dialog->board->contentBounds();
     ASSERT_TRUE(board);
     std::vector<engine::Bounds> buttons;
-    for (const auto& child : top->group->children()) {
-        if (child == top->closeBtn || !std::dynamic_pointer_cast<engine::Button>(child)) continue;
-        buttons.push_back(*child->contentBounds());
-    }
+    for (const auto& child : dialog->group->children())
+        if (child != dialog->closeBtn && std::dynamic_pointer_cast<engine::Button>(child))
+            buttons.push_back(*child->contentBounds());
     ASSERT_EQ(buttons.size(), 2u);
-    // Continue starts at the board's left edge; New Game, wider than Continue
-    // in English, ends 20 units inside the right edge instead of past it.
-    EXPECT_NEAR(buttons[0].xMin, board->xMin, 0.5);
+    EXPECT_NEAR(buttons[0].xMin, board->xMin + 20, 0.5);
     EXPECT_NEAR(buttons[1].xMax, board->xMax - 20, 0.5);
+    EXPECT_NEAR(buttons[1].xMax - buttons[1].xMin, 159, 0.5);  // "WIEDERHOLEN"
+    app->dialogHandler().destroyDialog(dialog);
 }
 
 TEST_F(Dialogs, NewGameInFrenzyWithoutEnergyShowsNoEnergy) {
