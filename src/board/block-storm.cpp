@@ -79,8 +79,8 @@ void BlockStorm::loop() {
     tweenChain(title_, scales({0.6, 1.1, 1.0}, 250));
     tweenChain(lightning_, fades({1, 0, 1}, 100));
     glideGroup(x, y, 1000);
-    sound(PanicSound::lightningHit);
-    startTimer(200, [this]() { sound(PanicSound::lightningHit); });
+    sound().playLightingHitSound();
+    startTimer(200, [this]() { sound().playLightingHitSound(); });
     ++elapsedTime_;
     if (elapsedTime_ > activateTime_) {
         stop(true);

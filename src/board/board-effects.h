@@ -1,8 +1,8 @@
 #pragma once
-// BoardEffects: the particle effects, short sprite animations and sounds the
-// board model and the board engine ask for. The effect generator, the effect
-// sprites and the game audio implement it; the default does nothing, so the
-// board runs (and is tested) without art or sound.
+// BoardEffects: the particle effects and short sprite animations the board
+// model and the board engine ask for (their sounds go through the engine's
+// GameSound). The effect generator and the effect sprites implement it; the
+// default does nothing, so the board runs (and is tested) without art.
 
 #include <memory>
 
@@ -26,8 +26,4 @@ public:
     virtual std::shared_ptr<engine::Sprite> createDestroyLockAnim(int /*level*/) { return nullptr; }
     // The attention animation (a new piece worth noticing).
     virtual std::shared_ptr<engine::Sprite> createAttentionEffectAnim() { return nullptr; }
-
-    // Sounds.
-    virtual void playPieceDestroySound() {}
-    virtual void playPieceDropSound() {}
 };

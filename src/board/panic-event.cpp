@@ -118,10 +118,6 @@ void PanicEvent::cancelTweens() {
     if (services_.tweens) services_.tweens->cancelTag(tag_);
 }
 
-void PanicEvent::sound(PanicSound which) {
-    if (services_.playSound) services_.playSound(which);
-}
-
 int PanicEvent::draw(int from, int to) { return services_.random ? services_.random->random(from, to) : from; }
 
 engine::TimerId PanicEvent::startTimer(engine::Ms delay, std::function<void()> fn, int iterations) {

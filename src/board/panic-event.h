@@ -15,6 +15,7 @@
 #include "platform/random.h"
 #include "platform/sprite.h"
 #include "platform/tweens.h"
+#include "sound/game-sound.h"
 #include "tvn/timer.h"
 
 // What an event reports; the game controller implements it.
@@ -32,9 +33,6 @@ public:
     // group; null draws nowhere (headless).
     virtual std::shared_ptr<engine::Group> sceneGroup() = 0;
 };
-
-// The sounds the events play.
-enum class PanicSound { lightningHit, demonLaugh, virusBubble, stopVirusBubble };
 
 // What the events run on. The image makers may answer null (no art loaded);
 // the event then uses an empty stand-in, so that its timing is the same.
@@ -54,7 +52,8 @@ struct PanicEventServices {
                                                                             const engine::SpriteSequence& sequence)>;
     ImageMaker gameImage;
     StripMaker stripSprite;
-    std::function<void(PanicSound)> playSound;
+    // The game's sound port; null plays nothing.
+    GameSound* sound = nullptr;
 };
 
 enum class PanicEventKind { none, speedDemon, blockStorm, virus };
@@ -118,7 +117,7 @@ protected:
     void tweenChain(const std::shared_ptr<engine::DisplayObject>& target,
                     std::vector<engine::TweenParams> steps);
     void cancelTweens();
-    void sound(PanicSound which);
+    GameSound& sound() { return services_.sound ? *services_.sound : silent_; }
     int draw(int from, int to);
 
     // Timers of the event; all cancelled by cancelTimers.
@@ -137,6 +136,7 @@ protected:
     engine::TimerId loopTimer_;
 
 private:
+    GameSound silent_;
     std::string tag_;
     bool running_ = false;
     std::shared_ptr<engine::Group> group_;

@@ -121,7 +121,7 @@ void SpecialPieces::explodeBombChain(CellIndex index, bool fromBlast, std::vecto
     exploded.push_back(index);
     bomb.destroy(pieceGroup(), BOMB_PIECE_VALUE);
     if (fromBlast && collectible) return;
-    effects_->playMatch3BombExplodeSound();
+    engine_.sound().playMatch3BombExplodeSound();
     static constexpr int kAround[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}};
     int count = 0;
     for (const auto& d : kAround) {
@@ -145,7 +145,7 @@ void SpecialPieces::explodeBombChain(CellIndex index, bool fromBlast, std::vecto
 void SpecialPieces::explodeNuclearBomb(CellIndex index) {
     engine_.lockBoard(true);
     engine_.isNuclearBombExploding = true;
-    effects_->playNucelarBombExplodeSound();
+    engine_.sound().playNucelarBombExplodeSound();
     const PiecePos pos = posOf(index);
     if (auto* g = effectsGroup()) effects_->createNukeEffect(pos.x, pos.y, *g);
     effects_->shakeScreen();
@@ -170,7 +170,7 @@ void SpecialPieces::explodeNuclearBomb(CellIndex index) {
 // --- Colour crusher --------------------------------------------------------
 
 void SpecialPieces::activateColorDestroyPiece(CellIndex index) {
-    effects_->playMatch3CrossDestroySound();
+    engine_.sound().playMatch3CrossDestroySound();
     TumbrixCell& crusher = cell(index);
     const int colour = crusher.piece ? crusher.piece->colorValue : 0;
     crusher.destroy(pieceGroup(), 0);
@@ -197,7 +197,7 @@ void SpecialPieces::activateVerticalDestroyPiece(CellIndex index) { activateLine
 void SpecialPieces::activateLine(CellIndex index, bool horizontal) {
     if (cell(index).markEffect) return;
     engine_.lockBoard(true);
-    effects_->playMatch3CrossDestroySound();
+    engine_.sound().playMatch3CrossDestroySound();
     // Each line destroyer keeps its own record, so two of one direction each
     // strike their own line and each reports once.
     auto line = std::make_shared<LineStrike>();
@@ -255,7 +255,7 @@ void SpecialPieces::strikeLineCell(CellIndex i, const std::shared_ptr<LineStrike
 void SpecialPieces::activateSlowFeederPiece(CellIndex index) {
     PieceFeeder* feeder = engine_.feeder();
     if (!feeder || !feeder->isRunning() || feederBlockedByStorm()) return;
-    effects_->playSlowFeederSound();
+    engine_.sound().playSlowFeederSound();
     const PiecePos pos = posOf(index);
     cell(index).destroy(pieceGroup(), 0);
     report(0, pos, false);
@@ -272,7 +272,7 @@ void SpecialPieces::activateSlowFeederPiece(CellIndex index) {
 void SpecialPieces::activateStopFeederPiece(CellIndex index) {
     PieceFeeder* feeder = engine_.feeder();
     if (!feeder || !feeder->isRunning() || feederBlockedByStorm()) return;
-    effects_->playStopfeederSound();
+    engine_.sound().playStopfeederSound();
     finishedSlowFeederEffect();
     const PiecePos pos = posOf(index);
     cell(index).destroy(pieceGroup(), 0);
@@ -319,7 +319,7 @@ void SpecialPieces::activateReverseFeederPiece(CellIndex index) {
     PieceFeeder* feeder = engine_.feeder();
     if (!feeder || !feeder->isRunning() || engine_.isStatePushingNewRow()) return;
     if (engine_.isStatePrePushNewRow()) engine_.state = BoardEngine::ENGINE_STATE_READY;
-    effects_->playMatch3CrossDestroySound();
+    engine_.sound().playMatch3CrossDestroySound();
     cell(index).destroy(pieceGroup(), 0);
     report(0, std::nullopt, false);
     feeder->reverse();
@@ -328,7 +328,7 @@ void SpecialPieces::activateReverseFeederPiece(CellIndex index) {
 // --- Rewards ---------------------------------------------------------------
 
 void SpecialPieces::activateExtraLifePiece(CellIndex index, int lives) {
-    effects_->playSlowFeederSound();
+    engine_.sound().playSlowFeederSound();
     const PiecePos pos = posOf(index);
     cell(index).destroy(pieceGroup(), 0);
     if (engine_.delegate) engine_.delegate->lifePieceActivated(lives, pos);
@@ -336,7 +336,7 @@ void SpecialPieces::activateExtraLifePiece(CellIndex index, int lives) {
 }
 
 void SpecialPieces::activateStarPiece(CellIndex index, int stars) {
-    effects_->playSlowFeederSound();
+    engine_.sound().playSlowFeederSound();
     const PiecePos pos = posOf(index);
     cell(index).destroy(pieceGroup(), 0);
     if (engine_.delegate) engine_.delegate->moneyPieceActivated(stars, pos);
@@ -353,7 +353,7 @@ void SpecialPieces::activateExtraTimePiece(CellIndex index, int seconds) {
 // --- Blowers ---------------------------------------------------------------
 
 void SpecialPieces::activateBlowingPiece(CellIndex index, bool toTheLeft) {
-    effects_->playMatch3CrossDestroySound();
+    engine_.sound().playMatch3CrossDestroySound();
     TumbrixCell& blower = cell(index);
     if (blower.isReady()) blower.destroy(pieceGroup(), 0);
     const PiecePos pos = posOf(index);
@@ -398,14 +398,14 @@ void SpecialPieces::activateBlowingPiece(CellIndex index, bool toTheLeft) {
 // --- Keys ------------------------------------------------------------------
 
 void SpecialPieces::activateKeyPiece(CellIndex index, int keyLevel) {
-    effects_->playMatch3CrossDestroySound();
+    engine_.sound().playMatch3CrossDestroySound();
     cell(index).destroy(pieceGroup(), 0);
     int opened = 0;
     for (auto& row : engine_.board) {
         for (TumbrixCell& c : row) {
             if (!c.isLocked()) continue;
             if (c.destroyLock(pieceGroup(), keyLevel)) {
-                engine_.utils().effects().playPieceDestroySound();
+                engine_.sound().playPieceDestroySound();
                 ++opened;
             }
         }
@@ -417,7 +417,7 @@ void SpecialPieces::activateKeyPiece(CellIndex index, int keyLevel) {
 
 void SpecialPieces::activateDefragmenterPiece(CellIndex index) {
     if (!engine_.isBoardReady(true)) return;
-    effects_->playSlowFeederSound();
+    engine_.sound().playSlowFeederSound();
     engine_.lockBoard(true);
     engine_.isDefragmenting = true;
     defragmentDisplaced_ = false;
@@ -522,7 +522,7 @@ void SpecialPieces::activateLightingBallPiece(CellIndex index) {
     });
     const double height = engine_.utils().engine().content().viewableHeight();
     engine_.utils().createLightning(pos.x, pos.y - height, pos.x, pos.y, effectsGroup());
-    effects_->playLightingHitSound();
+    engine_.sound().playLightingHitSound();
     if (nothing) {
         engine_.lockBoard(false);
         return;
@@ -539,7 +539,7 @@ void SpecialPieces::activateLightingBallPiece(CellIndex index) {
                 if (!t.isEmpty()) t.destroy(pieceGroup(), 0);
             });
         }
-        engine_.startEngineTimer(500, [this] { effects_->playLightingHitSound(); });
+        engine_.startEngineTimer(500, [this] { engine_.sound().playLightingHitSound(); });
         const int n = static_cast<int>(candidates.size());
         engine_.startEngineTimer(1000, [this, n, pos] { report(n, pos, false); });
     } else {

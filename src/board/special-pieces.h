@@ -29,19 +29,13 @@ public:
     virtual void remove() = 0;
 };
 
-// The sounds, effects and animations of the special pieces, and the two calls
-// they make outside the board. The defaults do nothing (a board without art
-// or sound, as in tests); animations answered null get an empty stand-in.
+// The effects and animations of the special pieces, and the two calls they
+// make outside the board (their sounds go through the board engine's
+// GameSound). The defaults do nothing (a board without art, as in tests);
+// animations answered null get an empty stand-in.
 class SpecialPieceEffects {
 public:
     virtual ~SpecialPieceEffects() = default;
-
-    virtual void playMatch3BombExplodeSound() {}
-    virtual void playMatch3CrossDestroySound() {}
-    virtual void playSlowFeederSound() {}
-    virtual void playStopfeederSound() {}
-    virtual void playNucelarBombExplodeSound() {}
-    virtual void playLightingHitSound() {}
 
     virtual void createNukeEffect(double /*x*/, double /*y*/, engine::Group& /*group*/) {}
     // The snow at a point of the group, not yet started; null: none.
@@ -99,7 +93,7 @@ public:
     void virusInfected();
 
     // The bomb sound (the level bonus sets bombs off too).
-    void playBombSound() { effects_->playMatch3BombExplodeSound(); }
+    void playBombSound() { engine_.sound().playMatch3BombExplodeSound(); }
 
     void finishedSlowFeederEffect();
     void removeSlowFeederEffect();

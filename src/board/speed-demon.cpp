@@ -58,7 +58,7 @@ void SpeedDemon::onStart() {
     c.onComplete = [this]() { playStartAnimation(kShowSteps); };
     tweenChain(group(), {a, b, c});
     if (auto sprite = std::dynamic_pointer_cast<engine::Sprite>(lightning_)) sprite->play();
-    sound(PanicSound::demonLaugh);
+    sound().playDemonLaughSound();
 }
 
 void SpeedDemon::playStartAnimation(int count) {

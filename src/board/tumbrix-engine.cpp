@@ -268,7 +268,7 @@ std::optional<GroupMatch> BoardEngine::checkGroupMatched(CellIndex index) const 
 }
 
 void BoardEngine::destroyPieces(GroupMatch& match) {
-    utils_->effects().playPieceDestroySound();
+    sound().playPieceDestroySound();
     while (auto index = match.indexList.pop()) {
         TumbrixCell& cell = board[index->row][index->col];
         if (!cell.isEmpty()) cell.destroy(effectsGroup.get(), 0);
@@ -343,7 +343,7 @@ void BoardEngine::pieceDropped(const PiecePtr& piece) {
     }
     if (fromTop) {
         --droppingPiecesFromTopCount;
-        utils_->effects().playPieceDropSound();
+        sound().playPieceDropSound();
         if (piece->showAttention && piece->sprite && group) {
             if (auto anim = utils_->createAttentionEffect()) {
                 anim->setPosition(piece->sprite->x, piece->sprite->y);
@@ -361,7 +361,7 @@ void BoardEngine::pieceDropped(const PiecePtr& piece) {
         dropPiecesCount = 0;
         isDroppingPieces = false;
         // A piece that reached its cell sounds, even one that met a full cell.
-        if (piece) utils_->effects().playPieceDropSound();
+        if (piece) sound().playPieceDropSound();
         if (delegate) delegate->continueTutorial();
         endOfDrops();
     }

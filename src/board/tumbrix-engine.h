@@ -19,6 +19,7 @@
 #include "board/tumbrix-cell.h"
 #include "board/tumbrix-piece.h"
 #include "platform/timers.h"
+#include "sound/game-sound.h"
 #include "tvn/tvn-list.h"
 
 namespace engine {
@@ -144,6 +145,9 @@ public:
     std::function<void()> onReset;                                 // their transient state
 
     TumbrixUtils& utils() const { return *utils_; }
+    // The game's sound port (null: silent); it outlives the engine.
+    void setSound(GameSound* sound) { sound_ = sound; }
+    GameSound& sound() { return sound_ ? *sound_ : silent_; }
     PieceFeeder* feeder() const { return feeder_; }
 
     // Fields the controller and the feeder read.
@@ -193,6 +197,8 @@ private:
     PiecePtr makePiece(int value, const PiecePos& at);
 
     std::shared_ptr<TumbrixUtils> utils_;
+    GameSound* sound_ = nullptr;
+    GameSound silent_;
     PieceFeeder* feeder_ = nullptr;
     engine::TimerId pushTimer_;
     int lockHolders_ = 0;

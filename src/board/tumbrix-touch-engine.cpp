@@ -68,7 +68,7 @@ private:
 
 namespace {
 
-PanicEventServices panicServices(engine::Engine& e, TVNTimer& timers, GameAudio& audio) {
+PanicEventServices panicServices(engine::Engine& e, TVNTimer& timers, GameSound& sound) {
     PanicEventServices s;
     s.timers = &timers;
     s.tweens = &e.tweens();
@@ -81,14 +81,7 @@ PanicEventServices panicServices(engine::Engine& e, TVNTimer& timers, GameAudio&
     s.stripSprite = [](const std::string&, const engine::SpriteSequence&) {
         return std::shared_ptr<engine::DisplayObject>();
     };
-    s.playSound = [&audio](PanicSound sound) {
-        switch (sound) {
-            case PanicSound::lightningHit: audio.playLightingHitSound(); break;
-            case PanicSound::demonLaugh: audio.playDemonLaughSound(); break;
-            case PanicSound::virusBubble: audio.playVirusBubbleSound(); break;
-            case PanicSound::stopVirusBubble: audio.stopVirusBubbleSound(); break;
-        }
-    };
+    s.sound = &sound;
     return s;
 }
 
@@ -100,8 +93,9 @@ TumbrixEngine::TumbrixEngine(TumbrixEngineServices services)
       board_(utils_),
       feeder_(utils_),
       panicHost_(std::make_unique<PanicHost>(*this)),
-      panic_(panicServices(services.engine, services.timers, services.levels.audio), *panicHost_) {
+      panic_(panicServices(services.engine, services.timers, services.levels.sound), *panicHost_) {
     s_.levels.levelManager.setFlowHooks(this);
+    board_.setSound(&s_.levels.sound);
 }
 
 TumbrixEngine::~TumbrixEngine() {
@@ -226,7 +220,7 @@ void TumbrixEngine::checkGroupMatched(CellIndex index, double x, double y) {
 
 void TumbrixEngine::piecesDestroyed(int count, std::optional<PiecePos> position, bool playDropSound, bool noAward,
                                     bool longDelay) {
-    if (playDropSound) s_.levels.audio.playPieceDropSound(1);
+    if (playDropSound) s_.levels.sound.playPieceDropSound(1);
     dropPieces(true, longDelay || noAward);
     if (!noAward && count > 0) awardPlayer(count, position);
     if (board_.isBoardClean())
@@ -368,7 +362,7 @@ void TumbrixEngine::destroyRandomPieceOnBoard() {
     }
     view().changeColor(tint);
     s_.timers.startTimer(LIGHTNING_TINT_TIME, [this] { view().resetColor(); });
-    s_.levels.audio.playLightingHitSound();
+    s_.levels.sound.playLightingHitSound();
     board_.lockBoard(true);
 
     if (kind > 70)
@@ -394,7 +388,7 @@ void TumbrixEngine::strikeColumn(CellIndex target) {
     const PiecePos& bottom = utils_->getPiecePos(BOARD_ROWS - 1, target.col);
     utils_->createLightning(bottom.x, bottom.y, bottom.x, bottom.y - s_.engine.content().viewableHeight(),
                             board_.effectsGroup.get());
-    s_.levels.audio.playLightingHitSound();
+    s_.levels.sound.playLightingHitSound();
     counter_ = *finalCount;
 }
 
@@ -407,7 +401,7 @@ void TumbrixEngine::strikePoint(CellIndex target, int extraStrikes) {
                             board_.effectsGroup.get());
     ++lightningHitsLeft_;
     board_.startEngineTimer(LIGHTNING_HIT_DELAY, [this, target, finalCount] { destroyCellByLighting(target, *finalCount); });
-    s_.levels.audio.playLightingHitSound();
+    s_.levels.sound.playLightingHitSound();
 
     std::vector<CellIndex> neighbours;
     for (int row = target.row - 3; row <= target.row + 3; ++row)
@@ -428,7 +422,7 @@ void TumbrixEngine::strikePoint(CellIndex target, int extraStrikes) {
             neighbours.erase(it);
             break;
         }
-        board_.startEngineTimer(LIGHTNING_HIT_DELAY, [this] { s_.levels.audio.playLightingHitSound(); });
+        board_.startEngineTimer(LIGHTNING_HIT_DELAY, [this] { s_.levels.sound.playLightingHitSound(); });
     }
 }
 
@@ -722,7 +716,7 @@ void TumbrixEngine::initLevelBonus() { bonusScore_ = 0; }
 void TumbrixEngine::prepareBonus() { view().showBonusScore(0); }
 
 void TumbrixEngine::awardBonus(int row, int /*col*/) {
-    s_.levels.audio.playBonusBlockDestroySound(row / 10.0);
+    s_.levels.sound.playBonusBlockDestroySound(row / 10.0);
     const int points = row <= 3 ? 1 : row <= 6 ? 3 : row <= 8 ? 5 : 10;
     bonusScore_ += points;
     notifyPoints(points, 0, std::nullopt);

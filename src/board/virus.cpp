@@ -27,7 +27,7 @@ std::pair<int, int> Virus::getRandomMovePos() {
 
 void Virus::onStart() {
     if (!group()) return;
-    sound(PanicSound::virusBubble);
+    sound().playVirusBubbleSound();
     placeGroup(60, -services_.visibleHeight / 2 + 100);
     const auto [x, y] = getRandomMovePos();
     glideGroup(x, y, 1000, [this]() { doneStartAnimation(); });
@@ -69,7 +69,7 @@ void Virus::stop(bool animated) {
 void Virus::done() {
     if (!isRunning()) return;
     finish();
-    sound(PanicSound::stopVirusBubble);
+    sound().stopVirusBubbleSound();
     if (observer_) observer_->virusDone();
     destroy();
 }

@@ -11,7 +11,7 @@
 #include "levels/combo-tracker.h"
 #include "levels/dialog-opener.h"
 #include "levels/energy-source.h"
-#include "levels/game-audio.h"
+#include "sound/game-sound.h"
 #include "levels/holdings.h"
 #include "levels/level-effects.h"
 #include "levels/level-manager.h"
@@ -35,7 +35,7 @@ struct LevelPorts {
     Holdings* holdings = nullptr;
     EnergySource* energy = nullptr;
     PowerUpGrid* grid = nullptr;
-    GameAudio* audio = nullptr;
+    GameSound* sound = nullptr;
     LevelEffects* effects = nullptr;
     DialogOpener* dialogs = nullptr;
     const TextLookup* text = nullptr;
@@ -61,7 +61,7 @@ private:
     MemoryHoldings ownHoldings_;
     MemoryEnergy ownEnergy_;
     PowerUpGrid ownGrid_;
-    GameAudio ownAudio_;
+    GameSound ownSound_;
     LevelEffects ownEffects_;
     DialogOpener ownDialogs_;
     EnglishText ownText_;
@@ -71,7 +71,7 @@ public:
     Holdings& holdings;
     EnergySource& energy;
     PowerUpGrid& grid;
-    GameAudio& audio;
+    GameSound& sound;
     LevelEffects& effects;
     DialogOpener& dialogs;
     const TextLookup& text;

@@ -6,7 +6,7 @@
 #include "grid/tumbrix-constants.h"
 #include "levels/dialog-opener.h"
 #include "levels/energy-source.h"
-#include "levels/game-audio.h"
+#include "sound/game-sound.h"
 #include "levels/game-board-view.h"
 #include "levels/holdings.h"
 #include "levels/level-effects.h"
@@ -107,7 +107,7 @@ void LevelManager::newGame() {
 }
 
 void LevelManager::newLevel() {
-    s_.audio.playLevelStartSound();
+    s_.sound.playLevelStartSound();
     isGameOver_ = false;
     levelCompleted_ = false;
     ++levelNo_;
@@ -129,8 +129,8 @@ void LevelManager::newLevel() {
 
 void LevelManager::startLevel() {
     ++loadBgCount_;
-    s_.audio.stopLevelStartSound(1000);
-    s_.audio.startMusic("game");
+    s_.sound.stopLevelStartSound();
+    s_.sound.startMusic(GAME_MUSIC);
     s_.effects.startShine();
     if (isIn60sMode()) {
         s_.clock.init(FRENZY_SECONDS, TimerManager::LEVEL_TIMER_ID, this);
@@ -157,9 +157,9 @@ void LevelManager::continueLevel() {
 }
 
 void LevelManager::completeLevel() {
-    s_.audio.stopMusic(false);
+    s_.sound.stopMusic(false);
     logEvent("complete", levelNo_);
-    s_.audio.playLevelClearSound();
+    s_.sound.playLevelClearSound();
     if (levelCompleted_) return;  // Frenzy: the clock has marked it already
     board().showLevelUpEffect();
     s_.effects.stopShine();
@@ -172,7 +172,7 @@ void LevelManager::completeLevel() {
 
 void LevelManager::endGame() {
     if (isIn60sMode()) s_.clock.stop();
-    s_.audio.stopMusic(false);
+    s_.sound.stopMusic(false);
 }
 
 LevelData LevelManager::getSaveLevelData() const {
@@ -198,7 +198,7 @@ void LevelManager::loadLevelData(const LevelData& data) {
     s_.grid.collectibleStarItems = data.collectibleStarItems;
     if (!isIn60sMode()) board().updateLives(s_.holdings.getLife());
     s_.score.setScore(data.score);
-    s_.audio.playLevelStartSound();
+    s_.sound.playLevelStartSound();
 }
 
 void LevelManager::resetTimer() {
@@ -211,9 +211,9 @@ void LevelManager::timerTick(const std::string& id, int percentage) {
     board().timerUpdate(percentage, s_.clock.getRemainingTime());
     if (id == TimerManager::LEVEL_TIMER_ID && LEVEL_COUNTDOWN_SOUND_CONFIGURED) {
         if (percentage <= LEVEL_COUNTDOWN_SOUND_TRIGGER)
-            s_.audio.playCountdownSound();
+            s_.sound.playCountdownSound();
         else
-            s_.audio.stopCountdownSound();
+            s_.sound.stopCountdownSound();
     }
     if (isIn60sMode() && hooks_) {
         hooks_->speedUpFeeder();
@@ -229,7 +229,7 @@ void LevelManager::timerElapsed(const std::string& /*id*/) {
     else
         isGameOver_ = true;
     s_.clock.pause();
-    s_.audio.stopCountdownSound();
+    s_.sound.stopCountdownSound();
     if (hooks_) hooks_->prepareDelayForLevelUp();
     s_.records.saveAudit();
 }
@@ -239,7 +239,7 @@ void LevelManager::addExtraTime(int seconds) {
         s_.clock.resetTime();
     else
         s_.clock.reverseTime(seconds + 1);
-    if (s_.clock.getRemainingPercentage() > LEVEL_COUNTDOWN_SOUND_TRIGGER) s_.audio.stopCountdownSound();
+    if (s_.clock.getRemainingPercentage() > LEVEL_COUNTDOWN_SOUND_TRIGGER) s_.sound.stopCountdownSound();
 }
 
 void LevelManager::pointsAwarded(long long points, int pieces, std::optional<PiecePos> position) {
@@ -263,7 +263,7 @@ void LevelManager::pauseLevel() {
     s_.effects.stopShine();
     if (isIn60sMode()) {
         s_.clock.pause();
-        s_.audio.stopCountdownSound();
+        s_.sound.stopCountdownSound();
     }
 }
 
@@ -276,9 +276,9 @@ void LevelManager::resumeLevel() {
 }
 
 void LevelManager::gameOver() {
-    s_.audio.stopMusic(true);
-    s_.audio.stopCountdownSound();
-    s_.audio.playLevelClearSound();
+    s_.sound.stopMusic(true);
+    s_.sound.stopCountdownSound();
+    s_.sound.playLevelClearSound();
     if (isIn60sMode()) {
         isGameOver_ = true;
         dontResetLevel_ = false;

@@ -18,7 +18,7 @@ class Analytics;
 class DialogOpener;
 class EnergySource;
 class Facebook;
-class GameAudio;
+class GameSound;
 class GameBoardView;
 class Holdings;
 class LevelEffects;
@@ -73,7 +73,7 @@ struct LevelManagerServices {
     Holdings& holdings;
     EnergySource& energy;
     PowerUpGrid& grid;
-    GameAudio& audio;
+    GameSound& sound;
     LevelEffects& effects;
     DialogOpener& dialogs;
     const TextLookup& text;

@@ -17,10 +17,11 @@
 
 namespace {
 
-// Until the game audio is bound, a changed sound option is still saved.
-class SavingSoundOptions : public SoundOptions {
+// Until the game audio is bound, the game is silent but a changed sound
+// option is still saved.
+class SavingGameSound : public GameSound {
 public:
-    SavingSoundOptions(GameData& data, AppRecords& records) : data_(data), records_(records) {}
+    SavingGameSound(GameData& data, AppRecords& records) : data_(data), records_(records) {}
     void onSoundOptionChanged() override { data_.saveConfig(records_.gameConfig); }
 
 private:
@@ -62,21 +63,22 @@ private:
     std::unique_ptr<GameSession> bound_ = std::make_unique<GameSession>();
 };
 
-// The sound options bound now.
-class SoundOptionsSlot : public SoundOptions {
+// The game's sound bound now.
+class GameSoundSlot : public GameSound {
 public:
-    void bind(std::unique_ptr<SoundOptions> sound) { bound_ = std::move(sound); }
+    void bind(std::unique_ptr<GameSound> sound) { bound_ = std::move(sound); }
+    void play(SoundEffect effect) override { bound_->play(effect); }
+    void stop(SoundEffect effect) override { bound_->stop(effect); }
+    void startMusic(std::string_view kind) override { bound_->startMusic(kind); }
+    void stopMusic(bool immediately) override { bound_->stopMusic(immediately); }
+    void pauseMusic() override { bound_->pauseMusic(); }
+    void resumeMusic() override { bound_->resumeMusic(); }
     void onSoundOptionChanged() override { bound_->onSoundOptionChanged(); }
     void pauseAllSounds() override { bound_->pauseAllSounds(); }
     void resumeAllSounds() override { bound_->resumeAllSounds(); }
-    void playButtonSound() override { bound_->playButtonSound(); }
-    void playPieceDropSound() override { bound_->playPieceDropSound(); }
-    void playItemEarnedSound() override { bound_->playItemEarnedSound(); }
-    void startMenuMusic() override { bound_->startMenuMusic(); }
-    void stopMusic() override { bound_->stopMusic(); }
 
 private:
-    std::unique_ptr<SoundOptions> bound_ = std::make_unique<SoundOptions>();
+    std::unique_ptr<GameSound> bound_ = std::make_unique<GameSound>();
 };
 
 // The menu's services bound now.
@@ -165,10 +167,10 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver)
       gameData_(std::make_unique<GameData>(engine.documents(), engine.log())),
       physics_(engine.log()),
       gameSlot_(std::make_unique<GameSessionSlot>()),
-      soundSlot_(std::make_unique<SoundOptionsSlot>()),
+      soundSlot_(std::make_unique<GameSoundSlot>()),
       sheets_(std::make_unique<Datablock>(engine)),
       menuSlot_(std::make_unique<MenuServicesSlot>()) {
-    soundSlot_->bind(std::make_unique<SavingSoundOptions>(*gameData_, records_));
+    soundSlot_->bind(std::make_unique<SavingGameSound>(*gameData_, records_));
     tvn_->setButtonSound([this] { soundSlot_->playButtonSound(); });
     physics_.attach(engine_);
     context_.reset(new ShellContext{
@@ -217,8 +219,8 @@ App::~App() {
 
 void App::setGameSession(std::unique_ptr<GameSession> session) { gameSlot_->bind(std::move(session)); }
 
-void App::setSoundOptions(std::unique_ptr<SoundOptions> sound) {
-    soundSlot_->bind(sound ? std::move(sound) : std::make_unique<SavingSoundOptions>(*gameData_, records_));
+void App::setGameSound(std::unique_ptr<GameSound> sound) {
+    soundSlot_->bind(sound ? std::move(sound) : std::make_unique<SavingGameSound>(*gameData_, records_));
 }
 
 void App::setMenuServices(std::unique_ptr<MenuServices> menu) { menuSlot_->bind(std::move(menu)); }

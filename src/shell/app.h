@@ -34,7 +34,7 @@ class GameSessionSlot;
 class ModalHandler;
 class MenuServicesSlot;
 class ModalScene;
-class SoundOptionsSlot;
+class GameSoundSlot;
 class TVNTimer;
 class TVNUtils;
 
@@ -75,7 +75,7 @@ public:
 
     // Binds the game controller the screens use (null: none).
     void setGameSession(std::unique_ptr<GameSession> session);
-    void setSoundOptions(std::unique_ptr<SoundOptions> sound);
+    void setGameSound(std::unique_ptr<GameSound> sound);
     // Binds the rewards, rating prompt, ads, game services and hud the menu
     // calls (null: the build without them).
     void setMenuServices(std::unique_ptr<MenuServices> menu);
@@ -129,7 +129,7 @@ private:
     MemoryHoldings holdings_;
     engine::PhysicsWorld physics_;
     std::unique_ptr<GameSessionSlot> gameSlot_;
-    std::unique_ptr<SoundOptionsSlot> soundSlot_;
+    std::unique_ptr<GameSoundSlot> soundSlot_;
     std::unique_ptr<Datablock> sheets_;
     std::unique_ptr<MenuServicesSlot> menuSlot_;
     GameScreenParts parts_;

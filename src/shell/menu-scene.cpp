@@ -130,7 +130,7 @@ void MenuScene::show(const engine::SceneEvent& event) {
     if (event.phase != engine::ScenePhase::did) return;
     notReady_ = false;
     ctx_.menu.showHud();
-    ctx_.sound.startMenuMusic();
+    ctx_.sound.startMusic(MENU_MUSIC);
     Record& state = ctx_.records.state;
     if (!recordFlag(state, "showedWelcome", false)) {
         state["showedWelcome"] = true;
@@ -166,7 +166,7 @@ void MenuScene::gameModeSelected(int mode, bool resume) {
     auto& scenes = ctx.engine.scenes();
     auto keepAlive = scenes.getScene(kMenuScene);
     scenes.removeScene(kMenuScene);
-    ctx.sound.stopMusic();
+    ctx.sound.stopMusic(false);
     scenes.gotoScene(kGameScene, {.effect = engine::SceneEffect::fade,
                                   .time = 2000,
                                   .params = GameSceneParams{mode, resume}});

@@ -14,6 +14,7 @@
 #include "shell/device-config.h"
 #include "shell/modal-record.h"
 #include "shell/shell-services.h"
+#include "sound/game-sound.h"
 
 namespace engine {
 class Engine;
@@ -48,7 +49,7 @@ struct ShellContext {
     Analytics& analytics;
     EnergySource& energy;
     GameSession& game;
-    SoundOptions& sound;
+    GameSound& sound;
     SheetSource& sheets;
     // The same sheets with the effect sprites and the localized sheet's loading.
     Datablock& datablock;

@@ -1,6 +1,6 @@
 #pragma once
 // The operations the shell's screens and dialogs call in parts of the game
-// that live elsewhere (the game controller, the sound options, the image
+// that live elsewhere (the game controller, the menu's services, the image
 // sheets). Each interface has a default that does nothing, which is what the
 // screens get until the real component is bound.
 
@@ -41,20 +41,6 @@ public:
     virtual int gameMode() const { return 0; }
     // The first game's coach marks are on screen (the pause does not open).
     virtual bool isTutorialShowing() const { return false; }
-};
-
-// The sound options: applied and saved after a dialog changed `gameConfig`.
-class SoundOptions {
-public:
-    virtual ~SoundOptions() = default;
-    virtual void onSoundOptionChanged() {}
-    virtual void pauseAllSounds() {}
-    virtual void resumeAllSounds() {}
-    virtual void playButtonSound() {}
-    virtual void playPieceDropSound() {}
-    virtual void playItemEarnedSound() {}
-    virtual void startMenuMusic() {}
-    virtual void stopMusic() {}
 };
 
 // What the menu calls in the rewards, the rating prompt, the ads, the game

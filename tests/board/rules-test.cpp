@@ -1,6 +1,7 @@
 // The board's rules on drawn boards: the group search, gravity and column
 // closing, run through the board engine on the virtual clock.
 #include "board-rig.h"
+#include "sound/recording-game-sound.h"
 
 namespace {
 
@@ -284,10 +285,6 @@ TEST(Settling, EveryMoveTakesOneHundredMsWhateverItsLength) {
 }
 
 TEST(Settling, APassEndsWithTheDropSoundWhenAPieceArrived) {
-    struct Sounds : BoardEffects {
-        int drops = 0;
-        void playPieceDropSound() override { ++drops; }
-    };
     struct Case {
         const char* name;
         bool pieceToFall;
@@ -300,8 +297,8 @@ TEST(Settling, APassEndsWithTheDropSoundWhenAPieceArrived) {
     };
     for (const Case& c : cases) {
         BoardRig rig;
-        auto sounds = std::make_shared<Sounds>();
-        rig.utils->setEffects(sounds);
+        RecordingGameSound sounds;
+        rig.board.setSound(&sounds);
         std::string board;
         for (int r = 0; r < BOARD_ROWS; ++r) board += r == 8 && c.pieceToFall ? "5...........\n" : "............\n";
         rig.setBoard(board);
@@ -312,7 +309,7 @@ TEST(Settling, APassEndsWithTheDropSoundWhenAPieceArrived) {
         }
         rig.advance(100 + 2 * engine::kFrameMs);
         EXPECT_FALSE(rig.board.isDroppingPieces) << c.name;
-        EXPECT_EQ(sounds->drops, c.sounds) << c.name;
+        EXPECT_EQ(sounds.plays(SoundEffect::SFX_PIECE_DROP), c.sounds) << c.name;
     }
 }
 

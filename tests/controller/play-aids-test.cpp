@@ -32,7 +32,7 @@ TEST_F(PlayAids, HelpingLightningStrikesAfterTheLevelsDelayFromTheLastPress) {
     w.advance(200);
     ASSERT_EQ(w.view.calls.count("changeColor"), 1);
     EXPECT_TRUE(w.board.isBoardLocked());
-    EXPECT_EQ(w.audio.calls.count("playLightingHitSound"), 2);
+    EXPECT_EQ(w.sound.plays(SoundEffect::SFX_THUNDER_STRIKE), 2);
     w.advance(1000);
     EXPECT_FALSE(w.board.isBoardLocked());
     EXPECT_EQ(w.view.calls.count("resetColor"), 1);
@@ -190,7 +190,7 @@ TEST_F(PlayAids, TheLevelBonusScoresByRowAndBombs) {
     EXPECT_EQ(w.game.levels.scoreManager.getScore(), 38 + 450);
     EXPECT_EQ(w.game.levels.pointsManager.levelPoints(), 38 + 450);
     EXPECT_EQ(w.view.calls.count("showBombBonusEffect"), 1);
-    EXPECT_EQ(w.audio.calls.all("playBonusBlockDestroySound").back(), "playBonusBlockDestroySound 1");
+    EXPECT_EQ(w.sound.calls().back(), "play piece-drop");  // every bonus block sounds as a drop
 }
 
 }  // namespace

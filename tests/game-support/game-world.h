@@ -54,14 +54,14 @@ struct GameWorld {
     TVNTimer timers{engine.timers()};
     TimedRecordingView view{timers};
     RecordingDialogs dialogs;
-    RecordingAudio audio;
+    RecordingGameSound sound;
     RecordingEffects effects;
     StepTutorial tutorial;
     MemoryHoldings holdings;
     MemoryEnergy energy;
     PlayerRecords records;
     GameContext game{engine, timers,
-                     GameContextPorts{LevelPorts{&holdings, &energy, nullptr, &audio, &effects, &dialogs, nullptr, &records},
+                     GameContextPorts{LevelPorts{&holdings, &energy, nullptr, &sound, &effects, &dialogs, nullptr, &records},
                                       &view, &tutorial, nullptr, nullptr, BoardLayout{}, true}};
     TumbrixEngine& c = game.controller;
     BoardEngine& board = game.controller.boardEngine();

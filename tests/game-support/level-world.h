@@ -33,13 +33,13 @@ struct LevelWorld {
     engine::Log log;
     RecordingView view;
     RecordingDialogs dialogs;
-    RecordingAudio audio;
+    RecordingGameSound sound;
     RecordingEffects effects;
     MemoryHoldings holdings;
     MemoryEnergy energy;
     CountingRecords records;
     CountingHooks hooks;
-    LevelContext ctx{tvn, log, LevelPorts{&holdings, &energy, nullptr, &audio, &effects, &dialogs, nullptr, &records}};
+    LevelContext ctx{tvn, log, LevelPorts{&holdings, &energy, nullptr, &sound, &effects, &dialogs, nullptr, &records}};
     LevelManager& lm = ctx.levelManager;
 
     LevelWorld() {

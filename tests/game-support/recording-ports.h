@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "levels/dialog-opener.h"
-#include "levels/game-audio.h"
+#include "sound/recording-game-sound.h"
 #include "levels/game-board-view.h"
 #include "levels/level-effects.h"
 
@@ -128,21 +128,6 @@ public:
     int countOf(const std::string& id) const {
         return static_cast<int>(std::count_if(opened.begin(), opened.end(), [&](const OpenedOverlay& o) { return o.params.id == id; }));
     }
-};
-
-class RecordingAudio : public GameAudio {
-public:
-    CallLog calls;
-    void playLevelStartSound() override { calls.add("playLevelStartSound"); }
-    void stopLevelStartSound(int ms) override { calls.add(line("stopLevelStartSound", ms)); }
-    void playLevelClearSound() override { calls.add("playLevelClearSound"); }
-    void playCountdownSound() override { calls.add("playCountdownSound"); }
-    void stopCountdownSound() override { calls.add("stopCountdownSound"); }
-    void playPieceDropSound(int n) override { calls.add(line("playPieceDropSound", n)); }
-    void playBonusBlockDestroySound(double p) override { calls.add(line("playBonusBlockDestroySound", p)); }
-    void playLightingHitSound() override { calls.add("playLightingHitSound"); }
-    void startMusic(const std::string& piece) override { calls.add(line("startMusic", piece)); }
-    void stopMusic(bool now) override { calls.add(line("stopMusic", now)); }
 };
 
 class RecordingEffects : public LevelEffects {

@@ -102,9 +102,9 @@ TEST(LevelManager, FrenzyClockDrivesTheControllerEachSecondAndEndsTheLevel) {
     w.startGame(GAME_MODE_60S);
     EXPECT_EQ(w.energy.getEnergy(), 49);
     w.advance(47'000);
-    EXPECT_EQ(w.audio.calls.count("playCountdownSound"), 0);
+    EXPECT_EQ(w.sound.plays(SoundEffect::SFX_COUNTDOWN_TIMER_TICK), 0);
     w.advance(1000);  // 12 s left: 20 %
-    EXPECT_EQ(w.audio.calls.count("playCountdownSound"), 1);
+    EXPECT_EQ(w.sound.plays(SoundEffect::SFX_COUNTDOWN_TIMER_TICK), 1);
     EXPECT_EQ(w.view.calls.last("timerUpdate"), "timerUpdate 20 12");
     EXPECT_EQ(w.hooks.levelUpDelays, 0);
     w.advance(12'000);
@@ -126,7 +126,7 @@ TEST(LevelManager, FrenzyClockDrivesTheControllerEachSecondAndEndsTheLevel) {
     EXPECT_EQ(w.view.calls.count("showLevelUpEffect"), 0);
     EXPECT_TRUE(w.ctx.sgs.callsOf("reportPlayedLevel").empty());
     EXPECT_EQ(w.ctx.analytics.eventIds().back(), "frenzy:complete");
-    EXPECT_EQ(w.audio.calls.count("playLevelClearSound"), 1);
+    EXPECT_EQ(w.sound.plays(SoundEffect::SFX_LEVEL_CLEAR), 1);
 }
 
 TEST(LevelManager, TheClockRunningOutAfterAFrenzyOverflowEndsNothingMore) {

@@ -27,7 +27,7 @@ TEST_F(Dialogs, OptionsSwitchAndSaveTheSoundOptionsAndClose) {
 
 TEST_F(Dialogs, WithoutBoundAudioAChangedOptionIsStillSaved) {
     startToMenu();
-    app->setSoundOptions(nullptr);
+    app->setGameSound(nullptr);
     openDialog("options");
     ASSERT_TRUE(app->press("sfx"));
     EXPECT_EQ((*app->gameData().loadConfig())["sfx"], false);

@@ -7,6 +7,7 @@
 #include "board/tumbrix-utils.h"
 #include "shell-fixture.h"
 #include "shell/controller-session.h"
+#include "sound/recording-game-sound.h"
 
 namespace {
 
@@ -212,6 +213,25 @@ TEST_F(Flow, TheSavedTutorialAndHelpFlagsHoldInTheNextRun) {
     ASSERT_TRUE(state);
     EXPECT_EQ((*state)["showedTutorial"], true);
     EXPECT_EQ((*state)["showedGameContextHelp"], Record({{"1", true}}));
+}
+
+TEST_F(Flow, TheMenuTheLevelFlowAndTheAppEventsSoundThroughTheOneSoundPort) {
+    auto recording = std::make_unique<RecordingGameSound>();
+    const RecordingGameSound& sound = *recording;
+    app->setGameSound(std::move(recording));
+    startToMenu();
+    EXPECT_EQ(sound.calls(), std::vector<std::string>{"music menu"});
+    startGame("panic");
+    eng->advance(4000);
+    eng->app().suspend();
+    eng->app().resume();
+    const std::vector<std::string> expected = {"music menu",      "stop-music fade", "play level-start",
+                                               "stop level-start", "music game",      "pause-all",
+                                               "resume-all"};
+    std::vector<std::string> seen;
+    for (const auto& call : sound.calls())
+        if (std::find(expected.begin(), expected.end(), call) != expected.end()) seen.push_back(call);
+    EXPECT_EQ(seen, expected);
 }
 
 }  // namespace

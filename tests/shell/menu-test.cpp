@@ -149,10 +149,12 @@ TEST_F(Menu, ButtonsDoNothingBeforeTheMenuIsOn) {
 }
 
 // Counts the button sounds.
-class CountingSound : public SoundOptions {
+class CountingSound : public GameSound {
 public:
     explicit CountingSound(int& count) : count_(count) {}
-    void playButtonSound() override { ++count_; }
+    void play(SoundEffect effect) override {
+        if (effect == SoundEffect::SFX_HIT_BUTTON) ++count_;
+    }
 
 private:
     int& count_;
@@ -160,7 +162,7 @@ private:
 
 TEST_F(Menu, TheGlobeIsSilentBeforeTheMenuIsOn) {
     int sounds = 0;
-    app->setSoundOptions(std::make_unique<CountingSound>(sounds));
+    app->setGameSound(std::make_unique<CountingSound>(sounds));
     startToMenu();
     startGame("tumbrix");
     gameScene()->press("pause");

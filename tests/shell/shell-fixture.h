@@ -55,7 +55,7 @@ private:
     bool exists_ = false;
 };
 
-class RecordingSound : public SoundOptions {
+class RecordingSound : public GameSound {
 public:
     explicit RecordingSound(Calls& calls) : calls_(calls) {}
     void onSoundOptionChanged() override { calls_.list.push_back("soundOptionChanged"); }
@@ -102,7 +102,7 @@ protected:
         auto session = std::make_unique<RecordingSession>(calls);
         this->session = session.get();
         app->setGameSession(std::move(session));
-        app->setSoundOptions(std::make_unique<RecordingSound>(calls));
+        app->setGameSound(std::make_unique<RecordingSound>(calls));
     }
 
     static engine::EngineConfig appEngineConfig(const engine::DeviceRecord& device) {

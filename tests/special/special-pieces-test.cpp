@@ -320,12 +320,22 @@ struct RecordingEffects : SpecialPieceEffects {
     std::vector<std::string> calls;
     void collectItem(int id, double, double) override { calls.push_back("collect " + std::to_string(id)); }
     void shakeScreen() override { calls.push_back("shake"); }
-    void playNucelarBombExplodeSound() override { calls.push_back("nuke-sound"); }
+};
+
+// Keeps the nuclear bomb's sound in the effects' record, to show its order.
+struct NukeSound : GameSound {
+    std::vector<std::string>& calls;
+    explicit NukeSound(std::vector<std::string>& c) : calls(c) {}
+    void play(SoundEffect effect) override {
+        if (effect == SoundEffect::SFX_NUKE_EXPLODE) calls.push_back("nuke-sound");
+    }
 };
 
 TEST_F(SpecialTest, ACollectedPieceGoesToTheGridAndTheNuclearBombShakesTheScreen) {
     auto fx = std::make_shared<RecordingEffects>();
     rig.specials.setEffects(fx);
+    NukeSound sound(fx->calls);
+    rig.board.setSound(&sound);
     rig.setBoard(kStriped);
     rig.place(6, 0, SLOW_FEEDER_PIECE_VALUE)->collectibleTransform();
     rig.tap(6, 0);
