@@ -50,9 +50,15 @@ public:
     void eventSurvived(PanicEventKind kind) override {
         Sgs& sgs = c_.s_.levels.sgs;
         switch (kind) {
-            case PanicEventKind::speedDemon: sgs.reportAchievement(sgs.ACHIEVEMENT_ID_SURVIVING_SPEED_DEMON); break;
-            case PanicEventKind::blockStorm: sgs.reportAchievement(sgs.ACHIEVEMENT_ID_SURVIVING_BLOCK_STORM); break;
-            case PanicEventKind::virus: sgs.reportAchievement(sgs.ACHIEVEMENT_ID_SURVIVING_VIRUS); break;
+            case PanicEventKind::speedDemon:
+                sgs.reportAchievement(sgs.idOf(ACHIEVEMENT_ID_SURVIVING_SPEED_DEMON));
+                break;
+            case PanicEventKind::blockStorm:
+                sgs.reportAchievement(sgs.idOf(ACHIEVEMENT_ID_SURVIVING_BLOCK_STORM));
+                break;
+            case PanicEventKind::virus:
+                sgs.reportAchievement(sgs.idOf(ACHIEVEMENT_ID_SURVIVING_VIRUS));
+                break;
             case PanicEventKind::none: break;
         }
     }

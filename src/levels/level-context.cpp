@@ -8,7 +8,12 @@ T& pick(T* given, U& own) {
 }  // namespace
 
 LevelContext::LevelContext(TVNTimer& timers, engine::Log& log, LevelPorts ports, AppInfo app)
-    : holdings(pick(ports.holdings, ownHoldings_)),
+    : services(pick(ports.services, ownServices_)),
+      ads(services.ads),
+      sgs(services.sgs),
+      facebook(services.facebook),
+      analytics(services.analytics),
+      holdings(pick(ports.holdings, ownHoldings_)),
       energy(pick(ports.energy, ownEnergy_)),
       grid(pick(ports.grid, ownGrid_)),
       sound(pick(ports.sound, ownSound_)),

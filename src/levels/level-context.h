@@ -1,6 +1,6 @@
 #pragma once
 // LevelContext: owns the level manager, the score, points, combo and clock
-// managers and the stand-in service fronts of one game, wired together. The
+// managers of one game with the run's service fronts, wired together. The
 // collaborators of other subsystems (game screen aside) are given as
 // LevelPorts; each one left null is served by a default owned here: 3 lives,
 // 50 energy bolts, an empty power-up grid, silence, no effects, no dialogs,
@@ -21,10 +21,7 @@
 #include "levels/score-manager.h"
 #include "levels/text-lookup.h"
 #include "levels/timer-manager.h"
-#include "player/ads.h"
-#include "player/analytics.h"
-#include "player/facebook.h"
-#include "player/sgs.h"
+#include "player/online-services.h"
 
 class TVNTimer;
 namespace engine {
@@ -40,6 +37,8 @@ struct LevelPorts {
     DialogOpener* dialogs = nullptr;
     const TextLookup* text = nullptr;
     PlayerRecords* records = nullptr;
+    // The run's service fronts (the app's); null: an in-memory set.
+    OnlineServices* services = nullptr;
 };
 
 class LevelContext {
@@ -48,16 +47,13 @@ public:
     LevelContext(const LevelContext&) = delete;
     LevelContext& operator=(const LevelContext&) = delete;
 
-    Ads ads;
-    Sgs sgs;
-    Facebook facebook;
-    Analytics analytics;
     ScoreManager scoreManager;
     PointsManager pointsManager;
     ComboTracker comboTracker;
 
 private:
     // Defaults for the ports not given (declared before their users).
+    OnlineServices ownServices_;
     MemoryHoldings ownHoldings_;
     MemoryEnergy ownEnergy_;
     PowerUpGrid ownGrid_;
@@ -68,6 +64,11 @@ private:
     PlayerRecords ownRecords_;
 
 public:
+    OnlineServices& services;
+    Ads& ads;
+    Sgs& sgs;
+    Facebook& facebook;
+    Analytics& analytics;
     Holdings& holdings;
     EnergySource& energy;
     PowerUpGrid& grid;

@@ -305,7 +305,7 @@ void LevelManager::gameOver() {
     logEvent("gameover", levelNo_, s_.holdings.getLife());
 }
 
-void LevelManager::submitScore() { s_.sgs.submitScore(s_.sgs.LEADERBOARD_ID, s_.score.getScore()); }
+void LevelManager::submitScore() { s_.sgs.submitScore(s_.sgs.leaderboardId(), s_.score.getScore(), gameMode_); }
 
 void LevelManager::fbUpdate() {
     FeedPost post;

@@ -1,21 +1,32 @@
 #include "platform/driver-options.h"
 
+#include <algorithm>
+
 #include "platform/device.h"
 #include "platform/driver-registry.h"
 
 namespace engine {
 
+const std::vector<std::string>& launchFlavourNames() {
+    static const std::vector<std::string> names = {"desktop", "ios", "android", "amazon"};
+    return names;
+}
+
 std::string launchUsage() {
     std::string devices;
     for (const auto& name : deviceProfileNames()) devices += (devices.empty() ? "" : ", ") + name;
-    return "usage: prismora [--seed N] [--data DIR] [--device NAME]\n"
-           "       prismora --headless [--seed N] [--data DIR] [--device NAME] [--script FILE|-]\n"
-           "                [--test-fixtures]\n"
+    std::string flavours;
+    for (const auto& name : launchFlavourNames()) flavours += (flavours.empty() ? "" : ", ") + name;
+    return "usage: prismora [--seed N] [--data DIR] [--device NAME] [--flavour NAME]\n"
+           "       prismora --headless [--seed N] [--data DIR] [--device NAME] [--flavour NAME]\n"
+           "                [--script FILE|-] [--test-fixtures]\n"
            "  --headless       run with no window and no audio device on the virtual clock,\n"
            "                   driven by a script (see docs/HEADLESS.md)\n"
            "  --seed N         seed of the game's random numbers (a whole number)\n"
            "  --data DIR       where the saved files go (default: the XDG data home)\n"
            "  --device NAME    device profile: " + devices + "\n"
+           "  --flavour NAME   store build (ads, analytics, game service, social network): " + flavours +
+           "\n"
            "  --script FILE    the script to run, '-' for standard input (the default)\n"
            "  --test-fixtures  allow the script's test-only commands\n"
            "  --help           this text\n";
@@ -36,7 +47,8 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
             o.testFixtures = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
-        } else if (arg == "--seed" || arg == "--data" || arg == "--device" || arg == "--script") {
+        } else if (arg == "--seed" || arg == "--data" || arg == "--device" || arg == "--script" ||
+                   arg == "--flavour") {
             auto v = value();
             if (!v || v->empty()) return {std::nullopt, arg + " needs a value"};
             if (arg == "--seed") {
@@ -48,6 +60,11 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
             } else if (arg == "--device") {
                 if (!findDeviceProfile(*v)) return {std::nullopt, "unknown device '" + *v + "'"};
                 o.device = *v;
+            } else if (arg == "--flavour") {
+                const auto& names = launchFlavourNames();
+                if (std::find(names.begin(), names.end(), *v) == names.end())
+                    return {std::nullopt, "unknown flavour '" + *v + "'"};
+                o.flavour = *v;
             } else {
                 o.script = *v;
                 scriptGiven = true;

@@ -2,10 +2,10 @@
 // The command line of the prismora executable:
 //
 //   prismora                       the game in a window
-//   prismora --headless [--seed N] [--data DIR] [--device NAME]
+//   prismora --headless [--seed N] [--data DIR] [--device NAME] [--flavour NAME]
 //            [--script FILE|-] [--test-fixtures]
 //
-// --seed, --data and --device also apply to the window.
+// --seed, --data, --device and --flavour also apply to the window.
 
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +20,7 @@ struct LaunchOptions {
     std::optional<std::uint64_t> seed;          // none: headless 1, window from the clock
     std::optional<std::filesystem::path> dataDir;  // none: the XDG data home
     std::string device = "desktop";             // a device profile name
+    std::string flavour = "desktop";            // the store build: desktop, ios, android, amazon
     std::string script = "-";                   // a file, or "-" for standard input
     bool testFixtures = false;
     bool help = false;
@@ -31,6 +32,8 @@ struct LaunchParse {
 };
 
 LaunchParse parseLaunchOptions(const std::vector<std::string>& args);
+// The store builds --flavour takes.
+const std::vector<std::string>& launchFlavourNames();
 // The usage text (options, device names).
 std::string launchUsage();
 

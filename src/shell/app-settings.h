@@ -1,9 +1,10 @@
 #pragma once
 // AppSettings: the product name and the pages of the running build, each a
-// setting given as a plain text address.
+// setting given as a plain text address, and the services' keys.
 
 #include <string>
 
+#include "player/analytics.h"
 #include "shell/device-config.h"
 
 struct AppSettings {
@@ -18,6 +19,8 @@ struct AppSettings {
     std::string appStoreUrl = "https://apps.apple.example/app/prismora";
     std::string googlePlayUrl = "https://play.google.example/store/apps/details?id=example.prismora";
     std::string amazonUrl = "https://www.amazon.example/apps/taliven";
+    // The analytics service's keys of each build: none is built in.
+    AnalyticsKeys analyticsKeys = {};
 
     // The store page of the build (the links of the social posts).
     const std::string& getAppStoreUrl(const DeviceConfig& device) const;

@@ -3,6 +3,7 @@
 #include "board/board-driver.h"
 #include "board/game-driver.h"
 #include "board/special-driver.h"
+#include "platform/driver-options.h"
 #include "platform/driver-registry.h"
 #include "shell/datablock.h"
 #include "shell/controller-session.h"
@@ -23,6 +24,18 @@ class SavingGameSound : public GameSound {
 public:
     SavingGameSound(GameData& data, AppRecords& records) : data_(data), records_(records) {}
     void onSoundOptionChanged() override { data_.saveConfig(records_.gameConfig); }
+
+private:
+    GameData& data_;
+    AppRecords& records_;
+};
+
+// `audit` of the app's records, saved through the store.
+class RecordsAudit : public AuditStore {
+public:
+    RecordsAudit(GameData& data, AppRecords& records) : data_(data), records_(records) {}
+    Record& audit() override { return records_.audit; }
+    void saveAudit() override { data_.saveAudit(records_.audit); }
 
 private:
     GameData& data_;
@@ -91,10 +104,6 @@ public:
     bool checkDailyBonus() override { return bound_->checkDailyBonus(); }
     void startDailyBonus(std::function<void()> done) override { bound_->startDailyBonus(std::move(done)); }
     bool showRatingPromptIfDue() override { return bound_->showRatingPromptIfDue(); }
-    void showInterstitial() override { bound_->showInterstitial(); }
-    void showMoreApps() override { bound_->showMoreApps(); }
-    void showLeaderboard() override { bound_->showLeaderboard(); }
-    void showAchievements() override { bound_->showAchievements(); }
     void showHud() override { bound_->showHud(); }
     void hideHud() override { bound_->hideHud(); }
 
@@ -113,7 +122,8 @@ engine::OverlayOptions overlayOptions(OverlayStyle style) {
 }
 
 std::unique_ptr<RunningApp> startApp(AppContext& context) {
-    auto app = std::make_unique<App>(context.engine, &context.driver);
+    auto app = std::make_unique<App>(context.engine, &context.driver,
+                                     parseBuildFlavour(context.options.flavour).value_or(BuildFlavour::desktop));
     auto session = std::make_unique<ControllerSession>(app->context());
     ControllerSession* game = session.get();
     app->setGameSession(std::move(session));
@@ -157,7 +167,7 @@ engine::ContentArea appContentArea(const engine::DeviceRecord& device) {
     return makeContentArea(DeviceConfig::fromDevice(device), device.pixelWidth, device.pixelHeight);
 }
 
-App::App(engine::Engine& engine, engine::DriverRegistry* driver)
+App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour flavour)
     : engine_(engine),
       device_(DeviceConfig::fromDevice(engine.device())),
       fonts_(BoardFonts::resolve([](std::string_view file) { return std::string(file); })),
@@ -165,6 +175,14 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver)
       timers_(std::make_unique<TVNTimer>(engine.timers())),
       tvn_(std::make_unique<TVNUtils>(engine.content().width, engine.content().height)),
       gameData_(std::make_unique<GameData>(engine.documents(), engine.log())),
+      audit_(std::make_unique<RecordsAudit>(*gameData_, records_)),
+      services_(std::make_unique<OnlineServices>(OnlineServicesSetup{
+          .flavour = flavour,
+          .files = &engine.documents(),
+          .log = &engine.log(),
+          .audit = audit_.get(),
+          .now = [&engine] { return static_cast<double>(engine.now()); },
+          .analyticsKeys = settings_.analyticsKeys})),
       physics_(engine.log()),
       gameSlot_(std::make_unique<GameSessionSlot>()),
       soundSlot_(std::make_unique<GameSoundSlot>()),
@@ -180,7 +198,8 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver)
         .gameData = *gameData_,
         .records = records_,
         .text = text_,
-        .analytics = analytics_,
+        .analytics = services_->analytics,
+        .services = *services_,
         .energy = energy_,
         .game = *gameSlot_,
         .sound = *soundSlot_,
@@ -253,10 +272,16 @@ void App::initManagers() {
     // The managers of this build start with the app (energy, holdings and
     // texts are in memory); the names keep the order the later ones join.
     for (const char* name : {"Localization", "energyManager", "inventory", "hud", "tumbrixAudio",
-                             "musicManager", "effectGenerator", "analytics", "sgs", "ads", "facebook",
-                             "GameDataCloud"}) {
+                             "musicManager", "effectGenerator"}) {
         step(name);
     }
+    services_->analytics.init();
+    step("analytics");
+    services_->sgs.init();
+    step("sgs");
+    step("ads");
+    step("facebook");
+    step("GameDataCloud");
 }
 
 ModalScene* App::modalScene() const {
@@ -342,6 +367,16 @@ nlohmann::json App::dialogState() const {
 void App::registerDriver(engine::DriverRegistry& driver) {
     driver.registerState("modal", [this] { return overlayState(); });
     driver.registerState("dialogs", [this] { return dialogState(); });
+    driver.registerState("achievements", [this] {
+        nlohmann::json ids = nlohmann::json::array();
+        for (AchievementId key : services_->sgs.unlockedAchievements()) ids.push_back(services_->sgs.idOf(key));
+        return ids;
+    });
+    driver.registerState("leaderboard", [this] {
+        nlohmann::json best = nlohmann::json::object();
+        for (const auto& [mode, score] : services_->gameService.bestScores()) best[std::to_string(mode)] = score;
+        return best;
+    });
     driver.registerCommand(
         "press", "press NAME", [this](const engine::DriverRegistry::Args& args) -> std::optional<std::string> {
             if (args.size() != 1) return std::string("usage: press NAME");

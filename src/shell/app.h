@@ -21,7 +21,7 @@
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
-#include "player/analytics.h"
+#include "player/online-services.h"
 #include "shell/shell-context.h"
 
 namespace engine {
@@ -64,7 +64,8 @@ public:
     };
 
     // With a registry, the app adds its driver commands and state fields.
-    explicit App(engine::Engine& engine, engine::DriverRegistry* driver = nullptr);
+    explicit App(engine::Engine& engine, engine::DriverRegistry* driver = nullptr,
+                 BuildFlavour flavour = BuildFlavour::desktop);
     ~App() override;
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -92,7 +93,8 @@ public:
     AppRecords& records() { return records_; }
     GameData& gameData() { return *gameData_; }
     TVNTimer& timers() { return *timers_; }
-    Analytics& analytics() { return analytics_; }
+    Analytics& analytics() { return services_->analytics; }
+    OnlineServices& services() { return *services_; }
     MemoryEnergy& energy() { return energy_; }
     MemoryHoldings& holdings() { return holdings_; }
     engine::PhysicsWorld& physics() { return physics_; }
@@ -124,7 +126,8 @@ private:
     std::unique_ptr<GameData> gameData_;
     AppRecords records_;
     EnglishText text_;
-    Analytics analytics_;
+    std::unique_ptr<AuditStore> audit_;
+    std::unique_ptr<OnlineServices> services_;
     MemoryEnergy energy_;
     MemoryHoldings holdings_;
     engine::PhysicsWorld physics_;

@@ -68,6 +68,7 @@ void ControllerSession::init(const std::shared_ptr<engine::Group>& sceneGroup,
     ports.levels.text = &ctx_.text;
     ports.levels.records = &records_;
     ports.levels.sound = &ctx_.sound;
+    ports.levels.services = &ctx_.services;
     ports.view = &view;
     ports.gameSheet = ctx_.sheets.sheet("game");
     ports.layout = ctx_.layout;

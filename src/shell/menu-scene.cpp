@@ -4,7 +4,7 @@
 #include "shell/datablock.h"
 #include "platform/image.h"
 #include "platform/physics.h"
-#include "player/analytics.h"
+#include "player/online-services.h"
 #include "tvn/tvn-utils.h"
 
 MenuScene::MenuScene(ShellContext& context) : ctx_(context), pieces_(context) {}
@@ -77,11 +77,11 @@ void MenuScene::create(const engine::SceneEvent&) {
     addButton("credits", "menu", "CREDITS_TEXT", -120, H / 2 - 30, "Clicked:credits",
               [this] { openDialog("credits", ctx_.text.lookup("About Prismora")); });
     addButton("moreGames", "menu", "MORE_GAMES_TEXT", -60, H / 2 - 30, "Clicked:moreGames",
-              [this] { ctx_.menu.showMoreApps(); });
+              [this] { ctx_.services.ads.showMoreApps(); });
     addButton("leaderboard", "menu", "LEADER_BOARD_BUTTON", 0, H / 2 - 30, "Clicked:leaderBoard",
-              [this] { ctx_.menu.showLeaderboard(); });
+              [this] { ctx_.services.sgs.showLeaderboard(); });
     addButton("achievements", "menu", "ACHIEVEMENT_BUTTON", 60, H / 2 - 30, "Clicked:achievements",
-              [this] { ctx_.menu.showAchievements(); });
+              [this] { ctx_.services.sgs.showAchievements(); });
     addButton("facebook", "menu", "FACEBOOK_BUTTON", 120, H / 2 - 30, "Clicked:facebook",
               [this] { ctx_.engine.urls().open(ctx_.app.fbPrismoraUrl); });
     addButton("twitter", "menu", "TWITTER_BUTTON", 180, H / 2 - 30, "Clicked:twitter",
@@ -143,7 +143,7 @@ void MenuScene::show(const engine::SceneEvent& event) {
         return;
     }
     if (!ctx_.menu.showRatingPromptIfDue()) createFallingPieces();
-    ctx_.menu.showInterstitial();
+    ctx_.services.ads.showAd();
 }
 
 void MenuScene::onAwardBonusDone() {

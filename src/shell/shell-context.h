@@ -21,6 +21,7 @@ class Engine;
 class PhysicsWorld;
 }
 class Analytics;
+class OnlineServices;
 class Datablock;
 class TVNTimer;
 class TVNUtils;
@@ -47,6 +48,8 @@ struct ShellContext {
     AppRecords& records;
     const TextLookup& text;
     Analytics& analytics;
+    // The service fronts of the run (ads, analytics, social network, game service).
+    OnlineServices& services;
     EnergySource& energy;
     GameSession& game;
     GameSound& sound;

@@ -43,9 +43,9 @@ public:
     virtual bool isTutorialShowing() const { return false; }
 };
 
-// What the menu calls in the rewards, the rating prompt, the ads, the game
-// services and the hud. The defaults stand for a build without them: the
-// welcome pack and the daily bonus end at once.
+// What the menu calls in the rewards and the hud (the service fronts it
+// reaches through the context). The defaults stand for a build without them:
+// the welcome pack and the daily bonus end at once.
 class MenuServices {
 public:
     virtual ~MenuServices() = default;
@@ -55,10 +55,6 @@ public:
     virtual void startDailyBonus(std::function<void()> done) { done(); }
     // True when the rating prompt has options to show (then it is shown).
     virtual bool showRatingPromptIfDue() { return false; }
-    virtual void showInterstitial() {}
-    virtual void showMoreApps() {}
-    virtual void showLeaderboard() {}
-    virtual void showAchievements() {}
     virtual void showHud() {}
     virtual void hideHud() {}
 };

@@ -37,10 +37,10 @@ TEST_F(LevelFlow, LevelOneCompletesOnTheEleventhPushAndCountsDownSixSeconds) {
     EXPECT_EQ(w.view.calls.all("showDelayForLevelUp"),
               (std::vector<std::string>{"showDelayForLevelUp 5 0", "showDelayForLevelUp 4 0", "showDelayForLevelUp 3 0",
                                         "showDelayForLevelUp 2 0", "showDelayForLevelUp 1 0"}));
-    EXPECT_EQ(w.game.levels.analytics.eventIds().back(), "tumbrix:new");
+    EXPECT_EQ(w.game.levels.services.analyticsLog.eventIds().back(), "tumbrix:new");
     w.advance(1000);
     EXPECT_EQ(w.view.calls.last("showDelayForLevelUp"), "showDelayForLevelUp 0 0");
-    EXPECT_EQ(w.game.levels.analytics.eventIds().back(), "tumbrix:complete");
+    EXPECT_EQ(w.game.levels.services.analyticsLog.eventIds().back(), "tumbrix:complete");
     EXPECT_EQ(w.c.levelUpDelay(), 0);
 
     // The board settles, the bonus runs and the next level fills.
@@ -48,7 +48,7 @@ TEST_F(LevelFlow, LevelOneCompletesOnTheEleventhPushAndCountsDownSixSeconds) {
     ASSERT_TRUE(w.settle());
     EXPECT_EQ(w.c.levelUpDelay(), -1);
     EXPECT_TRUE(w.c.feeder().isRunning());
-    EXPECT_EQ(w.game.levels.analytics.eventIds().back(), "tumbrix:complete");
+    EXPECT_EQ(w.game.levels.services.analyticsLog.eventIds().back(), "tumbrix:complete");
     EXPECT_EQ(w.game.levels.ads.levelUpCount(), 1);
 }
 
@@ -102,7 +102,7 @@ TEST_F(LevelFlow, FrenzyClockSpeedsUpAndEndsInThePrizeWheelAndReplayDialog) {
     const OpenedOverlay* replay = w.dialogs.lastOf("replay60sMode");
     ASSERT_NE(replay, nullptr);
     EXPECT_EQ(replay->params.title, "Level Complete");
-    EXPECT_EQ(w.game.levels.sgs.callsOf("submitScore").size(), 1u);
+    EXPECT_EQ(w.game.levels.services.gameService.scoresSubmitted(), 1);
     EXPECT_EQ(w.lm.getCurrentLevelNo(), 1);
 }
 
@@ -133,7 +133,7 @@ TEST_F(LevelFlow, NoCountdownStartsOnceTheOverflowRuns) {
     EXPECT_EQ(w.c.levelUpDelay(), -1);
     w.advance(10'000);
     EXPECT_EQ(w.dialogs.countOf("replay60sMode"), 0);
-    EXPECT_TRUE(w.game.levels.analytics.eventIds().back() == "frenzy:gameover");
+    EXPECT_TRUE(w.game.levels.services.analyticsLog.eventIds().back() == "frenzy:gameover");
 }
 
 struct PushCancel : ::testing::TestWithParam<int> {};

@@ -35,6 +35,13 @@ TEST(LaunchOptions, GoodCommandLines) {
     parsed = engine::parseLaunchOptions({"--headless"});
     ASSERT_TRUE(parsed.options);
     EXPECT_EQ(parsed.options->script, "-");  // standard input by default
+    EXPECT_EQ(parsed.options->flavour, "desktop");
+
+    for (const auto& flavour : engine::launchFlavourNames()) {
+        parsed = engine::parseLaunchOptions({"--flavour", flavour});
+        ASSERT_TRUE(parsed.options) << parsed.error;
+        EXPECT_EQ(parsed.options->flavour, flavour);
+    }
 }
 
 TEST(LaunchOptions, BadCommandLinesSayWhy) {
@@ -48,6 +55,8 @@ TEST(LaunchOptions, BadCommandLinesSayWhy) {
         {{"--headless", "--seed", "-3"}, "--seed takes a whole number from 0, not '-3'"},
         {{"--headless", "--seed", "x"}, "--seed takes a whole number from 0, not 'x'"},
         {{"--headless", "--device", "toaster"}, "unknown device 'toaster'"},
+        {{"--flavour", "windows"}, "unknown flavour 'windows'"},
+        {{"--flavour"}, "--flavour needs a value"},
         {{"--script", "a.txt"}, "--script works only with --headless"},
         {{"--test-fixtures"}, "--test-fixtures works only with --headless"},
         {{"--headless", "--data", ""}, "--data needs a value"},

@@ -44,8 +44,8 @@ TEST_P(LevelManagerOverflow, SpendsALifeOrEndsTheGameAndSaysSo) {
     EXPECT_EQ(w.holdings.getLife(), c.livesAfter);
     EXPECT_EQ(w.lm.isGameOver(), c.gameOver);
     EXPECT_EQ(w.ctx.ads.interstitialsShown(), 1);  // no video was ready
-    EXPECT_EQ(w.ctx.sgs.callsOf("reportAchievingPoints").at(0).value, 12345);
-    const auto& event = w.ctx.analytics.events().back().params;
+    EXPECT_EQ(w.ctx.sgs.counter("pointsAchieved"), 12345);
+    const auto& event = w.ctx.services.analyticsLog.events().back().params;
     EXPECT_EQ(event.livesLeft, c.livesAfter);
     EXPECT_EQ(event.level, 1);
 }
@@ -124,8 +124,8 @@ TEST(LevelManager, FrenzyClockDrivesTheControllerEachSecondAndEndsTheLevel) {
 
     w.lm.completeLevel();
     EXPECT_EQ(w.view.calls.count("showLevelUpEffect"), 0);
-    EXPECT_TRUE(w.ctx.sgs.callsOf("reportPlayedLevel").empty());
-    EXPECT_EQ(w.ctx.analytics.eventIds().back(), "frenzy:complete");
+    EXPECT_EQ(w.ctx.sgs.counter("levelsPlayed"), 0);
+    EXPECT_EQ(w.ctx.services.analyticsLog.eventIds().back(), "frenzy:complete");
     EXPECT_EQ(w.sound.plays(SoundEffect::SFX_LEVEL_CLEAR), 1);
 }
 
@@ -150,9 +150,9 @@ TEST(LevelManager, ClassicCompletionShowsReportsAndStopsTheCombo) {
     EXPECT_EQ(w.view.calls.all("showComboMessage"), (std::vector<std::string>{"showComboMessage 1 -", "showComboMessage 2 -"}));
     EXPECT_EQ(w.view.calls.last("progressUpdate"), "progressUpdate 100");
     EXPECT_EQ(w.view.calls.count("showLevelUpEffect"), 1);
-    EXPECT_EQ(w.ctx.sgs.callsOf("reportPlayedLevel").size(), 1u);
-    EXPECT_EQ(w.ctx.sgs.callsOf("submitScore").size(), 1u);
-    EXPECT_EQ(w.ctx.analytics.eventIds(), (std::vector<std::string>{"tumbrix:new", "tumbrix:complete"}));
+    EXPECT_EQ(w.ctx.sgs.counter("levelsPlayed"), 1);
+    EXPECT_EQ(w.ctx.services.gameService.scoresSubmitted(), 1);
+    EXPECT_EQ(w.ctx.services.analyticsLog.eventIds(), (std::vector<std::string>{"tumbrix:new", "tumbrix:complete"}));
 }
 
 TEST(LevelManager, RestoredFrenzyLevelKeepsItsClock) {
@@ -170,7 +170,7 @@ TEST(LevelManager, RestoredFrenzyLevelKeepsItsClock) {
     EXPECT_EQ(w.ctx.scoreManager.getScore(), 4000);
     w.advance(1000);
     EXPECT_EQ(w.ctx.timerManager.getRemainingTime(), 24);
-    EXPECT_EQ(w.ctx.analytics.eventIds().back(), "frenzy:continue");
+    EXPECT_EQ(w.ctx.services.analyticsLog.eventIds().back(), "frenzy:continue");
 
     LevelWorld fresh;
     fresh.startGame(GAME_MODE_60S);

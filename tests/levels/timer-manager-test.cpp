@@ -3,7 +3,7 @@
 #include "levels/timer-manager.h"
 #include "platform/clock.h"
 #include "platform/timers.h"
-#include "player/sgs.h"
+#include "player/online-services.h"
 #include "tvn/timer.h"
 
 namespace {
@@ -19,8 +19,8 @@ struct TimerManagerTest : ::testing::Test {
     engine::Clock clock;
     engine::Timers timers{clock};
     TVNTimer tvn{timers};
-    Sgs sgs;
-    TimerManager timer{tvn, sgs};
+    OnlineServices services;
+    TimerManager timer{tvn, services.sgs};
     Observer observer;
 
     void advance(engine::Ms ms) {
@@ -57,11 +57,12 @@ TEST_F(TimerManagerTest, SixtySecondsTickFiftyNineTimesThenElapse) {
 TEST_F(TimerManagerTest, ReportsElapsedSecondsFromTheSecondStep) {
     timer.init(60, TimerManager::LEVEL_TIMER_ID, &observer);
     timer.start();
-    advance(3000);
-    const auto reports = sgs.callsOf("reportPlayedFrenzyTime");
-    ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(reports[0].value, 2);
-    EXPECT_EQ(reports[1].value, 3);
+    advance(1000);
+    EXPECT_EQ(services.sgs.counter("secondsPlayedFrenzy"), 0);
+    advance(1000);
+    EXPECT_EQ(services.sgs.counter("secondsPlayedFrenzy"), 2);
+    advance(1000);
+    EXPECT_EQ(services.sgs.counter("secondsPlayedFrenzy"), 3);
 }
 
 TEST_F(TimerManagerTest, StartingAgainReplacesTheRunningCountdown) {

@@ -72,7 +72,7 @@ TEST_F(Dialogs, PauseHelpWithoutAHelpPageKeepsThePause) {
     gameScene()->press("pause");
     eng->advance(400);
     ASSERT_TRUE(app->press("help"));
-    EXPECT_EQ(app->analytics().eventIds().back(), "Clicked:help");
+    EXPECT_EQ(app->services().analyticsLog.eventIds().back(), "Clicked:help");
     EXPECT_TRUE(app->dialogHandler().getTopDialog()->group->visible);
     EXPECT_EQ(dialogs(), std::vector<std::string>{"pause"});
 }
@@ -94,7 +94,7 @@ TEST_F(Dialogs, InformationButtonsLogTheModeWord) {
     openDialog("gameModes");
     for (const char* word : {"frenzy", "tumbrix", "panic"}) {
         ASSERT_TRUE(app->press(std::string("info-") + word));
-        const auto& last = app->analytics().events().back();
+        const auto& last = app->services().analyticsLog.events().back();
         EXPECT_EQ(last.params.event_id, "Clicked:gamemodeHelp");
         EXPECT_EQ(last.params.mode, word);
     }

@@ -4,7 +4,7 @@
 
 namespace {
 
-// Rewards and ads that answer as a test sets them and say what was asked.
+// Rewards that answer as a test sets them and say what was asked.
 class ScriptedMenu : public MenuServices {
 public:
     explicit ScriptedMenu(Calls& calls) : calls_(calls) {}
@@ -21,7 +21,6 @@ public:
         if (ratingDue) calls_.list.push_back("rating");
         return ratingDue;
     }
-    void showInterstitial() override { calls_.list.push_back("interstitial"); }
     bool dailyDue = false;
     bool ratingDue = false;
     std::function<void()> pendingDone;
@@ -46,7 +45,7 @@ protected:
 TEST_F(MenuVisits, FirstRunOpensTheWelcomePackWithoutAnAdAndPiecesOnlyWhenItIsDone) {
     startToMenu();
     EXPECT_EQ(calls.count("welcome"), 1);
-    EXPECT_EQ(calls.count("interstitial"), 0);
+    EXPECT_EQ(app->services().ads.interstitialsShown(), 0);
     EXPECT_FALSE(menuScene()->fallingPieces().isStarted());
     menu->pendingDone();
     EXPECT_TRUE(menuScene()->fallingPieces().isStarted());
@@ -81,7 +80,7 @@ TEST_F(MenuVisits, LaterVisitsGiveTheDailyBonusOrTheRatingPromptOrThePieces) {
             EXPECT_EQ(calls.count(c.shown), 1);
         }
         EXPECT_EQ(calls.count("welcome"), 0);
-        EXPECT_EQ(calls.count("interstitial"), c.ads);
+        EXPECT_EQ(app->services().ads.interstitialsShown(), c.ads);
         EXPECT_EQ(menuScene()->fallingPieces().isStarted(), c.pieces);
     }
 }
@@ -198,7 +197,7 @@ TEST_F(Menu, ButtonsLogTheirEventsAndOpenTheirPages) {
         ASSERT_TRUE(menuScene()->press(name));
         eng->scenes().hideOverlay();
     }
-    const auto ids = app->analytics().eventIds();
+    const auto ids = app->services().analyticsLog.eventIds();
     EXPECT_EQ(std::vector<std::string>(ids.end() - 4, ids.end()),
               (std::vector<std::string>{"Clicked:options", "Clicked:facebook", "Clicked:twitter",
                                         "Clicked:leaderBoard"}));

@@ -1,0 +1,57 @@
+#pragma once
+// OnlineServices: the fronts to the outside services of one run (ads,
+// analytics, the social network, the game service) with our own stand-ins
+// behind them. The app makes one for the run over its data folder and
+// `audit`; a game or a test without one gets an in-memory set.
+
+#include "player/achievement-reward.h"
+#include "player/ads.h"
+#include "player/analytics.h"
+#include "player/build-flavour.h"
+#include "player/facebook.h"
+#include "player/game-service.h"
+#include "player/sgs.h"
+
+namespace engine {
+class DocumentStore;
+class Log;
+}  // namespace engine
+
+struct OnlineServicesSetup {
+    BuildFlavour flavour = BuildFlavour::desktop;
+    // Where the stand-ins keep their files (null: in memory).
+    engine::DocumentStore* files = nullptr;
+    engine::Log* log = nullptr;
+    // `audit` and its saving (null: in memory).
+    AuditStore* audit = nullptr;
+    // The in-game rewards of achievements (null: none granted).
+    AchievementReward* rewards = nullptr;
+    // The time of an analytics event, in ms (none: 0).
+    std::function<double()> now;
+    AnalyticsKeys analyticsKeys;
+};
+
+class OnlineServices {
+public:
+    explicit OnlineServices(OnlineServicesSetup setup = {});
+    OnlineServices(const OnlineServices&) = delete;
+    OnlineServices& operator=(const OnlineServices&) = delete;
+
+    BuildFlavour flavour() const { return flavour_; }
+    // Starts the fronts, in the start-up's order: analytics, the game
+    // service, ads, the social network.
+    void init();
+
+private:
+    BuildFlavour flavour_;
+    MemoryAudit ownAudit_;
+    AchievementReward noRewards_;
+
+public:
+    AnalyticsLog analyticsLog;
+    LocalGameService gameService;
+    Analytics analytics;
+    Sgs sgs;
+    Ads ads;
+    Facebook facebook;
+};
