@@ -8,7 +8,7 @@ packages=(
   libbox2d-dev libpugixml-dev nlohmann-json3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libvorbis-dev
-  fonts-dejavu-core fonts-droid-fallback fonts-comfortaa libjpeg-dev gettext
+  fonts-dejavu-core fonts-droid-fallback fonts-comfortaa libjpeg-dev gettext clang
   xvfb xauth
 )
 missing=()

@@ -22,6 +22,7 @@
 #include "platform/window-loop.h"
 #include "platform/window-renderer.h"
 #include "shell/app.h"
+#include "shell/languages.h"
 
 // Fontconfig keeps its font caches for the life of the process; in a
 // sanitizer build the leak checker would report them at every exit.
@@ -89,6 +90,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const engine::LaunchOptions& options = *parsed.options;
+    if (options.language && !isInterfaceLanguageCode(*options.language)) {
+        std::cerr << "prismora: --lang takes one of " << interfaceLanguageList() << ", not "
+                  << quotedForLog(*options.language) << '\n'
+                  << engine::launchUsage();
+        return 2;
+    }
     if (options.help) {
         std::cout << engine::launchUsage();
         return 0;

@@ -20,6 +20,11 @@ public:
     std::string commaValue(long long number) const override;
 };
 
+// Marks an English text that reaches `lookup` through a variable, so that the
+// catalogue check (tests/l10n) finds it beside the texts looked up directly:
+// it answers the text itself.
+constexpr const char* textKey(const char* english) { return english; }
+
 // Every "%s" of a (translated) text replaced by the value, as plain text: a
 // translation is never used as a format string.
 std::string fillPlaceholder(std::string_view text, std::string_view value);

@@ -17,9 +17,9 @@ std::string launchUsage() {
     for (const auto& name : deviceProfileNames()) devices += (devices.empty() ? "" : ", ") + name;
     std::string flavours;
     for (const auto& name : launchFlavourNames()) flavours += (flavours.empty() ? "" : ", ") + name;
-    return "usage: prismora [--seed N] [--data DIR] [--device NAME] [--flavour NAME]\n"
+    return "usage: prismora [--seed N] [--data DIR] [--device NAME] [--flavour NAME] [--lang CODE]\n"
            "       prismora --headless [--seed N] [--data DIR] [--device NAME] [--flavour NAME]\n"
-           "                [--script FILE|-] [--test-fixtures]\n"
+           "                [--lang CODE] [--script FILE|-] [--test-fixtures]\n"
            "  --headless       run with no window and no audio device on the virtual clock,\n"
            "                   driven by a script (see docs/HEADLESS.md)\n"
            "  --seed N         seed of the game's random numbers (a whole number)\n"
@@ -27,6 +27,8 @@ std::string launchUsage() {
            "  --device NAME    device profile: " + devices + "\n"
            "  --flavour NAME   store build (ads, analytics, game service, social network): " + flavours +
            "\n"
+           "  --lang CODE      the interface language for this run (en_gb, en_us, zh, fr, de, it,\n"
+           "                   es, ja, vi), in place of the saved and the system's; not saved\n"
            "  --script FILE    the script to run, '-' for standard input (the default)\n"
            "  --test-fixtures  allow the script's test-only commands\n"
            "  --help           this text\n";
@@ -48,7 +50,7 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--seed" || arg == "--data" || arg == "--device" || arg == "--script" ||
-                   arg == "--flavour") {
+                   arg == "--flavour" || arg == "--lang") {
             auto v = value();
             if (!v || v->empty()) return {std::nullopt, arg + " needs a value"};
             if (arg == "--seed") {
@@ -57,6 +59,8 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
                 o.seed = static_cast<std::uint64_t>(*n);
             } else if (arg == "--data") {
                 o.dataDir = std::filesystem::path(*v);
+            } else if (arg == "--lang") {
+                o.language = *v;
             } else if (arg == "--device") {
                 if (!findDeviceProfile(*v)) return {std::nullopt, "unknown device '" + *v + "'"};
                 o.device = *v;

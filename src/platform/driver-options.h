@@ -3,9 +3,10 @@
 //
 //   prismora                       the game in a window
 //   prismora --headless [--seed N] [--data DIR] [--device NAME] [--flavour NAME]
-//            [--script FILE|-] [--test-fixtures]
+//            [--lang CODE] [--script FILE|-] [--test-fixtures]
 //
-// --seed, --data, --device and --flavour also apply to the window.
+// --seed, --data, --device, --flavour and --lang also apply to the window.
+// The game checks the language code (the platform does not know its list).
 
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +23,7 @@ struct LaunchOptions {
     std::string device = "desktop";             // a device profile name
     std::string flavour = "desktop";            // the store build: desktop, ios, android, amazon
     std::string script = "-";                   // a file, or "-" for standard input
+    std::optional<std::string> language;        // an interface language code for the run
     bool testFixtures = false;
     bool help = false;
 };

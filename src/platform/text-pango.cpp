@@ -1,12 +1,12 @@
 #include "platform/text-pango.h"
 
-#include <array>
 #include <memory>
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
 #include "platform/display-object.h"
+#include "platform/font-faces.h"
 #include "platform/text.h"
 
 namespace engine {
@@ -14,24 +14,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kFallbacks = "DejaVu Sans, Droid Sans Fallback";
-
-struct KnownFont {
-    std::string_view file;
-    std::string_view family;
-    std::string_view installed;  // what stands in for it here
-    bool bold;
-};
-
-// The game's fonts by file and by the family name the font table gives them.
-// Arial Rounded is not free: Comfortaa is the rounded face we ship with; the
-// Vera faces live on in DejaVu.
-constexpr std::array<KnownFont, 5> kKnownFonts{{
-    {"arial-rounded.ttf", "Arial Rounded MT Bold", "Comfortaa", true},
-    {"DejaVuSans.ttf", "DejaVu Sans", "DejaVu Sans", false},
-    {"DroidSansFallback.ttf", "Droid Sans Fallback", "Droid Sans Fallback", false},
-    {"VeraMoBd.ttf", "Bitstream Vera Sans Mono Bold", "DejaVu Sans Mono", true},
-    {"VeraMono.ttf", "Bitstream Vera Sans Mono", "DejaVu Sans Mono", false},
-}};
 
 struct LayoutFree {
     void operator()(PangoLayout* layout) const { g_object_unref(layout); }
@@ -83,10 +65,8 @@ TextSize layoutSize(PangoLayout* layout, const TextStyle& style) {
 }  // namespace
 
 FontChoice fontChoiceFor(std::string_view font) {
-    for (const KnownFont& known : kKnownFonts) {
-        if (font == known.file || font == known.family) {
-            return {std::string(known.installed) + ", " + kFallbacks, known.bold};
-        }
+    if (const FontFace* face = findFontFace(font)) {
+        return {std::string(face->installed) + ", " + kFallbacks, face->bold};
     }
     if (font.empty()) return {kFallbacks, false};
     return {std::string(font) + ", " + kFallbacks, false};

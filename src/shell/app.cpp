@@ -159,6 +159,7 @@ std::unique_ptr<RunningApp> startApp(AppContext& context) {
         auto& controller = game->game()->controller;
         return {&controller.boardEngine(), &controller.feeder()};
     });
+    if (context.options.language) app->forceLanguage(*context.options.language);
     app->start();
     return app;
 }
@@ -170,7 +171,8 @@ engine::ContentArea appContentArea(const engine::DeviceRecord& device) {
 App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour flavour)
     : engine_(engine),
       device_(DeviceConfig::fromDevice(engine.device())),
-      fonts_(BoardFonts::resolve([](std::string_view file) { return std::string(file); })),
+      fonts_(BoardFonts::resolve(
+          [font = GameFont::forDevice(device_)](std::string_view file) { return font.getFontName(file); })),
       layout_(BoardLayout::forDevice(boardDevice(device_, engine.content()))),
       timers_(std::make_unique<TVNTimer>(engine.timers())),
       tvn_(std::make_unique<TVNUtils>(engine.content().width, engine.content().height)),
@@ -188,6 +190,13 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
       soundSlot_(std::make_unique<GameSoundSlot>()),
       sheets_(std::make_unique<Datablock>(engine)),
       menuSlot_(std::make_unique<MenuServicesSlot>()) {
+    localization_ = std::make_unique<Localization>(Localization::Ports{
+        .state = records_.state,
+        .data = *gameData_,
+        .resources = engine_.resources(),
+        .log = engine_.log(),
+        .loadLocalizedSheet = [this](std::string_view code) { sheets_->loadLocalizedAssets(code); },
+    });
     soundSlot_->bind(std::make_unique<SavingGameSound>(*gameData_, records_));
     tvn_->setButtonSound([this] { soundSlot_->playButtonSound(); });
     physics_.attach(engine_);
@@ -197,7 +206,8 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
         .tvn = *tvn_,
         .gameData = *gameData_,
         .records = records_,
-        .text = text_,
+        .text = *localization_,
+        .localization = *localization_,
         .analytics = services_->analytics,
         .services = *services_,
         .energy = energy_,
@@ -269,10 +279,12 @@ void App::start() {
 }
 
 void App::initManagers() {
-    // The managers of this build start with the app (energy, holdings and
-    // texts are in memory); the names keep the order the later ones join.
-    for (const char* name : {"Localization", "energyManager", "inventory", "hud", "tumbrixAudio",
-                             "musicManager", "effectGenerator"}) {
+    localization_->init(engine_.device().language, engine_.device().country, forcedLanguage_);
+    step("Localization");
+    // The managers of this build start with the app (energy and holdings
+    // are in memory); the names keep the order the later ones join.
+    for (const char* name : {"energyManager", "inventory", "hud", "tumbrixAudio", "musicManager",
+                             "effectGenerator"}) {
         step(name);
     }
     services_->analytics.init();
@@ -364,7 +376,25 @@ nlohmann::json App::dialogState() const {
     return kinds;
 }
 
+bool App::selectLanguage(std::string_view code) {
+    if (!localization_->selectLanguage(code)) return false;
+    auto current = engine_.scenes().currentScene();
+    if (auto* menu = dynamic_cast<MenuScene*>(current.get())) menu->onSelectedLanguage();
+    return true;
+}
+
 void App::registerDriver(engine::DriverRegistry& driver) {
+    driver.registerState("language", [this]() -> nlohmann::json {
+        if (!localization_->language()) return nullptr;
+        return *localization_->language();
+    });
+    driver.registerCommand(
+        "language", "language CODE", [this](const engine::DriverRegistry::Args& args) -> std::optional<std::string> {
+            if (args.size() != 1) return std::string("usage: language CODE");
+            if (!selectLanguage(args[0]))
+                return "no interface language " + quotedForLog(args[0]) + "; one of " + interfaceLanguageList();
+            return std::nullopt;
+        });
     driver.registerState("modal", [this] { return overlayState(); });
     driver.registerState("dialogs", [this] { return dialogState(); });
     driver.registerState("achievements", [this] {

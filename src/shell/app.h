@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "player/online-services.h"
+#include "shell/localization.h"
 #include "shell/shell-context.h"
 
 namespace engine {
@@ -80,6 +82,9 @@ public:
     // Binds the rewards, rating prompt, ads, game services and hud the menu
     // calls (null: the build without them).
     void setMenuServices(std::unique_ptr<MenuServices> menu);
+    // The language of this run (a checked interface code), in place of the
+    // saved and the system's; not saved unless the player picks it later.
+    void forceLanguage(std::string code) { forcedLanguage_ = std::move(code); }
 
     // The back key: to the overlay, else the game screen's pause, else exit.
     bool onKey(const engine::KeyEvent& event);
@@ -99,10 +104,14 @@ public:
     MemoryHoldings& holdings() { return holdings_; }
     engine::PhysicsWorld& physics() { return physics_; }
     const DeviceConfig& device() const { return device_; }
+    Localization& localization() { return *localization_; }
 
     // Presses a button by name: the top dialog's when a dialog is open, else
     // the current screen's; false when there is none of that name.
     bool press(const std::string& name);
+    // Selects a language as the picker does (saved, the menu's PLAY button
+    // redrawn); false for a code outside the list, and nothing changes.
+    bool selectLanguage(std::string_view code);
     // The driver's fields: the open overlay's target and id (or null), and
     // the dialogs on the stack, bottom first.
     nlohmann::json overlayState() const;
@@ -125,7 +134,6 @@ private:
     std::unique_ptr<TVNUtils> tvn_;
     std::unique_ptr<GameData> gameData_;
     AppRecords records_;
-    EnglishText text_;
     std::unique_ptr<AuditStore> audit_;
     std::unique_ptr<OnlineServices> services_;
     MemoryEnergy energy_;
@@ -134,6 +142,8 @@ private:
     std::unique_ptr<GameSessionSlot> gameSlot_;
     std::unique_ptr<GameSoundSlot> soundSlot_;
     std::unique_ptr<Datablock> sheets_;
+    std::unique_ptr<Localization> localization_;
+    std::optional<std::string> forcedLanguage_;
     std::unique_ptr<MenuServicesSlot> menuSlot_;
     GameScreenParts parts_;
     std::unique_ptr<ShellContext> context_;

@@ -1,27 +1,14 @@
 #include "shell/datablock.h"
 
-#include <array>
 #include <numeric>
 
 #include "art/sheet-catalogue.h"
 #include "common/utils.h"
 #include "platform/engine.h"
 #include "platform/image.h"
+#include "shell/languages.h"
 
 namespace {
-
-// Interface code -> file code of its localized sheet.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kLanguages = {{
-    {"en_gb", "en"},
-    {"en_us", "en"},
-    {"zh", "zh"},
-    {"fr", "fr"},
-    {"de", "de"},
-    {"it", "it"},
-    {"es", "es"},
-    {"ja", "ja"},
-    {"vi", "vi"},
-}};
 
 // What a sheet whose descriptor cannot be read holds: no frames, so every
 // name gives no position and every image of it draws nothing.
@@ -33,21 +20,10 @@ std::shared_ptr<const art::SheetInfo> emptyInfo()
 
 }  // namespace
 
-bool isInterfaceLanguageCode(std::string_view languageCode)
-{
-    for (const auto& [code, file] : kLanguages)
-        if (code == languageCode)
-            return true;
-    return false;
-}
-
 std::string localizedFileCode(std::optional<std::string_view> languageCode)
 {
-    if (languageCode)
-        for (const auto& [code, file] : kLanguages)
-            if (code == *languageCode)
-                return std::string(file);
-    return "en";
+    const LanguageInfo* language = languageCode ? findLanguage(*languageCode) : nullptr;
+    return language ? std::string(language->fileCode) : "en";
 }
 
 std::shared_ptr<const engine::ImageSheet> buildImageSheet(const std::string& imagePath, const art::SheetInfo& info)
@@ -126,8 +102,8 @@ void Datablock::loadLocalizedAssets(std::optional<std::string_view> languageCode
 {
     unloadLocalizedAssets();
     if (languageCode && !isInterfaceLanguageCode(*languageCode))
-        engine_.log().print("datablock: no interface language \"" + std::string(*languageCode) +
-                            "\"; using the English sheet");
+        engine_.log().print("datablock: no interface language " + quotedForLog(*languageCode) +
+                            "; using the English sheet");
     // Only the eight known file codes ever reach a path.
     const std::string code = ::localizedFileCode(languageCode);
     if (code != localizedCode_)

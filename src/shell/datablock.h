@@ -23,7 +23,6 @@ class Image;
 // The nine interface codes map to the eight file codes of the localized
 // sheets; an absent code, and any code outside the nine, give "en".
 std::string localizedFileCode(std::optional<std::string_view> languageCode);
-bool isInterfaceLanguageCode(std::string_view languageCode);
 
 // The engine sheet of a descriptor's frame table (the names included, so
 // images can also be cut by name).

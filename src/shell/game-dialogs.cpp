@@ -149,19 +149,19 @@ std::string outOfEnergyIntro(const TextLookup& text) {
 
 std::string noEnergyText(const TextLookup& text, const std::string& timeToNextBolt) {
     return outOfEnergyIntro(text) + fillPlaceholder(text.lookup("You have about  %s "),
-                                                    highlighted(timeToNextBolt, "</span> to go..."));
+                                                    highlighted(timeToNextBolt, "</span>" + text.lookup(" to go...")));
 }
 
 std::string replayText(const TextLookup& text, int energy, const std::string& timeToNextBolt) {
     if (energy > 0) {
-        const char* line = energy == 1 ? "You have&nbsp; %s &nbsp; energy bolt remaining."
-                                       : "You have&nbsp; %s &nbsp; energy bolts remaining.";
+        const char* line = energy == 1 ? textKey("You have&nbsp; %s &nbsp; energy bolt remaining.")
+                                       : textKey("You have&nbsp; %s &nbsp; energy bolts remaining.");
         return fillPlaceholder(text.lookup(line), highlighted(std::to_string(energy), "</span>")) +
                "<br/><br/>" + text.lookup("Would you like to use an energy bolt for a replay?");
     }
     return outOfEnergyIntro(text) +
            fillPlaceholder(text.lookup("You have about &nbsp; %s &nbsp;"),
-                           highlighted(timeToNextBolt, " </span>  to go..."));
+                           highlighted(timeToNextBolt, " </span> " + text.lookup(" to go...")));
 }
 
 void addSoundSwitches(DialogHandler& h, DialogRecord& dialog) {
@@ -171,7 +171,8 @@ void addSoundSwitches(DialogHandler& h, DialogRecord& dialog) {
         const char* key;
         double y;
     };
-    for (const Switch& s : {Switch{"Ambient Music", "music", -35}, Switch{"Sound Effects", "sfx", 15}}) {
+    for (const Switch& s :
+         {Switch{textKey("Ambient Music"), "music", -35}, Switch{textKey("Sound Effects"), "sfx", 15}}) {
         auto label = engine::Text::create({.text = lookup(h, s.label),
                                            .font = ctx.fonts.DIALOG_TEXT_FONT,
                                            .fontSize = DIALOG_TEXT_FONT_SIZE,
@@ -201,7 +202,7 @@ void addSoundSwitches(DialogHandler& h, DialogRecord& dialog) {
 }
 
 DialogPtr createOptionsDialog(DialogHandler& h, const ModalRecordPtr& params) {
-    setDefaultTitle(h, *params, "Options");
+    setDefaultTitle(h, *params, textKey("Options"));
     DialogPtr dialog = h.newDialog(params, "options");
     h.addDialogFrame(*dialog);
     addSoundSwitches(h, *dialog);
@@ -209,7 +210,7 @@ DialogPtr createOptionsDialog(DialogHandler& h, const ModalRecordPtr& params) {
 }
 
 DialogPtr createPauseDialog(DialogHandler& h, const ModalRecordPtr& params) {
-    setDefaultTitle(h, *params, "Game Paused");
+    setDefaultTitle(h, *params, textKey("Game Paused"));
     DialogPtr dialog = h.newDialog(params, "pause");
     h.addDialogFrame(*dialog);
     addSoundSwitches(h, *dialog);
@@ -276,7 +277,7 @@ void chooseMode(DialogHandler& h, const DialogPtr& modes, int mode) {
 }  // namespace
 
 DialogPtr createGameModesDialog(DialogHandler& h, const ModalRecordPtr& params) {
-    setDefaultTitle(h, *params, "Select Game Mode");
+    setDefaultTitle(h, *params, textKey("Select Game Mode"));
     DialogPtr dialog = h.newDialog(params, "gameModes");
     h.addDialogFrame(*dialog);
     const int modes[] = {GAME_MODE_60S, GAME_MODE_TUMBRIX, GAME_MODE_RELAPSE};

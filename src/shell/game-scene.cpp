@@ -367,7 +367,9 @@ void GameScene::showFeederBonusScore(long long points) {
 
 void GameScene::showDelayForLevelUp(int count, bool frenzy) {
     if (count <= 0 || !isLive()) return;
-    const char* english = (count == 4 || count == 2) ? "Keep Tapping" : frenzy ? "Level Completing" : "Level Up";
+    const char* english = (count == 4 || count == 2) ? textKey("Keep Tapping")
+                          : frenzy                   ? textKey("Level Completing")
+                                                     : textKey("Level Up");
     auto t = makeText(ctx_.text.lookup(english), ctx_.fonts.TEXT_FONT, 18, TEXT_SWIPE_MESSAGE_COLOR,
                       *layers_[kEffects], boardX(), NEW_ROW_Y);
     t->alpha = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "shell/datablock.h"
+#include "shell/localization.h"
 #include "platform/image.h"
 #include "platform/physics.h"
 #include "player/online-services.h"
@@ -24,12 +25,9 @@ void MenuScene::create(const engine::SceneEvent&) {
     auto background = engine::Image::fromFile("images/menu/menu-bg.png", content.width, content.height);
     menuGroup_->insert(background);
 
-    auto language = ctx_.records.state.find("selectedLanguage");
-    if (language != ctx_.records.state.end() && language->is_string()) {
-        ctx_.datablock.loadLocalizedAssets(language->get<std::string>());
-    } else {
-        ctx_.datablock.loadLocalizedAssets(std::nullopt);
-    }
+    // The language in use: the saved choice, or this run's (--lang).
+    const auto& language = ctx_.localization.language();
+    ctx_.datablock.loadLocalizedAssets(language ? std::optional<std::string_view>(*language) : std::nullopt);
     auto menuSheet = ctx_.sheets.sheet("menu");
     auto title = engine::Image::fromSheet(menuSheet, "name-game");
     title->setPosition(0, -H / 2 + 40);
@@ -51,7 +49,7 @@ void MenuScene::create(const engine::SceneEvent&) {
         record->target = "dialog";
         record->id = "selectLanguage";
         record->title = "Select Language";
-        record->onSelectedLanguage = [this] { buildPlayButton(); };
+        record->onSelectedLanguage = [this] { onSelectedLanguage(); };
         ctx_.openOverlay(record, OverlayStyle::dialog);
     };
     actions_["globe"] = openLanguages;
@@ -89,6 +87,10 @@ void MenuScene::create(const engine::SceneEvent&) {
 
     ctx_.physics.start();
     ctx_.physics.setGravity(0, 50);
+}
+
+void MenuScene::onSelectedLanguage() {
+    if (menuGroup_) buildPlayButton();
 }
 
 void MenuScene::buildPlayButton() {

@@ -34,6 +34,10 @@ public:
     void createFallingPieces();
     void stopFallingPieces();
 
+    // A language was selected: the PLAY button is drawn again from the new
+    // language's localized sheet (the other buttons have no words).
+    void onSelectedLanguage();
+
     // The game-modes dialog's answer.
     void gameModeSelected(int mode, bool resume);
 

@@ -23,6 +23,7 @@ class PhysicsWorld;
 class Analytics;
 class OnlineServices;
 class Datablock;
+class Localization;
 class TVNTimer;
 class TVNUtils;
 
@@ -47,6 +48,8 @@ struct ShellContext {
     GameData& gameData;
     AppRecords& records;
     const TextLookup& text;
+    // The language: its choice, fonts and number format (`text` is its lookup).
+    Localization& localization;
     Analytics& analytics;
     // The service fronts of the run (ads, analytics, social network, game service).
     OnlineServices& services;

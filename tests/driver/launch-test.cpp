@@ -42,6 +42,13 @@ TEST(LaunchOptions, GoodCommandLines) {
         ASSERT_TRUE(parsed.options) << parsed.error;
         EXPECT_EQ(parsed.options->flavour, flavour);
     }
+
+    EXPECT_EQ(parsed.options->language, std::nullopt);
+
+    // The platform takes the code as given; the game checks it (below).
+    parsed = engine::parseLaunchOptions({"--lang", "ja"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->language, "ja");
 }
 
 TEST(LaunchOptions, BadCommandLinesSayWhy) {
@@ -60,6 +67,7 @@ TEST(LaunchOptions, BadCommandLinesSayWhy) {
         {{"--script", "a.txt"}, "--script works only with --headless"},
         {{"--test-fixtures"}, "--test-fixtures works only with --headless"},
         {{"--headless", "--data", ""}, "--data needs a value"},
+        {{"--headless", "--lang"}, "--lang needs a value"},
     };
     for (const Case& k : cases) {
         const auto parsed = engine::parseLaunchOptions(k.args);
@@ -140,6 +148,22 @@ TEST(PrismoraExecutable, BadInputExitsTwoWithAClearMessage) {
     r = runPrismora("--headless --data '" + data.string() + "'", "wait 10\nfly away\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("line 2: unknown command 'fly'"), std::string::npos) << r.out;
+    std::filesystem::remove_all(data);
+}
+
+TEST(PrismoraExecutable, LangPicksTheRunsLanguageAndRefusesCodesOutsideTheList) {
+    const auto data = std::filesystem::temp_directory_path() / ("prismora-exe-lang-" + std::to_string(::getpid()));
+    auto r = runPrismora("--headless --lang vi --data '" + data.string() + "'", "wait 1100\nstate\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("\"language\":\"vi\""), std::string::npos) << r.out;
+    for (const std::string bad : {"pt", "'fr\nx'", "../de", "JA"}) {
+        r = runPrismora("--headless --lang " + bad + " --data '" + data.string() + "'", "state\n");
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.out.find("prismora: --lang takes one of en_gb, en_us, zh, fr, de, it, es, ja, vi"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.out.find('{'), std::string::npos) << "the game must not start: " << r.out;
+    }
     std::filesystem::remove_all(data);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/image.h"
 #include "shell/datablock.h"
+#include "shell/languages.h"
 
 namespace {
 

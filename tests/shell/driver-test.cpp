@@ -1,3 +1,5 @@
+#include "art/sheet-library.h"
+#include "shell/datablock.h"
 #include "platform/driver-options.h"
 #include "platform/driver-registry.h"
 #include "shell-fixture.h"
@@ -83,6 +85,44 @@ TEST_F(Driver, NewGameOpensTheGameScreenInThatModeFromAnyScreen) {
     EXPECT_EQ(fields["levelProgress"], nullptr);
     EXPECT_TRUE(fields["timeLeft"].is_number());
     EXPECT_NE(run({"new-game", "3"}), std::nullopt);
+}
+
+TEST_F(Driver, LanguageSwitchesAtOnceIsSavedAndRefusesCodesOutsideTheList) {
+    resourceDir = art::builtAssetsRoot();  // the catalogues and the localized sheets
+    makeApp();
+    startWithDriver();
+    auto* shell = dynamic_cast<App*>(running.get());
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(registry.stateFields()["language"], nullptr);  // chosen 1000 ms after the start
+    eng->advance(3100);
+    EXPECT_EQ(registry.stateFields()["language"], "en_us");
+
+    EXPECT_EQ(run({"language", "de"}), std::nullopt);
+    EXPECT_EQ(registry.stateFields()["language"], "de");
+    EXPECT_EQ(shell->context().datablock.localizedFileCode(), "de");
+    EXPECT_EQ(shell->gameData().loadState().value()["selectedLanguage"], "de");
+    // Every dialog opened after the change speaks the new language.
+    EXPECT_EQ(run({"press", "play"}), std::nullopt);
+    eng->advance(400);
+    ASSERT_TRUE(shell->dialogHandler().getTopDialog());
+    EXPECT_EQ(shell->dialogHandler().getTopDialog()->params->title, "Spielmodus wählen");
+
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"language", "pt"}, {"language", "de\nfr"}, {"language"}, {"language", "fr", "de"}}) {
+        const auto error = run(bad);
+        ASSERT_NE(error, std::nullopt);
+        EXPECT_EQ(error->find('\n'), std::string::npos) << *error;
+        EXPECT_EQ(registry.stateFields()["language"], "de");
+        EXPECT_EQ(shell->gameData().loadState().value()["selectedLanguage"], "de");
+    }
+    EXPECT_NE(run({"language", "pt"})->find("one of en_gb, en_us, zh, fr, de, it, es, ja, vi"), std::string::npos);
+
+    // The next run starts in the saved language.
+    running.reset();
+    makeApp();
+    app->start();
+    eng->advance(1100);
+    EXPECT_EQ(app->localization().language(), "de");
 }
 
 }  // namespace

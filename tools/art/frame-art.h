@@ -2,6 +2,7 @@
 // Which drawing makes which frame: the painter of every catalogue frame, the
 // frames of the strip images and the single images of the screens.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,5 +29,8 @@ std::vector<SingleImage> singleImages();
 raster::Painter gameFrame(const art::FrameEntry& frame);
 raster::Painter interfaceFrame(std::string_view sheetKey, const art::FrameEntry& frame);
 raster::Painter wordFrame(std::string_view languageCode, const art::FrameEntry& frame);
+// Reads the languages' catalogues ("fr.mo", ...) the word buttons take their
+// words from; before any word frame is drawn. Throws when one is unreadable.
+void loadWordCatalogues(const std::filesystem::path& dir);
 
 }  // namespace frameart

@@ -2,9 +2,14 @@
 // the packed images, their descriptors, the strips, the single images, the
 // font links and a contact sheet of everything into the build tree.
 //
-//   prismora-art --out DIR [--contact FILE] [--fonts DIR] [--stamp FILE]
+//   prismora-art --out DIR --strings DIR [--contact FILE] [--fonts DIR] [--stamp FILE]
+//
+// --strings is the folder of the compiled catalogues ("fr.mo", ...), whose
+// words the localized word buttons show.
 
 #include <fontconfig/fontconfig.h>
+
+#include "platform/font-faces.h"
 
 #include <chrono>
 #include <cstdint>
@@ -33,6 +38,7 @@ struct Options {
     fs::path contact;
     fs::path fonts;
     fs::path stamp;
+    fs::path strings;
 };
 
 Options parse(int argc, char** argv)
@@ -51,11 +57,15 @@ Options parse(int argc, char** argv)
             o.fonts = value;
         else if (arg == "--stamp")
             o.stamp = value;
+        else if (arg == "--strings")
+            o.strings = value;
         else
             throw std::invalid_argument("unknown option " + arg);
     }
     if (o.out.empty())
         throw std::invalid_argument("--out DIR is required");
+    if (o.strings.empty())
+        throw std::invalid_argument("--strings DIR (the compiled catalogues) is required");
     return o;
 }
 
@@ -73,38 +83,29 @@ sheetbuilder::Result buildImage(const frameart::SingleImage& image, const fs::pa
     return result;
 }
 
-// The font files the game names, each linked to a free face of the system.
-struct FontLink {
-    const char* file;
-    const char* pattern;
-};
-const FontLink kFontLinks[] = {
-    {"arial-rounded.ttf", "Comfortaa:bold"},
-    {"VeraMono.ttf", "DejaVu Sans Mono"},
-    {"VeraMoBd.ttf", "DejaVu Sans Mono:bold"},
-    {"DejaVuSans.ttf", "DejaVu Sans"},
-    {"DroidSansFallback.ttf", "Droid Sans Fallback"},
-};
-
+// The font files the game names, each linked to the free face that stands
+// in for it (the game draws its texts with the same faces).
 int linkFonts(const fs::path& dir)
 {
     fs::create_directories(dir);
     int linked = 0;
-    for (const FontLink& link : kFontLinks) {
-        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(link.pattern));
+    for (const engine::FontFace& face : engine::fontFaces()) {
+        const std::string linkName(face.file);
+        const std::string name = std::string(face.installed) + (face.bold ? ":bold" : "");
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
         FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result;
         FcPattern* match = FcFontMatch(nullptr, pattern, &result);
         FcChar8* file = nullptr;
         if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-            const fs::path target = dir / link.file;
+            const fs::path target = dir / linkName;
             std::error_code ignored;
             fs::remove(target, ignored);
             fs::create_symlink(reinterpret_cast<const char*>(file), target);
             ++linked;
         } else {
-            std::cerr << "prismora-art: no font for " << link.file << "; the platform's default will be used\n";
+            std::cerr << "prismora-art: no font for " << linkName << "; the platform's default will be used\n";
         }
         if (match)
             FcPatternDestroy(match);
@@ -113,11 +114,12 @@ int linkFonts(const fs::path& dir)
     // Family names the game asks for, mapped onto the linked faces.
     std::ofstream conf(dir / "fonts.conf");
     conf << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
-         << "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
-         << "  <alias><family>Arial Rounded MT Bold</family><prefer><family>Comfortaa</family></prefer></alias>\n"
-         << "  <alias><family>Bitstream Vera Sans Mono</family><prefer><family>DejaVu Sans Mono</family>"
-            "</prefer></alias>\n"
-         << "</fontconfig>\n";
+         << "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n";
+    for (const engine::FontFace& face : engine::fontFaces())
+        if (face.family != face.installed)
+            conf << "  <alias><family>" << face.family << "</family><prefer><family>" << face.installed
+                 << "</family></prefer></alias>\n";
+    conf << "</fontconfig>\n";
     return linked;
 }
 
@@ -288,6 +290,7 @@ int main(int argc, char** argv)
     const auto start = std::chrono::steady_clock::now();
     try {
         const Options options = parse(argc, argv);
+        frameart::loadWordCatalogues(options.strings);
         std::vector<std::future<sheetbuilder::Result>> jobs;
         for (const art::SheetEntry& sheet : art::sheetCatalogue())
             jobs.push_back(std::async(std::launch::async, [&sheet, &options] {

@@ -1,11 +1,17 @@
 // The localized word buttons: the same frames in every language, the words
 // set with Pango in the language's font at the frame sizes of its sheet.
 
+#include <filesystem>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "art-kit.h"
+#include "common/mo-catalogue.h"
 #include "frame-art.h"
+#include "levels/text-lookup.h"
+#include "platform/font-faces.h"
+#include "shell/languages.h"
 
 using namespace artkit;
 
@@ -13,55 +19,75 @@ namespace frameart {
 
 namespace {
 
-// Words by button, in the order de en es fr it ja vi zh.
-struct Words {
+// The English word of each button: the key of its translation in the
+// language's catalogue, the same catalogues the game's texts come from.
+struct Word {
     const char* button;
-    const char* text[8];
+    const char* english;
 };
 
-const Words kWords[] = {
-    {"dialog/BACK_BUTTON", {"ZURÜCK", "BACK", "ATRÁS", "RETOUR", "INDIETRO", "戻る", "QUAY LẠI", "返回"}},
-    {"dialog/CONTINUE_BUTTON",
-     {"WEITER", "CONTINUE", "CONTINUAR", "CONTINUER", "CONTINUA", "続ける", "TIẾP TỤC", "继续"}},
-    {"dialog/HELP_BUTTON", {"HILFE", "HELP", "AYUDA", "AIDE", "AIUTO", "ヘルプ", "TRỢ GIÚP", "帮助"}},
-    {"dialog/MENU_BUTTON", {"MENÜ", "MENU", "MENÚ", "MENU", "MENU", "メニュー", "MENU", "菜单"}},
-    {"dialog/NEW_GAME_BUTTON",
-     {"NEUES SPIEL", "NEW GAME", "NUEVO JUEGO", "NOUVEAU JEU", "NUOVA PARTITA", "新しいゲーム", "TRÒ MỚI", "新游戏"}},
-    {"dialog/NO_BUTTON", {"NEIN", "NO", "NO", "NON", "NO", "いいえ", "KHÔNG", "否"}},
-    {"dialog/RETRY_BUTTON",
-     {"WIEDERHOLEN", "RETRY", "REINTENTAR", "RÉESSAYER", "RIPROVA", "リトライ", "CHƠI LẠI", "重试"}},
-    {"dialog/YES_BUTTON", {"JA", "YES", "SÍ", "OUI", "SÌ", "はい", "CÓ", "是"}},
-    {"menu/PLAY_TEXT", {"SPIELEN", "PLAY", "JUGAR", "JOUER", "GIOCA", "プレイ", "CHƠI", "开始"}},
-    {"shop/BUY_BUTTON", {"KAUFEN", "BUY", "COMPRAR", "ACHETER", "COMPRA", "購入", "MUA", "购买"}},
-    {"shop/CONNECT_BUTTON",
-     {"VERBINDEN", "CONNECT", "CONECTAR", "CONNEXION", "CONNETTI", "接続", "KẾT NỐI", "连接"}},
-    {"shop/DISCONNECT_BUTTON",
-     {"TRENNEN", "DISCONNECT", "DESCONECTAR", "DÉCONNEXION", "DISCONNETTI", "切断", "NGẮT", "断开"}},
-    {"shop/FREE_STUFF_SHOP_BAR", {"GRATIS", "FREE", "GRATIS", "GRATUIT", "GRATIS", "無料", "MIỄN PHÍ", "免费"}},
-    {"shop/PLAY_BUTTON", {"SPIELEN", "PLAY", "JUGAR", "JOUER", "GIOCA", "プレイ", "CHƠI", "开始"}},
-    {"wheel/LUCKY_SPIN_CONTINUE_BUTTON",
-     {"WEITER", "CONTINUE", "CONTINUAR", "CONTINUER", "CONTINUA", "続ける", "TIẾP TỤC", "继续"}},
+const Word kWords[] = {
+    {"dialog/BACK_BUTTON", textKey("BACK")},
+    {"dialog/CONTINUE_BUTTON", textKey("CONTINUE")},
+    {"dialog/HELP_BUTTON", textKey("HELP")},
+    {"dialog/MENU_BUTTON", textKey("MENU")},
+    {"dialog/NEW_GAME_BUTTON", textKey("NEW GAME")},
+    {"dialog/NO_BUTTON", textKey("NO")},
+    {"dialog/RETRY_BUTTON", textKey("RETRY")},
+    {"dialog/YES_BUTTON", textKey("YES")},
+    {"menu/PLAY_TEXT", textKey("PLAY")},
+    {"shop/BUY_BUTTON", textKey("BUY")},
+    {"shop/CONNECT_BUTTON", textKey("CONNECT")},
+    {"shop/DISCONNECT_BUTTON", textKey("DISCONNECT")},
+    {"shop/FREE_STUFF_SHOP_BAR", textKey("FREE")},
+    {"shop/PLAY_BUTTON", textKey("PLAY")},
+    {"wheel/LUCKY_SPIN_CONTINUE_BUTTON", textKey("CONTINUE")},
 };
 
-int languageSlot(std::string_view code)
+// The catalogues by sheet file code, read once before any drawing starts
+// and only read after (the sheets are drawn on several threads).
+std::map<std::string, MoCatalogue>& catalogues()
 {
-    static const char* const codes[] = {"de", "en", "es", "fr", "it", "ja", "vi", "zh"};
-    for (int i = 0; i < 8; ++i)
-        if (code == codes[i])
-            return i;
-    return 1;
+    static std::map<std::string, MoCatalogue> loaded;
+    return loaded;
 }
 
-// The language's text face: the rounded face for the Latin languages, the
-// full Unicode sans for Vietnamese, the CJK fallback face for Chinese and
-// Japanese.
-std::string familyFor(std::string_view code)
+// The interface language a sheet's file code stands for ("en" is "en_gb").
+const LanguageInfo& languageOf(std::string_view fileCode)
 {
-    if (code == "ja" || code == "zh")
-        return "Droid Sans Fallback";
-    if (code == "vi")
-        return "DejaVu Sans";
-    return "Comfortaa";
+    for (const LanguageInfo& language : interfaceLanguages())
+        if (language.fileCode == fileCode)
+            return language;
+    throw std::invalid_argument("no interface language for the sheet code " + std::string(fileCode));
+}
+
+std::string wordFor(std::string_view fileCode, const std::string& button)
+{
+    for (const Word& word : kWords) {
+        if (button != word.button)
+            continue;
+        const LanguageInfo& language = languageOf(fileCode);
+        if (!hasCatalogue(language))
+            return word.english;
+        const auto it = catalogues().find(std::string(fileCode));
+        if (it == catalogues().end() || !it->second.contains(word.english))
+            throw std::runtime_error("the " + std::string(language.code) + " catalogue has no word for \"" +
+                                     word.english + "\" (po/" + std::string(language.code) + ".po)");
+        return it->second.lookup(word.english);
+    }
+    return button;
+}
+
+// The language's text face, as the game draws its texts: the rounded face
+// for the Latin languages, the full Unicode sans for Vietnamese, the CJK
+// face for Chinese and Japanese.
+const engine::FontFace& faceFor(std::string_view fileCode)
+{
+    const std::string_view font = languageOf(fileCode).textFont;
+    const engine::FontFace* face = engine::findFontFace(font);
+    if (!face)
+        throw std::invalid_argument("no font face for " + std::string(font));
+    return *face;
 }
 
 Rgb colourFor(std::string_view button)
@@ -89,6 +115,19 @@ std::string stripTail(const std::string& s, const std::string& tail)
 
 }  // namespace
 
+void loadWordCatalogues(const std::filesystem::path& dir)
+{
+    for (const LanguageInfo& language : interfaceLanguages()) {
+        if (!hasCatalogue(language))
+            continue;
+        const auto path = dir / (std::string(language.code) + ".mo");
+        MoReadResult read = readMoCatalogueFile(path);
+        if (!read.error.empty())
+            throw std::runtime_error("cannot read " + path.string() + ": " + read.error);
+        catalogues()[std::string(language.fileCode)] = std::move(read.catalogue);
+    }
+}
+
 raster::Painter wordFrame(std::string_view languageCode, const art::FrameEntry& frame)
 {
     const double w = frame.width, h = frame.height;
@@ -97,12 +136,10 @@ raster::Painter wordFrame(std::string_view languageCode, const art::FrameEntry& 
     const bool disabled = name.size() > 9 && name.compare(name.size() - 9, 9, "_DISABLED") == 0;
     const bool tabOn = name.size() > 3 && name.compare(name.size() - 3, 3, "_ON") == 0;
     const std::string button = stripTail(stripTail(stripTail(name, "_PRESSED"), "_DISABLED"), "_ON");
-    const int slot = languageSlot(languageCode);
-    std::string text = button;
-    for (const Words& words : kWords)
-        if (button == words.button)
-            text = words.text[slot];
-    const std::string family = familyFor(languageCode);
+    const std::string text = wordFor(languageCode, button);
+    const engine::FontFace& face = faceFor(languageCode);
+    const std::string family(face.installed);
+    const bool bold = face.bold;
     const Rgb base = disabled ? hex(0x707480) : colourFor(button);
     const bool tab = button == "shop/FREE_STUFF_SHOP_BAR";
 
@@ -117,6 +154,7 @@ raster::Painter wordFrame(std::string_view languageCode, const art::FrameEntry& 
         }
         TextStyle style;
         style.family = family;
+        style.bold = bold;
         style.size = h * 0.5;
         style.fill = disabled ? hex(0xC0C4CC) : Rgb{1, 1, 1};
         style.outline = {0, 0, 0};
