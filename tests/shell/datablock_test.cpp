@@ -131,6 +131,12 @@ TEST_F(DatablockTest, OtherCodesFallBackToEnglishAndNeverReachAPath)
         EXPECT_TRUE(data.localizedSheetInfo()->getFrameIndex("dialog/YES_BUTTON"));
         EXPECT_TRUE(engine.log().contains("no interface language"));
     }
+    // The code is quoted into its one line: a newline in it forges no line.
+    engine.log().clear();
+    data.loadLocalizedAssets("fr\nERROR: forged");
+    ASSERT_EQ(engine.log().lines().size(), 1u);
+    EXPECT_EQ(engine.log().lines()[0].find('\n'), std::string::npos);
+    EXPECT_TRUE(engine.log().contains("\"fr\\x0aERROR: forged\""));
 }
 
 TEST_F(DatablockTest, ReloadingTheSameLanguageBuildsANewSheet)
