@@ -11,6 +11,7 @@
 #include "l10n-support.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "shell/game-dialogs.h"
 #include "shell/localization.h"
 
 namespace {
@@ -200,6 +201,29 @@ TEST_F(LocalizationTest, FontsAndThousandsSeparatorPerLanguage) {
     EXPECT_EQ(l10n.commaVvalue(1000), "1.000");
     EXPECT_EQ(l10n.commaVvalue(-1234567), "-1.234.567");
     EXPECT_EQ(l10n.commaVvalue(0), "0");
+}
+
+TEST_F(LocalizationTest, EnergyMessagesAreWhollyInTheLanguage) {
+    // The words after the time were English in every language; they are
+    // looked up now, and the English message stays as it was.
+    Localization l10n = make();
+    l10n.init("en", "US");
+    const std::string span = "<span style='color:rgb(1, 0.84, 0);'>";
+    EXPECT_NE(noEnergyText(l10n, "40 seconds").find("You have about  " + span + "40 seconds</span> to go... "),
+              std::string::npos);
+    EXPECT_NE(replayText(l10n, 0, "5 minutes")
+                  .find("You have about &nbsp; " + span + "5 minutes </span>  to go... &nbsp;"),
+              std::string::npos);
+    ASSERT_TRUE(l10n.selectLanguage("fr"));
+    for (const std::string& text : {noEnergyText(l10n, "40 secondes"), replayText(l10n, 0, "40 secondes")}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(text.find("to go"), std::string::npos);
+        EXPECT_NE(text.find("Encore environ"), std::string::npos);
+        EXPECT_NE(text.find("40 secondes"), std::string::npos);
+        EXPECT_NE(text.find("à attendre..."), std::string::npos);
+    }
+    EXPECT_NE(replayText(l10n, 3, "").find("Il vous reste&nbsp; " + span + "3</span> &nbsp; éclairs d'énergie."),
+              std::string::npos);
 }
 
 TEST(GameFontTest, FamilyNamesElseTheFileOnAndroid) {
