@@ -122,11 +122,7 @@ int PanicEvent::draw(int from, int to) { return services_.random ? services_.ran
 
 engine::TimerId PanicEvent::startTimer(engine::Ms delay, std::function<void()> fn, int iterations) {
     if (!services_.timers) return {};
-    // Finished one-shot timers are dropped from the list as it grows.
-    std::erase_if(timers_, [this](engine::TimerId id) { return !services_.timers->engineTimers().isAlive(id); });
-    const engine::TimerId id = services_.timers->startTimer(delay, std::move(fn), iterations);
-    timers_.push_back(id);
-    return id;
+    return timers_.keep(*services_.timers, services_.timers->startTimer(delay, std::move(fn), iterations));
 }
 
 void PanicEvent::cancelTimer(engine::TimerId& id) {
@@ -139,9 +135,7 @@ void PanicEvent::pauseTimer(engine::TimerId id) {
 }
 
 void PanicEvent::cancelTimers() {
-    if (services_.timers)
-        for (engine::TimerId id : timers_) services_.timers->cancel(id);
-    timers_.clear();
+    timers_.cancelAll();
     loopTimer_ = {};
 }
 

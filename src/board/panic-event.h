@@ -13,6 +13,7 @@
 
 #include "platform/group.h"
 #include "platform/random.h"
+#include "platform/scope.h"
 #include "platform/sprite.h"
 #include "platform/tweens.h"
 #include "sound/game-sound.h"
@@ -140,5 +141,5 @@ private:
     std::string tag_;
     bool running_ = false;
     std::shared_ptr<engine::Group> group_;
-    std::vector<engine::TimerId> timers_;
+    engine::Scope timers_;
 };

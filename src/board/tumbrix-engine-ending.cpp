@@ -75,7 +75,7 @@ bool TumbrixEngine::loadGame(const SavedGame& game) {
 void TumbrixEngine::watchGameOver() {
     s_.timers.cancel(gameOverWatch_);
     gameOverWatchTicks_ = 0;
-    gameOverWatch_ = s_.timers.startTimer(
+    gameOverWatch_ = startTimer(
         kGameOverWatchInterval,
         [this] {
             if (gameOverReported_ || !board_.isStatePreGameOver()) {

@@ -36,7 +36,7 @@ BoardEngine::BoardEngine(std::shared_ptr<TumbrixUtils> utils) : utils_(std::move
 }
 
 BoardEngine::~BoardEngine() {
-    while (auto id = engineTimers_.pop()) utils_->tvntimer().cancel(*id);
+    engineTimers_.cancelAll();
     for (auto& row : board)
         for (auto& cell : row) cell.reset();
     piecesInFlight.iterate([](std::size_t, const PiecePtr& p) { TumbrixUtils::deletePiece(p); });
@@ -54,23 +54,12 @@ void BoardEngine::init(int matchMinimum, int /*preFilledRows*/, BoardEngineDeleg
 }
 
 engine::TimerId BoardEngine::startEngineTimer(engine::Ms delay, std::function<void()> fn, int iterations) {
-    auto self = std::make_shared<engine::TimerId>();
-    const bool once = iterations == 1;
-    *self = utils_->tvntimer().startTimer(
-        delay,
-        [this, self, once, fn = std::move(fn)] {
-            if (once) engineTimers_.remove(*self);
-            if (fn) fn();
-        },
-        iterations);
-    engineTimers_.add(*self);
-    return *self;
+    TVNTimer& timers = utils_->tvntimer();
+    return engineTimers_.keep(timers, timers.startTimer(delay, [fn = std::move(fn)] { if (fn) fn(); }, iterations));
 }
 
 void BoardEngine::cancelEngineTimer(engine::TimerId id) {
-    if (!id) return;
-    utils_->tvntimer().cancel(id);
-    engineTimers_.remove(id);
+    if (id) utils_->tvntimer().cancel(id);
 }
 
 void BoardEngine::clearTransientState() {
@@ -87,7 +76,7 @@ void BoardEngine::clearTransientState() {
 void BoardEngine::resetBoard(bool build) {
     // Moves already under way are refused when they arrive.
     ++generation_;
-    while (auto id = engineTimers_.pop()) utils_->tvntimer().cancel(*id);
+    engineTimers_.cancelAll();
     pushTimer_ = {};
     state = ENGINE_STATE_INIT;
     for (auto& row : board) {
@@ -123,7 +112,7 @@ int BoardEngine::getNextPieceValue(int previous, int sameColourChance) {
 
 void BoardEngine::dropTransientState() {
     ++generation_;
-    while (auto id = engineTimers_.pop()) utils_->tvntimer().cancel(*id);
+    engineTimers_.cancelAll();
     pushTimer_ = {};
     for (auto& row : board) {
         for (auto& cell : row) {

@@ -18,6 +18,7 @@
 #include "board/board-rules.h"
 #include "board/tumbrix-cell.h"
 #include "board/tumbrix-piece.h"
+#include "platform/scope.h"
 #include "platform/timers.h"
 #include "sound/game-sound.h"
 #include "tvn/tvn-list.h"
@@ -204,5 +205,6 @@ private:
     int lockHolders_ = 0;
     bool pushOverflowed_ = false;
     std::uint64_t generation_ = 1;
-    TVNList<engine::TimerId> engineTimers_;
+    // The engine timers (startEngineTimer), all cancelled by a reset.
+    engine::Scope engineTimers_;
 };

@@ -16,6 +16,10 @@ TumbrixPiece::~TumbrixPiece() {
     // is touched here; this also runs while the engine itself shuts down.
     for (auto* img : {&sprite, &bronzeLock, &silverLock, &goldLock, &frozenSprite})
         if (*img) (*img)->removeSelf();
+    // Their tweens lose their removed targets and stop by themselves.
+    move_.release();
+    feederMove_.release();
+    feederScale_.release();
 }
 
 void TumbrixPiece::init(int newValue) {
@@ -176,12 +180,10 @@ void TumbrixPiece::startMove(PiecePos target, engine::Ms duration, engine::Ms de
     cancelMove();
     if (delay > 0) {
         std::weak_ptr<TumbrixPiece> weak = weak_from_this();
-        startTimer_ = utils_->tvntimer().startTimer(delay, [weak, target, duration] {
-            if (auto self = weak.lock()) {
-                self->startTimer_ = {};
-                self->runMove(target, duration);
-            }
-        });
+        TVNTimer& timers = utils_->tvntimer();
+        move_.keep(timers, timers.startTimer(delay, [weak, target, duration] {
+            if (auto self = weak.lock()) self->runMove(target, duration);
+        }));
     } else {
         runMove(target, duration);
     }
@@ -199,12 +201,13 @@ void TumbrixPiece::runMove(PiecePos target, engine::Ms duration) {
             // The tween keeps the moving piece alive: while it flies no cell holds it.
             p.onComplete = [self = shared_from_this()] { self->moveEnded(); };
         }
-        moveTweens_.push_back(tweens.to(img, std::move(p)));
+        move_.keep(tweens, tweens.to(img, std::move(p)));
     }
 }
 
 void TumbrixPiece::moveEnded() {
-    moveTweens_.clear();
+    // The overlays' tweens of this move end in this frame too: let them.
+    move_.release();
     const PiecePtr self = shared_from_this();
     auto report = [&](CallbackRef& ref, void (PieceMotionCallback::*op)(const PiecePtr&)) {
         if (PieceMotionCallback* cb = ref.get()) (cb->*op)(self);
@@ -230,11 +233,7 @@ void TumbrixPiece::moveEnded() {
 }
 
 void TumbrixPiece::cancelMove() {
-    engine::Tweens& tweens = utils_->engine().tweens();
-    for (engine::TweenId id : moveTweens_) tweens.cancel(id);
-    moveTweens_.clear();
-    if (startTimer_) utils_->tvntimer().cancel(startTimer_);
-    startTimer_ = {};
+    move_.cancelAll();
 }
 
 void TumbrixPiece::moveInFeeder(PiecePos target, engine::Ms time) {
@@ -244,14 +243,12 @@ void TumbrixPiece::moveInFeeder(PiecePos target, engine::Ms time) {
         p.time = time;
         p.x = target.x;
         p.y = target.y;
-        feederMoveTweens_.push_back(tweens.to(img, std::move(p)));
+        feederMove_.keep(tweens, tweens.to(img, std::move(p)));
     }
 }
 
 void TumbrixPiece::stopMoveInFeeder() {
-    engine::Tweens& tweens = utils_->engine().tweens();
-    for (engine::TweenId id : feederMoveTweens_) tweens.cancel(id);
-    feederMoveTweens_.clear();
+    feederMove_.cancelAll();
 }
 
 void TumbrixPiece::scaleInFeeder(engine::Ms time, bool shrink) {
@@ -264,19 +261,17 @@ void TumbrixPiece::scaleInFeeder(engine::Ms time, bool shrink) {
         p.time = time;
         p.xScale = to;
         p.yScale = to;
-        feederScaleTweens_.push_back(tweens.to(img, std::move(p)));
+        feederScale_.keep(tweens, tweens.to(img, std::move(p)));
     }
 }
 
 void TumbrixPiece::stopScaleInFeeder() {
-    engine::Tweens& tweens = utils_->engine().tweens();
-    for (engine::TweenId id : feederScaleTweens_) tweens.cancel(id);
-    feederScaleTweens_.clear();
+    feederScale_.cancelAll();
 }
 
 void TumbrixPiece::cleanUpAnim() {
-    feederMoveTweens_.clear();
-    feederScaleTweens_.clear();
+    feederMove_.release();
+    feederScale_.release();
 }
 
 void TumbrixPiece::remove() {

@@ -10,6 +10,7 @@
 #include "board/board-rules.h"
 #include "platform/clock.h"
 #include "platform/image.h"
+#include "platform/scope.h"
 #include "platform/timers.h"
 #include "platform/tweens.h"
 
@@ -119,7 +120,7 @@ public:
     // and overlays off the display. Harmless twice.
     void remove();
     bool isRemoved() const { return removed_; }
-    bool isInMotion() const { return !moveTweens_.empty() || static_cast<bool>(startTimer_); }
+    bool isInMotion() const { return !move_.empty(); }
 
     TumbrixUtils& utils() const { return *utils_; }
 
@@ -140,8 +141,7 @@ private:
 
     std::shared_ptr<TumbrixUtils> utils_;
     CallbackRef moveCallback_, pushCallback_, dropCallback_;
-    std::vector<engine::TweenId> moveTweens_;
-    engine::TimerId startTimer_;
-    std::vector<engine::TweenId> feederMoveTweens_, feederScaleTweens_;
+    // A move's tweens and its delayed start; the feeder's slide and scale.
+    engine::Scope move_, feederMove_, feederScale_;
     bool removed_ = false;
 };

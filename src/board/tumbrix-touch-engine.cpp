@@ -106,9 +106,6 @@ TumbrixEngine::TumbrixEngine(TumbrixEngineServices services)
 
 TumbrixEngine::~TumbrixEngine() {
     s_.levels.levelManager.setFlowHooks(nullptr);
-    for (engine::TimerId id : {dropPieceTimer_, randomDestroyTimer_, levelUpDelayTimer_, waitForLevelUpTimer_,
-                               levelEndTimer_})
-        s_.timers.cancel(id);
 }
 
 void TumbrixEngine::setGameBoard(GameBoardView* board) {
@@ -239,7 +236,7 @@ void TumbrixEngine::dropPieces(bool deferred, bool longDelay) {
     if (deferred) {
         isWaitingForDropPieces_ = true;
         s_.timers.cancel(dropPieceTimer_);
-        dropPieceTimer_ = s_.timers.startTimer(longDelay ? NEXT_FRAME_LONG : NEXT_FRAME, [this] {
+        dropPieceTimer_ = startTimer(longDelay ? NEXT_FRAME_LONG : NEXT_FRAME, [this] {
             dropPieceTimer_ = {};
             dropPieces(false, false);
         });
@@ -328,7 +325,7 @@ void TumbrixEngine::resetRandomDestroyPiece(bool rearm) {
     s_.timers.cancel(randomDestroyTimer_);
     randomDestroyTimer_ = {};
     if (!isPanic() || !rearm) return;
-    randomDestroyTimer_ = s_.timers.startTimer(getDestroyRandomPieceInterval(), [this] {
+    randomDestroyTimer_ = startTimer(getDestroyRandomPieceInterval(), [this] {
         randomDestroyTimer_ = {};
         destroyRandomPieceOnBoard();
     });
@@ -367,7 +364,7 @@ void TumbrixEngine::destroyRandomPieceOnBoard() {
         extraStrikes = random.random(3, 6);
     }
     view().changeColor(tint);
-    s_.timers.startTimer(LIGHTNING_TINT_TIME, [this] { view().resetColor(); });
+    startTimer(LIGHTNING_TINT_TIME, [this] { view().resetColor(); });
     s_.levels.sound.playLightingHitSound();
     board_.lockBoard(true);
 
@@ -673,7 +670,7 @@ void TumbrixEngine::prepareDelayForLevelUp() {
     resetRandomDestroyPiece(false);
     levelUpDelay_ = LEVEL_UP_DELAY;
     s_.timers.cancel(levelUpDelayTimer_);
-    levelUpDelayTimer_ = s_.timers.startTimer(1000, [this] { delayForLevelUp(); }, 0);
+    levelUpDelayTimer_ = startTimer(1000, [this] { delayForLevelUp(); }, 0);
     feeder_.clear();
     finishedSlowFeederEffect();
     finishedStopFeederEffect();
@@ -699,7 +696,7 @@ void TumbrixEngine::prepareLevelUp() {
     board_.prepareLevelUp();
     levels().completeLevel();
     s_.timers.cancel(waitForLevelUpTimer_);
-    waitForLevelUpTimer_ = s_.timers.startTimer(1000, [this] { waitForLevelUp(); }, 0);
+    waitForLevelUpTimer_ = startTimer(1000, [this] { waitForLevelUp(); }, 0);
     finishedSlowFeederEffect();
     finishedStopFeederEffect();
 }
@@ -750,7 +747,7 @@ void TumbrixEngine::continueAfterBonus() {
     if (isIn60sMode()) {
         levels().submitScore();
         s_.timers.cancel(levelEndTimer_);
-        levelEndTimer_ = s_.timers.startTimer(LEVEL_END_DELAY, [this] {
+        levelEndTimer_ = startTimer(LEVEL_END_DELAY, [this] {
             levelEndTimer_ = {};
             s_.rounds.startFrenzyPrizeWheel([this] { luckySpinClosed(); });
         });
@@ -762,7 +759,7 @@ void TumbrixEngine::continueAfterBonus() {
 
 void TumbrixEngine::readyForLevelUp() {
     s_.timers.cancel(levelEndTimer_);
-    levelEndTimer_ = s_.timers.startTimer(LEVEL_END_DELAY, [this] {
+    levelEndTimer_ = startTimer(LEVEL_END_DELAY, [this] {
         levelEndTimer_ = {};
         clearBoardForNextLevel();
     });

@@ -20,6 +20,7 @@
 #include "board/tumbrix-feeder.h"
 #include "levels/game-board-view.h"
 #include "levels/level-manager.h"
+#include "platform/scope.h"
 #include "platform/touch.h"
 
 class LevelContext;
@@ -259,6 +260,10 @@ public:
     bool isLightningArmed() const;
 
 private:
+    // A pausable game timer of the controller's scope.
+    engine::TimerId startTimer(engine::Ms delay, std::function<void()> fn, int iterations = 1) {
+        return scope_.keep(s_.timers, s_.timers.startTimer(delay, std::move(fn), iterations));
+    }
     class PanicHost;
     enum class EndFlow { none, levelUp, gameOver };
 
@@ -316,4 +321,6 @@ private:
     bool gameOverReported_ = false;
     engine::TimerId gameOverWatch_;
     int gameOverWatchTicks_ = 0;
+    // Every timer the controller starts, cancelled when it goes.
+    engine::Scope scope_;
 };

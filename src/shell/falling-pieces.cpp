@@ -44,11 +44,7 @@ double FallingPieces::widthFactor(double aspectRatio, double visibleWidth) {
     return aspectRatio > 1.5 ? visibleWidth / 512 : 1;
 }
 
-std::size_t FallingPieces::pendingTimers() const {
-    std::size_t n = 0;
-    for (auto id : timers_) n += ctx_.engine.timers().isAlive(id) ? 1 : 0;
-    return n;
-}
+std::size_t FallingPieces::pendingTimers() const { return timers_.aliveCount(); }
 
 void FallingPieces::start(engine::Group& group) {
     if (isStarted()) return;
@@ -79,11 +75,11 @@ void FallingPieces::start(engine::Group& group) {
     std::weak_ptr<engine::Group> weakGroup = std::static_pointer_cast<engine::Group>(group.shared_from_this());
     for (int i = 1; i <= n; ++i) {
         const double delay = 400.0 * i + random_.random(-100, 100);
-        timers_.push_back(ctx_.timers.startTimer(delay, [this, weakGroup] {
+        timers_.keep(ctx_.timers, ctx_.timers.startTimer(delay, [this, weakGroup] {
             if (auto g = weakGroup.lock()) createPiece(*g);
         }));
     }
-    timers_.push_back(ctx_.timers.startTimer(400.0 * n + 10000, [this] {
+    timers_.keep(ctx_.timers, ctx_.timers.startTimer(400.0 * n + 10000, [this] {
         for (auto& p : pieces_) ctx_.physics.setActive(*p.object, false);
         frozen_ = true;
     }));
@@ -129,8 +125,7 @@ void FallingPieces::onContact(const engine::DisplayObject& a, const engine::Disp
 }
 
 void FallingPieces::stop() {
-    for (auto id : timers_) ctx_.timers.cancel(id);
-    timers_.clear();
+    timers_.cancelAll();
     if (contactListener_) ctx_.physics.removeContactListener(contactListener_);
     contactListener_ = {};
     if (bowl_ || !pieces_.empty()) ctx_.physics.stop();

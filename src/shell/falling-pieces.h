@@ -11,6 +11,7 @@
 #include "platform/group.h"
 #include "platform/listener-list.h"
 #include "platform/random.h"
+#include "platform/scope.h"
 #include "platform/timers.h"
 #include "shell/shell-context.h"
 
@@ -51,7 +52,7 @@ private:
     ShellContext& ctx_;
     std::shared_ptr<engine::DisplayObject> bowl_;
     std::vector<Piece> pieces_;
-    std::vector<engine::TimerId> timers_;
+    engine::Scope timers_;
     engine::ListenerId contactListener_;
     engine::Random random_{1};
     bool frozen_ = false;

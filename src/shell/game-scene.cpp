@@ -22,8 +22,8 @@ GameScene::GameScene(ShellContext& context) : ctx_(context) {}
 
 GameScene::~GameScene() {
     // A screen dropped without its destroy event still stops what it started.
-    for (auto id : timers_) ctx_.timers.cancel(id);
-    for (auto id : tweens_) ctx_.engine.tweens().cancel(id);
+    timers_.cancelAll();
+    tweens_.cancelAll();
     if (shakeListener_) ctx_.engine.removeFrameListener(shakeListener_);
     if (touchListener_) ctx_.engine.touch().removeAppListener(touchListener_);
 }
@@ -37,23 +37,13 @@ double GameScene::hudX() const { return -190 + ctx_.layout.BOARD_HUD_SHIFT_X; }
 double GameScene::boardX() const { return 48 + ctx_.layout.BOARD_SHIFT_X; }
 
 engine::TimerId GameScene::later(engine::Ms delay, std::function<void()> fn) {
-    // Keep the list short: forget the timers that have run.
-    std::erase_if(timers_, [this](engine::TimerId id) { return !ctx_.engine.timers().isAlive(id); });
-    auto id = ctx_.timers.startTimer(delay, std::move(fn));
-    timers_.push_back(id);
-    return id;
+    return timers_.keep(ctx_.timers, ctx_.timers.startTimer(delay, std::move(fn)));
 }
 
-std::size_t GameScene::pendingTimers() const {
-    return std::count_if(timers_.begin(), timers_.end(),
-                         [this](engine::TimerId id) { return ctx_.engine.timers().isAlive(id); });
-}
+std::size_t GameScene::pendingTimers() const { return timers_.aliveCount(); }
 
 engine::TweenId GameScene::tween(const std::shared_ptr<engine::DisplayObject>& target, engine::TweenParams params) {
-    std::erase_if(tweens_, [this](engine::TweenId id) { return !ctx_.engine.tweens().isAlive(id); });
-    auto id = ctx_.engine.tweens().to(target, std::move(params));
-    tweens_.push_back(id);
-    return id;
+    return tweens_.keep(ctx_.engine.tweens(), ctx_.engine.tweens().to(target, std::move(params)));
 }
 
 engine::TweenId GameScene::fadeAway(const std::shared_ptr<engine::DisplayObject>& target, engine::TweenParams params) {
@@ -133,10 +123,8 @@ void GameScene::destroy(const engine::SceneEvent&) {
     notReady_ = true;
     if (touchListener_) ctx_.engine.touch().removeAppListener(touchListener_);
     touchListener_ = {};
-    for (auto id : timers_) ctx_.timers.cancel(id);
-    timers_.clear();
-    for (auto id : tweens_) ctx_.engine.tweens().cancel(id);
-    tweens_.clear();
+    timers_.cancelAll();
+    tweens_.cancelAll();
     cleanUpEffectTimer1_ = cleanUpEffectTimer2_ = {};
     if (shakeListener_) ctx_.engine.removeFrameListener(shakeListener_);
     shakeListener_ = {};

@@ -17,6 +17,7 @@
 #include "levels/game-board-view.h"
 #include "platform/listener-list.h"
 #include "platform/scenes.h"
+#include "platform/scope.h"
 #include "platform/text.h"
 #include "platform/timers.h"
 #include "platform/tweens.h"
@@ -121,8 +122,9 @@ private:
     std::map<std::string, std::function<void()>> actions_;
     int lastCombo_ = 0;
     int showSwipeMessageCount_ = 0;
-    std::vector<engine::TimerId> timers_;
-    std::vector<engine::TweenId> tweens_;
+    // What the screen starts; its timers end before its tweens.
+    engine::Scope timers_;
+    engine::Scope tweens_;
     engine::TimerId cleanUpEffectTimer1_, cleanUpEffectTimer2_;
     std::vector<std::shared_ptr<engine::Group>> cleanUpStars_;
     engine::ListenerId shakeListener_;

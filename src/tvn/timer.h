@@ -44,6 +44,7 @@ public:
     void resumeAll();
 
     bool isPaused(engine::TimerId id) const { return id && timers_.isPaused(id); }
+    bool isAlive(engine::TimerId id) const { return id && timers_.isAlive(id); }
     std::size_t registeredCount() const { return registry_.length(); }
     bool isRegistered(engine::TimerId id) const { return registry_.indexOf(id) != 0; }
     engine::Timers& engineTimers() { return timers_; }

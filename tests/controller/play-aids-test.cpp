@@ -194,3 +194,44 @@ TEST_F(PlayAids, TheLevelBonusScoresByRowAndBombs) {
 }
 
 }  // namespace
+
+namespace {
+
+// A Panic game of its own, so that it can go while the engine, its clock and
+// the screen it drew on stay.
+TEST(GameLifetime, APanicGameDestroyedWithAStrikePendingLeavesNothingBehind) {
+    engine::Engine engine(engine::EngineConfig{7});
+    engine.log().setSink([](std::string_view) {});
+    engine.log().capture(true);
+    TVNTimer timers(engine.timers());
+    RecordingView view;
+    view.answerCleanUpAtOnce = true;
+    PlayerRecords records;
+    records.state().showedTutorial = true;
+    records.state().showedGameContextHelp["1"] = true;
+    auto game = std::make_unique<GameContext>(
+        engine, timers, GameContextPorts{LevelPorts{.records = &records}, &view, nullptr, nullptr, nullptr, BoardLayout{}, true});
+    game->startNewGame(GAME_MODE_RELAPSE);
+    BoardEngine& board = game->controller.boardEngine();
+    for (int frame = 0; frame < 300 && !(board.isStateReady() && board.isBoardReady(true)); ++frame) engine.step();
+    ASSERT_TRUE(board.isStateReady());
+    game->controller.feeder().stop();
+    engine::TouchEvent press;
+    press.phase = engine::TouchPhase::began;
+    const PiecePos& cell = board.utils().getPiecePos(2, 5);
+    press.x = press.xStart = cell.x + engine.content().centerX();
+    press.y = press.yStart = cell.y + engine.content().centerY();
+    game->controller.processTouch(press);
+    engine.advance(6050);  // struck: its hits and the tint's end still to come
+    ASSERT_EQ(view.calls.count("changeColor"), 1);
+    ASSERT_TRUE(board.isBoardLocked());
+
+    game.reset();
+    view.calls.lines.clear();
+    engine.advance(400);
+    EXPECT_TRUE(view.calls.lines.empty());
+    EXPECT_EQ(timers.registeredCount(), 0u);
+    EXPECT_EQ(engine.timers().size(), 0u);
+}
+
+}  // namespace
