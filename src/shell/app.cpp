@@ -160,6 +160,14 @@ std::unique_ptr<RunningApp> startApp(AppContext& context) {
         return {&controller.boardEngine(), &controller.feeder()};
     });
     if (context.options.language) app->forceLanguage(*context.options.language);
+    if (context.options.legacyDir) {
+        // A desktop keeps no earlier edition of its own: the folder named on the
+        // command line is read as the device profile's platform laid it out.
+        OstrelSource earlier;
+        earlier.layout = app->device().isiOS() ? OstrelSource::Layout::ios : OstrelSource::Layout::android;
+        earlier.root = *context.options.legacyDir;
+        app->setEarlierEdition(std::move(earlier));
+    }
     app->start();
     return app;
 }
@@ -257,11 +265,12 @@ void App::setMenuServices(std::unique_ptr<MenuServices> menu) { menuSlot_->bind(
 void App::step(const std::string& name) { steps_.push_back({name, engine_.now()}); }
 
 void App::start() {
-    // A desktop window has no status bar to hide, and this build has no
-    // earlier edition's saves to take over: those steps only keep their
+    // A desktop window has no status bar to hide: that step only keeps its
     // place in the order.
     step("hideStatusBar");
+    checkFilesSavedFromOstrel(*gameData_, earlier_, engine_.log());
     step("checkFilesSavedFromOstrel");
+    checkStarsSavedFromOstrel(*gameData_, earlier_, engine_.log());
     step("checkStarsSavedFromOstrel");
     gameData_->saveHalcyraFlag();
     step("saveHalcyraFlag");

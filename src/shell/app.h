@@ -23,6 +23,7 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "player/online-services.h"
+#include "player/ostrel-migration.h"
 #include "shell/localization.h"
 #include "shell/shell-context.h"
 
@@ -85,6 +86,8 @@ public:
     // The language of this run (a checked interface code), in place of the
     // saved and the system's; not saved unless the player picks it later.
     void forceLanguage(std::string code) { forcedLanguage_ = std::move(code); }
+    // Where the earlier edition's saves are, for the take-over at start.
+    void setEarlierEdition(OstrelSource source) { earlier_ = std::move(source); }
 
     // The back key: to the overlay, else the game screen's pause, else exit.
     bool onKey(const engine::KeyEvent& event);
@@ -127,6 +130,7 @@ private:
 
     engine::Engine& engine_;
     DeviceConfig device_;
+    OstrelSource earlier_;
     AppSettings settings_;
     BoardFonts fonts_;
     BoardLayout layout_;

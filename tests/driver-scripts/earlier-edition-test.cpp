@@ -1,0 +1,70 @@
+// The built game started on an earlier edition's folder (`--legacy`): the
+// first start takes its saves over, a later one leaves them.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class EarlierEdition : public ::testing::Test {
+protected:
+    void SetUp() override {
+        top_ = fs::temp_directory_path() / ("prismora-earlier-" + std::to_string(::getpid()));
+        fs::remove_all(top_);
+        fs::create_directories(top_ / "legacy" / "files");
+        fs::create_directories(top_ / "legacy" / "shared_prefs");
+        std::ofstream(top_ / "script.txt") << "wait 1500\n";
+    }
+    void TearDown() override { fs::remove_all(top_); }
+
+    void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    nlohmann::json saved(const std::string& name) {
+        std::ifstream in(top_ / "data" / name);
+        if (!in) return nullptr;
+        return nlohmann::json::parse(in, nullptr, false);
+    }
+    int start() {
+        // Built by appends: GCC 12 misreports -Wrestrict on a chain of + here.
+        std::string command = "'";
+        command.append(PRISMORA_BUILD_DIR).append("/prismora' --headless --device android-phone --data '");
+        command.append((top_ / "data").string()).append("' --legacy '").append((top_ / "legacy").string());
+        command.append("' --script '").append((top_ / "script.txt").string()).append("' >/dev/null 2>&1");
+        return std::system(command.c_str());
+    }
+
+    fs::path top_;
+};
+
+TEST_F(EarlierEdition, FirstStartTakesTheSavesOverOnce) {
+    write(top_ / "legacy" / "files" / "config-data.lua",
+          "-- saved settings\nlocal function init()\n  return { music = false, sfx = true }\nend");
+    write(top_ / "legacy" / "files" / "1game-data.lua",
+          "local function init() return { levelData = { level = 7 }, pointData = { points = 4200 },"
+          " feederData = {}, boardData = {} } end");
+    write(top_ / "legacy" / "shared_prefs" / "com.halcyra.tumbrix.xml",
+          "<?xml version='1.0' encoding='utf-8'?><map><int name=\"pz.money\" value=\"250\" /></map>");
+
+    const int first = start();
+    ASSERT_TRUE(WIFEXITED(first) && WEXITSTATUS(first) == 0);
+    EXPECT_EQ(saved("config-data.lua")["music"], false);
+    EXPECT_EQ(saved("1game-data.lua")["levelData"]["level"], 7);
+    EXPECT_EQ(saved("halcyra-flag.lua"), (nlohmann::json{{"halcyra", true}, {"rollback", true}, {"stars", true}}));
+
+    write(top_ / "legacy" / "files" / "config-data.lua", "local function init() return { music = true } end");
+    const int second = start();
+    ASSERT_TRUE(WIFEXITED(second) && WEXITSTATUS(second) == 0);
+    EXPECT_EQ(saved("config-data.lua")["music"], false);
+}
+
+}  // namespace
