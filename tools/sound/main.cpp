@@ -1,5 +1,6 @@
 // prismora-sound: synthesizes every sound effect and music piece of the game
-// into the build tree, under "audio/": effects as WAV, music as Ogg Vorbis.
+// into the build tree, under "audio/": effects as WAV and Ogg Vorbis, music as
+// Ogg Vorbis.
 //
 //   prismora-sound --out DIR [--stamp FILE]
 
@@ -45,6 +46,7 @@ Options parse(int argc, char** argv)
 
 // Music of fair quality and small size: the pieces are soft and mono.
 constexpr float MUSIC_QUALITY = 0.3f;
+constexpr float EFFECT_QUALITY = 0.5f;
 
 }  // namespace
 
@@ -62,7 +64,10 @@ int main(int argc, char** argv)
         }
         int effects = 0;
         for (const sounds::EffectRecipe& recipe : sounds::effectRecipes()) {
-            sounds::writeWav(audio / (recipe.name + ".wav"), recipe.make());
+            // WAV everywhere, Ogg for the Android profile.
+            const synth::Buffer sound = recipe.make();
+            sounds::writeWav(audio / (recipe.name + ".wav"), sound);
+            sounds::writeOgg(audio / (recipe.name + ".ogg"), sound, EFFECT_QUALITY);
             ++effects;
         }
         for (auto& job : jobs) job.get();
