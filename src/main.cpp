@@ -14,6 +14,7 @@
 #include "platform/driver-launch.h"
 #include "platform/driver-options.h"
 #include "platform/driver-registry.h"
+#include "platform/audio-mixer.h"
 #include "platform/driver.h"
 #include "platform/engine.h"
 #include "platform/renderer.h"
@@ -38,7 +39,8 @@ const char* localeValue() {
     return nullptr;
 }
 
-int runHeadless(engine::Engine& engine, engine::DriverRegistry& registry, const engine::LaunchOptions& options) {
+int runHeadless(engine::Engine& engine, engine::DriverRegistry& registry, const engine::LaunchOptions& options,
+                engine::AudioService& audio) {
     std::ifstream file;
     if (options.script != "-") {
         std::error_code ec;
@@ -48,7 +50,7 @@ int runHeadless(engine::Engine& engine, engine::DriverRegistry& registry, const 
             return 2;
         }
     }
-    AppContext context{engine, registry, options};
+    AppContext context{engine, registry, options, &audio};
     auto app = startApp(context);
     engine::HeadlessDriver driver(engine, registry, std::cout, std::cerr);
     const int status = driver.run(options.script == "-" ? std::cin : file);
@@ -59,7 +61,8 @@ int runHeadless(engine::Engine& engine, engine::DriverRegistry& registry, const 
     return status;
 }
 
-int runWindow(engine::Engine& engine, engine::DriverRegistry& registry, const engine::LaunchOptions& options) {
+int runWindow(engine::Engine& engine, engine::DriverRegistry& registry, const engine::LaunchOptions& options,
+              engine::AudioService& audio) {
     std::string error;
     auto window = engine::SdlWindow::open("Prismora", engine.content().pixelWidth,
                                           engine.content().pixelHeight, &error);
@@ -71,7 +74,7 @@ int runWindow(engine::Engine& engine, engine::DriverRegistry& registry, const en
     engine::WindowRenderer renderer(engine, *window);
     engine::attachRenderer(engine, renderer);
     engine.urls().setHandler([](const std::string& url) { return engine::openUrlInDesktop(url); });
-    AppContext context{engine, registry, options};
+    AppContext context{engine, registry, options, &audio};
     auto app = startApp(context);
     engine::WindowLoop loop(engine, *window, renderer);
     loop.run();
@@ -100,13 +103,18 @@ int main(int argc, char** argv) {
         std::cout << engine::launchUsage();
         return 0;
     }
-    // Headless runs never reach a sound card, whatever opens audio later.
-    if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Headless runs never reach a sound card: SDL's dummy driver, or its disk
+    // driver when asked for (to hear what a script played).
+    if (options.headless) {
+        const char* asked = std::getenv("SDL_AUDIODRIVER");
+        if (!asked || std::string(asked) != "disk") setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
 
     const engine::DeviceRecord device = engine::launchDevice(options, localeValue());
     engine::Engine engine(engine::launchEngineConfig(options, device, appContentArea(device),
                                                      static_cast<std::uint64_t>(std::time(nullptr))));
     engine.setTextMeasurer(std::make_shared<engine::PangoTextMeasurer>());
     engine::DriverRegistry registry(options.testFixtures);
-    return options.headless ? runHeadless(engine, registry, options) : runWindow(engine, registry, options);
+    engine::MixerAudio audio(engine.log());
+    return options.headless ? runHeadless(engine, registry, options, audio) : runWindow(engine, registry, options, audio);
 }

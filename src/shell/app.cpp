@@ -3,11 +3,16 @@
 #include "board/board-driver.h"
 #include "board/game-driver.h"
 #include "board/special-driver.h"
+#include "levels/effect-generator.h"
+#include "levels/music-manager.h"
+#include "levels/tumbrix-audio.h"
+#include "platform/audio-recorder.h"
 #include "platform/driver-options.h"
 #include "platform/driver-registry.h"
 #include "shell/datablock.h"
 #include "shell/controller-session.h"
 #include "shell/dialog-handler.h"
+#include "shell/game-audio.h"
 #include "shell/game-dialogs.h"
 #include "shell/game-scene.h"
 #include "shell/menu-scene.h"
@@ -17,18 +22,6 @@
 #include "tvn/tvn-utils.h"
 
 namespace {
-
-// Until the game audio is bound, the game is silent but a changed sound
-// option is still saved.
-class SavingGameSound : public GameSound {
-public:
-    SavingGameSound(GameData& data, AppRecords& records) : data_(data), records_(records) {}
-    void onSoundOptionChanged() override { data_.saveConfig(records_.gameConfig); }
-
-private:
-    GameData& data_;
-    AppRecords& records_;
-};
 
 // `audit` of the app's records, saved through the store.
 class RecordsAudit : public AuditStore {
@@ -123,7 +116,8 @@ engine::OverlayOptions overlayOptions(OverlayStyle style) {
 
 std::unique_ptr<RunningApp> startApp(AppContext& context) {
     auto app = std::make_unique<App>(context.engine, &context.driver,
-                                     parseBuildFlavour(context.options.flavour).value_or(BuildFlavour::desktop));
+                                     parseBuildFlavour(context.options.flavour).value_or(BuildFlavour::desktop),
+                                     context.audio);
     auto session = std::make_unique<ControllerSession>(app->context());
     ControllerSession* game = session.get();
     app->setGameSession(std::move(session));
@@ -176,7 +170,8 @@ engine::ContentArea appContentArea(const engine::DeviceRecord& device) {
     return makeContentArea(DeviceConfig::fromDevice(device), device.pixelWidth, device.pixelHeight);
 }
 
-App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour flavour)
+App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour flavour,
+         engine::AudioService* audio)
     : engine_(engine),
       device_(DeviceConfig::fromDevice(engine.device())),
       fonts_(BoardFonts::resolve(
@@ -195,6 +190,12 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
           .analyticsKeys = settings_.analyticsKeys})),
       physics_(engine.log()),
       gameSlot_(std::make_unique<GameSessionSlot>()),
+      ownAudio_(audio ? nullptr : std::make_unique<engine::RecordingAudio>()),
+      soundConfig_(std::make_unique<AppSoundConfig>(records_, *gameData_)),
+      audio_(std::make_unique<TumbrixAudio>(audio ? *audio : *ownAudio_, engine.resources(), *timers_, *soundConfig_,
+                                            device_.isAndroid())),
+      music_(std::make_unique<MusicManager>(*audio_)),
+      effects_(std::make_unique<EffectGenerator>(engine, *timers_, device_.isSmallAndroidDevice())),
       soundSlot_(std::make_unique<GameSoundSlot>()),
       sheets_(std::make_unique<Datablock>(engine)),
       menuSlot_(std::make_unique<MenuServicesSlot>()) {
@@ -205,7 +206,8 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
         .log = engine_.log(),
         .loadLocalizedSheet = [this](std::string_view code) { sheets_->loadLocalizedAssets(code); },
     });
-    soundSlot_->bind(std::make_unique<SavingGameSound>(*gameData_, records_));
+    setGameSound(nullptr);
+    (audio ? *audio : *ownAudio_).attach(engine_);
     tvn_->setButtonSound([this] { soundSlot_->playButtonSound(); });
     physics_.attach(engine_);
     context_.reset(new ShellContext{
@@ -257,7 +259,8 @@ App::~App() {
 void App::setGameSession(std::unique_ptr<GameSession> session) { gameSlot_->bind(std::move(session)); }
 
 void App::setGameSound(std::unique_ptr<GameSound> sound) {
-    soundSlot_->bind(sound ? std::move(sound) : std::make_unique<SavingGameSound>(*gameData_, records_));
+    if (!sound) sound = std::make_unique<GameAudio>(*audio_, *music_, [this] { return gameSlot_->gameMode(); });
+    soundSlot_->bind(std::move(sound));
 }
 
 void App::setMenuServices(std::unique_ptr<MenuServices> menu) { menuSlot_->bind(std::move(menu)); }
@@ -292,10 +295,15 @@ void App::initManagers() {
     step("Localization");
     // The managers of this build start with the app (energy and holdings
     // are in memory); the names keep the order the later ones join.
-    for (const char* name : {"energyManager", "inventory", "hud", "tumbrixAudio", "musicManager",
-                             "effectGenerator"}) {
-        step(name);
-    }
+    for (const char* name : {"energyManager", "inventory", "hud"}) step(name);
+    audio_->init();
+    step("tumbrixAudio");
+    // Its own draw: the game's shared generator stays the script's.
+    engine::Random draw = engine_.privateRandom(0x6d75736963);
+    music_->init(draw);
+    step("musicManager");
+    effects_->init();
+    step("effectGenerator");
     services_->analytics.init();
     step("analytics");
     services_->sgs.init();
@@ -392,7 +400,17 @@ bool App::selectLanguage(std::string_view code) {
     return true;
 }
 
+nlohmann::json App::audioState() {
+    nlohmann::json music = nullptr;
+    if (auto piece = audio_->currentMusic()) music = *piece;
+    return {{"music", music},
+            {"sounds", audio_->takeStartedSounds()},
+            {"muted", {{"music", !soundConfig_->musicOn()}, {"sfx", !soundConfig_->sfxOn()}}}};
+}
+
 void App::registerDriver(engine::DriverRegistry& driver) {
+    driver.registerState("audio", [this] { return audioState(); });
+    driver.registerState("effects", [this] { return effects_->aliveEffects(); });
     driver.registerState("language", [this]() -> nlohmann::json {
         if (!localization_->language()) return nullptr;
         return *localization_->language();

@@ -28,10 +28,15 @@
 #include "shell/shell-context.h"
 
 namespace engine {
+class AudioService;
 class DriverRegistry;
 struct LaunchOptions;
 }  // namespace engine
+class AppSoundConfig;
 class Datablock;
+class EffectGenerator;
+class MusicManager;
+class TumbrixAudio;
 class DialogHandler;
 class GameSessionSlot;
 class ModalHandler;
@@ -45,6 +50,8 @@ struct AppContext {
     engine::Engine& engine;
     engine::DriverRegistry& driver;
     const engine::LaunchOptions& options;
+    // The sound card (main's mixer); null: a silent stand-in.
+    engine::AudioService* audio = nullptr;
 };
 
 // The running app: whatever startApp keeps for the run.
@@ -67,8 +74,9 @@ public:
     };
 
     // With a registry, the app adds its driver commands and state fields.
+    // Without an audio service the app plays into a silent stand-in.
     explicit App(engine::Engine& engine, engine::DriverRegistry* driver = nullptr,
-                 BuildFlavour flavour = BuildFlavour::desktop);
+                 BuildFlavour flavour = BuildFlavour::desktop, engine::AudioService* audio = nullptr);
     ~App() override;
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -79,6 +87,7 @@ public:
 
     // Binds the game controller the screens use (null: none).
     void setGameSession(std::unique_ptr<GameSession> session);
+    // Binds what the game's sound requests reach (null: the app's own audio).
     void setGameSound(std::unique_ptr<GameSound> sound);
     // Binds the rewards, rating prompt, ads, game services and hud the menu
     // calls (null: the build without them).
@@ -119,6 +128,10 @@ public:
     // the dialogs on the stack, bottom first.
     nlohmann::json overlayState() const;
     nlohmann::json dialogState() const;
+    // The game's sounds and particle effects.
+    TumbrixAudio& audio() { return *audio_; }
+    EffectGenerator& effects() { return *effects_; }
+    nlohmann::json audioState();
 
 private:
     void step(const std::string& name);
@@ -144,6 +157,11 @@ private:
     MemoryHoldings holdings_;
     engine::PhysicsWorld physics_;
     std::unique_ptr<GameSessionSlot> gameSlot_;
+    std::unique_ptr<engine::AudioService> ownAudio_;
+    std::unique_ptr<AppSoundConfig> soundConfig_;
+    std::unique_ptr<TumbrixAudio> audio_;
+    std::unique_ptr<MusicManager> music_;
+    std::unique_ptr<EffectGenerator> effects_;
     std::unique_ptr<GameSoundSlot> soundSlot_;
     std::unique_ptr<Datablock> sheets_;
     std::unique_ptr<Localization> localization_;
