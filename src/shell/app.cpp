@@ -13,6 +13,7 @@
 #include "shell/controller-session.h"
 #include "shell/dialog-handler.h"
 #include "shell/game-audio.h"
+#include "shell/game-helper.h"
 #include "shell/game-dialogs.h"
 #include "shell/game-scene.h"
 #include "shell/menu-scene.h"
@@ -208,6 +209,7 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
     });
     setGameSound(nullptr);
     (audio ? *audio : *ownAudio_).attach(engine_);
+    parts_ = std::make_unique<GameHelper>(engine_, *timers_, *soundSlot_, *sheets_, layout_.BOARD_SHIFT_X);
     tvn_->setButtonSound([this] { soundSlot_->playButtonSound(); });
     physics_.attach(engine_);
     context_.reset(new ShellContext{
@@ -223,10 +225,11 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
         .energy = energy_,
         .game = *gameSlot_,
         .sound = *soundSlot_,
+        .effects = *effects_,
         .sheets = *sheets_,
         .datablock = *sheets_,
         .menu = *menuSlot_,
-        .parts = parts_,
+        .parts = *parts_,
         .holdings = holdings_,
         .app = settings_,
         .physics = physics_,
@@ -411,6 +414,7 @@ nlohmann::json App::audioState() {
 void App::registerDriver(engine::DriverRegistry& driver) {
     driver.registerState("audio", [this] { return audioState(); });
     driver.registerState("effects", [this] { return effects_->aliveEffects(); });
+    driver.registerState("meters", [this] { return parts_->meterState(); });
     driver.registerState("language", [this]() -> nlohmann::json {
         if (!localization_->language()) return nullptr;
         return *localization_->language();

@@ -35,6 +35,7 @@ struct LaunchOptions;
 class AppSoundConfig;
 class Datablock;
 class EffectGenerator;
+class GameHelper;
 class MusicManager;
 class TumbrixAudio;
 class DialogHandler;
@@ -167,7 +168,7 @@ private:
     std::unique_ptr<Localization> localization_;
     std::optional<std::string> forcedLanguage_;
     std::unique_ptr<MenuServicesSlot> menuSlot_;
-    GameScreenParts parts_;
+    std::unique_ptr<GameHelper> parts_;
     std::unique_ptr<ShellContext> context_;
     std::unique_ptr<DialogHandler> dialogs_;
     std::vector<Step> steps_;

@@ -48,6 +48,7 @@ ControllerSession::ControllerSession(ShellContext& context)
 ControllerSession::~ControllerSession() {
     extras_.reset();
     game_.reset();
+    levelEffects_.reset();
 }
 
 bool ControllerSession::exists() const { return alive_ && game_ != nullptr; }
@@ -58,6 +59,7 @@ void ControllerSession::init(const std::shared_ptr<engine::Group>& sceneGroup,
                              GameBoardView& view, int mode) {
     extras_.reset();
     game_.reset();
+    levelEffects_.reset();
     // The session is made before the app loads `state`: take the flags as
     // they stand now.
     records_.reload();
@@ -67,6 +69,11 @@ void ControllerSession::init(const std::shared_ptr<engine::Group>& sceneGroup,
     ports.levels.dialogs = &dialogs_;
     ports.levels.text = &ctx_.text;
     ports.levels.records = &records_;
+    levelEffects_ = std::make_unique<GameLevelEffects>(ctx_.timers, ctx_.device.isSmallAndroidDevice(), ctx_.effects,
+                                                       ctx_.parts, [this] {
+                                                           if (game_) game_->controller.showShineEffect();
+                                                       });
+    ports.levels.effects = levelEffects_.get();
     ports.levels.sound = &ctx_.sound;
     ports.levels.services = &ctx_.services;
     ports.view = &view;
@@ -75,14 +82,14 @@ void ControllerSession::init(const std::shared_ptr<engine::Group>& sceneGroup,
     game_ = std::make_unique<GameContext>(ctx_.engine, ctx_.timers, ports);
     // The special pieces' sprites go onto the effects layer; the nuclear
     // bomb's shake reaches the screen through the level manager.
-    auto effects = std::make_shared<GameEffects>(ctx_.datablock, [this] {
+    auto effects = std::make_shared<GameEffects>(ctx_.datablock, ctx_.effects, [this] {
         if (game_) game_->levels.levelManager.shakeScreen();
     });
     extras_ = std::make_unique<BoardExtras>(game_->controller, std::move(effects));
     auto& controller = game_->controller;
     givePanicEventsArt(controller.panicEvents(), ctx_.datablock);
     // The lock-break and attention sprites go into the board's piece group.
-    controller.boardEngine().utils().setEffects(std::make_shared<GameBoardEffects>(ctx_.datablock));
+    controller.boardEngine().utils().setEffects(std::make_shared<GameBoardEffects>(ctx_.datablock, ctx_.effects));
     controller.setSavedGameStore(&store_);
     controller.setSceneGroup(sceneGroup);
     controller.init(gameGroup, effectsGroup);

@@ -40,6 +40,8 @@ private:
     ShellContext& ctx_;
 };
 
+class GameLevelEffects;
+
 class ControllerSession : public GameSession {
 public:
     explicit ControllerSession(ShellContext& context);
@@ -66,6 +68,8 @@ private:
     StatePlayerRecords records_;
     OverlayDialogOpener dialogs_;
     GameDataSavedGameStore store_;
+    // The shine's loop and the sparkle, for the game below.
+    std::unique_ptr<GameLevelEffects> levelEffects_;
     std::unique_ptr<GameContext> game_;
     std::unique_ptr<BoardExtras> extras_;
     bool alive_ = false;

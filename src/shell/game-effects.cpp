@@ -4,11 +4,45 @@
 #include <utility>
 
 #include "board/panic-events.h"
+#include "levels/effect-generator.h"
+#include "levels/shine-effect-manager.h"
+#include "platform/emitter.h"
+#include "platform/group.h"
 #include "platform/image.h"
 #include "shell/datablock.h"
+#include "shell/shell-services.h"
 
-GameEffects::GameEffects(const Datablock& datablock, std::function<void()> shake)
-    : datablock_(datablock), shake_(std::move(shake)) {}
+namespace {
+
+// The slow feeder's snow: an emitter placed at once, emitting only while on.
+class EmitterSnow : public FeederSnow {
+public:
+    explicit EmitterSnow(std::shared_ptr<engine::ParticleEmitter> emitter) : emitter_(std::move(emitter)) {
+        emitter_->stop();
+    }
+    ~EmitterSnow() override { remove(); }
+    void start() override { emitter_->start(); }
+    void stop() override { emitter_->stop(); }
+    void remove() override { emitter_->removeSelf(); }
+
+private:
+    std::shared_ptr<engine::ParticleEmitter> emitter_;
+};
+
+}  // namespace
+
+GameEffects::GameEffects(const Datablock& datablock, EffectGenerator& particles, std::function<void()> shake)
+    : datablock_(datablock), particles_(particles), shake_(std::move(shake)) {}
+
+void GameEffects::createNukeEffect(double x, double y, engine::Group& group) { particles_.createNukeEffect(x, y, group); }
+
+std::unique_ptr<FeederSnow> GameEffects::createSnowFlakeEffect(double x, double y, engine::Group& group) {
+    auto emitter = particles_.createSnowFlakeEffect();
+    if (!emitter) return nullptr;
+    emitter->setPosition(x, y);
+    group.insert(emitter);
+    return std::make_unique<EmitterSnow>(std::move(emitter));
+}
 
 std::shared_ptr<engine::Sprite> GameEffects::createEffectLineFireAnim() { return datablock_.createEffectLineFireAnim(); }
 
@@ -24,6 +58,42 @@ std::shared_ptr<engine::Sprite> GameEffects::createStopFeederEffectEndAnim() {
 
 void GameEffects::shakeScreen() {
     if (shake_) shake_();
+}
+
+void GameBoardEffects::createPieceDestroyEffect(int value, double x, double y, engine::Group& group) {
+    particles_.createPieceDestroyEffect(x, y, group, value);
+}
+
+void GameBoardEffects::createBonusPieceDestroy(double x, double y, engine::Group& group) {
+    particles_.createBonusPieceDestroy(x, y, group);
+}
+
+void GameBoardEffects::createStarPieceDestroyEffect(int value, double x, double y, engine::Group& group) {
+    particles_.createStarPieceDestroyEffect(x, y, group, value);
+}
+
+void GameBoardEffects::createBombEffect(double x, double y, engine::Group& group) {
+    particles_.createBombEffect(x, y, group);
+}
+
+GameLevelEffects::GameLevelEffects(TVNTimer& timers, bool smallDevice, EffectGenerator& particles,
+                                   GameScreenParts& parts, std::function<void()> sparkle)
+    : shine_(std::make_unique<ShineEffectManager>(timers, smallDevice, std::move(sparkle))),
+      particles_(particles),
+      parts_(parts) {}
+
+GameLevelEffects::~GameLevelEffects() = default;
+
+void GameLevelEffects::startShine() { shine_->start(); }
+
+void GameLevelEffects::stopShine() { shine_->stop(); }
+
+bool GameLevelEffects::shineRunning() const { return shine_->running(); }
+
+void GameLevelEffects::loadBackground() { parts_.loadBackground(); }
+
+void GameLevelEffects::createPieceSparkingEffect(double x, double y, engine::Group& group) {
+    particles_.createPieceSparkingEffect(x, y, group);
 }
 
 std::shared_ptr<engine::Sprite> GameBoardEffects::createDestroyLockAnim(int level) {

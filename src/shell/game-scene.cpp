@@ -1,5 +1,8 @@
 #include "shell/game-scene.h"
 
+#include "levels/effect-generator.h"
+#include "platform/emitter.h"
+
 #include <algorithm>
 #include <any>
 
@@ -465,6 +468,10 @@ void GameScene::showCleanUpEffect(CleanUpObserver& observer) {
             image->setScale(0.75, 0.75);
             star->insert(image);
         }
+        // Its sparks and little stars fly with it; they go when it goes.
+        ClearBonusEmitters trail = ctx_.effects.createClearBonusEffect();
+        if (trail.spark) star->insert(trail.spark);
+        if (trail.star) star->insert(trail.star);
         star->setPosition(slot.x + 12, slot.y - 24);
         layers_[kEffects]->insert(star);
         auto fixture = engine::PhysicsFixture::circle(24);

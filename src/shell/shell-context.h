@@ -16,6 +16,8 @@
 #include "shell/shell-services.h"
 #include "sound/game-sound.h"
 
+class EffectGenerator;
+
 namespace engine {
 class Engine;
 class PhysicsWorld;
@@ -56,6 +58,8 @@ struct ShellContext {
     EnergySource& energy;
     GameSession& game;
     GameSound& sound;
+    // The particle effects (the emitter files read at start-up).
+    EffectGenerator& effects;
     SheetSource& sheets;
     // The same sheets with the effect sprites and the localized sheet's loading.
     Datablock& datablock;
