@@ -18,7 +18,9 @@ constexpr std::uint64_t kMaxTwoByteObjects = 65535;
 
 // One object as read from the object area.
 struct Object {
-    enum class Kind { scalar, array, dict };
+    // A placeholder stands for an object the reader does not support, so the
+    // objects after it keep their numbers; references to it are dropped.
+    enum class Kind { scalar, array, dict, placeholder };
     Kind kind = Kind::scalar;
     Scalar value;
     std::vector<std::uint32_t> keys;   // a dictionary's key references
@@ -75,19 +77,23 @@ private:
         const unsigned low = marker & 0x0F;
         const std::size_t payload = at + 1;
         auto scalar = [&](Scalar v) { objects.push_back(Object{Object::Kind::scalar, std::move(v), {}, {}}); };
+        auto unsupported = [&](const std::string& line) {
+            log_.print(line);
+            objects.push_back(Object{Object::Kind::placeholder, {}, {}, {}});
+        };
 
         switch (kind) {
             case 0x0:
                 if (low == 0x0) scalar(std::string("null"));
                 else if (low == 0x8) scalar(std::string("false"));
                 else if (low == 0x9) scalar(std::string("true"));
-                else if (low != 0xF) log_.print(">>> illegal primitive: " + std::to_string(low));
+                else if (low != 0xF) unsupported(">>> illegal primitive: " + std::to_string(low));
                 return payload;
             case 0x1: {
                 const std::uint64_t size = std::uint64_t{1} << low;
                 if (!fits(payload, size)) return Stop{">>> plist object runs past its data"};
                 if (size > 8) {
-                    log_.print(">>> parseInt: unsupported byte count: " + std::to_string(size));
+                    unsupported(">>> parseInt: unsupported byte count: " + std::to_string(size));
                 } else {
                     const std::uint64_t raw = readBigEndian(bytes_, payload, size);
                     scalar(size == 8 ? std::bit_cast<std::int64_t>(raw) : static_cast<std::int64_t>(raw));
@@ -103,12 +109,15 @@ private:
                 } else if (size == 8) {
                     scalar(std::bit_cast<double>(readBigEndian(bytes_, payload, 8)));
                 } else {
-                    log_.print(">>> parseReal: unsupported byte count: " + std::to_string(size));
+                    unsupported(">>> parseReal: unsupported byte count: " + std::to_string(size));
                 }
                 return payload + size;
             }
             case 0x3:
-                if (low != 0x3) return payload;
+                if (low != 0x3) {
+                    objects.push_back(Object{Object::Kind::placeholder, {}, {}, {}});
+                    return payload;
+                }
                 if (!fits(payload, 8)) return Stop{">>> plist object runs past its data"};
                 scalar(std::bit_cast<std::int64_t>(readBigEndian(bytes_, payload, 8)));
                 return payload + 8;
@@ -126,7 +135,7 @@ private:
             case 0x8: {
                 const std::uint64_t size = low + 1;
                 if (!fits(payload, size)) return Stop{">>> plist object runs past its data"};
-                if (size > 4) log_.print(">>> parseUID: unsupported byte count: " + std::to_string(size));
+                if (size > 4) unsupported(">>> parseUID: unsupported byte count: " + std::to_string(size));
                 else scalar(std::string(bytes_.substr(payload, size)));
                 return payload + size;
             }
@@ -151,7 +160,7 @@ private:
                 return ref;
             }
             default:
-                log_.print(">>> illegal encoding " + std::to_string(kind));
+                unsupported(">>> illegal encoding " + std::to_string(kind));
                 return payload;
         }
     }
@@ -172,10 +181,11 @@ public:
             tooLarge_ = true;
             return std::nullopt;
         }
-        if (ref >= objects_.size()) return std::nullopt;
+        if (ref >= objects_.size() || objects_[ref].kind == Object::Kind::placeholder) return std::nullopt;
         const Object& o = objects_[ref];
         Node node;
         switch (o.kind) {
+            case Object::Kind::placeholder:
             case Object::Kind::scalar:
                 node.name = "value";
                 node.value = o.value;
@@ -194,7 +204,7 @@ public:
                     const std::uint32_t k = o.keys[i];
                     auto value = build(o.refs[i], depth + 1);
                     if (tooLarge_) return std::nullopt;
-                    if (!value || k >= objects_.size()) continue;
+                    if (!value || k >= objects_.size() || objects_[k].kind != Object::Kind::scalar) continue;
                     Node key;
                     key.name = "key";
                     key.value = objects_[k].value;
@@ -282,7 +292,11 @@ std::optional<Node> parse(std::string_view bytes, engine::Log& log, bool debug) 
         log.print(">>> plist tree too deep or too large");
         return std::nullopt;
     }
-    if (root && debug) {
+    if (!root) {
+        log.print(">>>> no entries parsed");
+        return std::nullopt;
+    }
+    if (debug) {
         log.print(">>> plist: " + root->name);
         log.print(">>> obj count: " + std::to_string(objects.size()));
         writeTree(*root, 0, log);

@@ -6,7 +6,9 @@
 //
 // The reader is sequential: it walks the object area from the header to the
 // offset table (which it never reads), numbering objects in file order, and
-// builds the tree from the first object read. References are one byte wide
+// builds the tree from the first object read. An object of a kind it does not
+// support is named in the log and keeps its number as a placeholder, which a
+// reference cannot reach. References are one byte wide
 // when the trailer counts at most 255 objects, otherwise two.
 //
 // A file is outside input: the reader never reads past its data. A file too

@@ -103,29 +103,45 @@ bool positiveNumber(const Record& record, const char* key) {
 
 }  // namespace
 
-void checkFilesSavedFromOstrel(GameData& data, const OstrelSource& source, engine::Log& log) {
-    if (!source.active()) return;
+int checkFilesSavedFromOstrel(GameData& data, const OstrelSource& source, engine::Log& log,
+                              const SavedGameCheck& check) {
+    if (!source.active()) return 0;
     const auto flag = data.loadHalcyraFlag();
-    if (source.layout == OstrelSource::Layout::android && flag) return;
-    if (source.layout == OstrelSource::Layout::ios && flag && flag->rollback) return;
+    if (source.layout == OstrelSource::Layout::android && flag) return 0;
+    if (source.layout == OstrelSource::Layout::ios && flag && flag->rollback) return 0;
 
     const fs::path folder = source.filesFolder();
     std::error_code ec;
     if (source.layout == OstrelSource::Layout::android && !fs::is_directory(folder, ec)) {
         log.print(">>>> no ostrel file found!!");
-        return;
+        return 0;
     }
-    if (auto r = readRecord(folder, GameDataFiles::STATE)) data.saveState(*r);
-    if (auto r = readRecord(folder, GameDataFiles::CONFIG)) data.saveConfig(*r);
-    if (auto r = readRecord(folder, GameDataFiles::AUDIT)) data.saveAudit(*r);
-    if (auto r = readRecord(folder, GameDataFiles::ENERGY)) data.saveEnergy(*r);
-    if (auto r = readRecord(folder, GameDataFiles::INVENTORY)) data.saveInventory(*r);
+    int taken = 0;
+    auto take = [&](const char* name, void (GameData::*save)(const Record&)) {
+        if (auto r = readRecord(folder, name)) {
+            (data.*save)(*r);
+            ++taken;
+        }
+    };
+    take(GameDataFiles::STATE, &GameData::saveState);
+    take(GameDataFiles::CONFIG, &GameData::saveConfig);
+    take(GameDataFiles::AUDIT, &GameData::saveAudit);
+    take(GameDataFiles::ENERGY, &GameData::saveEnergy);
+    take(GameDataFiles::INVENTORY, &GameData::saveInventory);
     for (int mode = 0; mode <= 2; ++mode) {
-        auto r = readRecord(folder, *GameDataFiles::game(mode));
+        const std::string name = *GameDataFiles::game(mode);
+        auto r = readRecord(folder, name);
         if (!r) continue;
         const SavedGame game = SavedGame::fromRecord(*r);
+        std::string problem;
+        if (!check(game, problem)) {
+            log.print("earlier edition's " + name + " not taken over: " + problem);
+            continue;
+        }
         data.saveGame(mode, game.levelData, game.pointData, game.feederData, game.boardData);
+        ++taken;
     }
+    return taken;
 }
 
 void checkStarsSavedFromOstrel(GameData& data, const OstrelSource& source, engine::Log& log) {

@@ -16,12 +16,14 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace engine {
 class Log;
 }
 class GameData;
+struct SavedGame;
 
 struct OstrelSource {
     enum class Layout { none, android, ios };
@@ -38,8 +40,15 @@ struct OstrelSource {
 
 inline constexpr std::size_t MAX_OSTREL_FILE_BYTES = 1 << 20;
 
-// Re-saves through `data` every earlier record that is found and parses.
-void checkFilesSavedFromOstrel(GameData& data, const OstrelSource& source, engine::Log& log);
+// The check a saved game passes before it is saved again (the board's shape,
+// known piece values, counts in bounds): false, with the reason, refuses it.
+using SavedGameCheck = std::function<bool(const SavedGame& game, std::string& problem)>;
+
+// Re-saves through `data` every earlier record that is found and parses, and
+// each saved game that passes `check` (one that fails is left, with one
+// line). Answers how many records it took over.
+int checkFilesSavedFromOstrel(GameData& data, const OstrelSource& source, engine::Log& log,
+                              const SavedGameCheck& check);
 
 // Sets `data.ostrelMoney` to the earlier star balance when it is above 0.
 void checkStarsSavedFromOstrel(GameData& data, const OstrelSource& source, engine::Log& log);

@@ -1,6 +1,7 @@
 #include "shell/app.h"
 
 #include "board/board-driver.h"
+#include "board/saved-game.h"
 #include "board/game-driver.h"
 #include "board/special-driver.h"
 #include "levels/effect-generator.h"
@@ -274,10 +275,15 @@ void App::start() {
     // A desktop window has no status bar to hide: that step only keeps its
     // place in the order.
     step("hideStatusBar");
-    checkFilesSavedFromOstrel(*gameData_, earlier_, engine_.log());
+    // An earlier saved game passes the check a game file does before it is kept.
+    const int taken = checkFilesSavedFromOstrel(*gameData_, earlier_, engine_.log(),
+                                                [](const SavedGame& game, std::string& problem) {
+                                                    return readSavedGame(game, problem).has_value();
+                                                });
     step("checkFilesSavedFromOstrel");
     checkStarsSavedFromOstrel(*gameData_, earlier_, engine_.log());
     step("checkStarsSavedFromOstrel");
+    migrated_ = taken > 0 || gameData_->ostrelMoney.has_value();
     gameData_->saveHalcyraFlag();
     step("saveHalcyraFlag");
     records_.load(*gameData_);
@@ -413,6 +419,7 @@ nlohmann::json App::audioState() {
 
 void App::registerDriver(engine::DriverRegistry& driver) {
     driver.registerState("audio", [this] { return audioState(); });
+    driver.registerState("migrated", [this] { return migrated_; });
     driver.registerState("effects", [this] { return effects_->aliveEffects(); });
     driver.registerState("meters", [this] { return parts_->meterState(); });
     driver.registerState("language", [this]() -> nlohmann::json {

@@ -145,6 +145,8 @@ private:
     engine::Engine& engine_;
     DeviceConfig device_;
     OstrelSource earlier_;
+    // Whether this start took over anything of the earlier edition's.
+    bool migrated_ = false;
     AppSettings settings_;
     BoardFonts fonts_;
     BoardLayout layout_;

@@ -34,13 +34,28 @@ protected:
         if (!in) return nullptr;
         return nlohmann::json::parse(in, nullptr, false);
     }
-    int start() {
+    int start(const std::string& data = "data", const std::string& script = "script.txt") {
         // Built by appends: GCC 12 misreports -Wrestrict on a chain of + here.
         std::string command = "'";
         command.append(PRISMORA_BUILD_DIR).append("/prismora' --headless --device android-phone --data '");
-        command.append((top_ / "data").string()).append("' --legacy '").append((top_ / "legacy").string());
-        command.append("' --script '").append((top_ / "script.txt").string()).append("' >/dev/null 2>&1");
+        command.append((top_ / data).string()).append("' --legacy '").append((top_ / "legacy").string());
+        command.append("' --script '").append((top_ / script).string()).append("' >/dev/null 2>&1");
         return std::system(command.c_str());
+    }
+
+    // A record written out as the earlier edition's script text.
+    static std::string script(const nlohmann::json& v) {
+        if (v.is_object()) {
+            std::string out = "{";
+            for (const auto& [key, element] : v.items()) out += "[" + nlohmann::json(key).dump() + "] = " + script(element) + ", ";
+            return out + "}";
+        }
+        if (v.is_array()) {
+            std::string out = "{";
+            for (const auto& element : v) out += script(element) + ", ";
+            return out + "}";
+        }
+        return v.is_null() ? "nil" : v.dump();
     }
 
     fs::path top_;
@@ -49,9 +64,20 @@ protected:
 TEST_F(EarlierEdition, FirstStartTakesTheSavesOverOnce) {
     write(top_ / "legacy" / "files" / "config-data.lua",
           "-- saved settings\nlocal function init()\n  return { music = false, sfx = true }\nend");
+    // A Panic game as this edition saves it, left by a run on another folder,
+    // is what the earlier edition kept in its own form.
+    std::ofstream(top_ / "play.txt") << "new-game 1\nwait 4000\n";
+    const int play = start("elsewhere", "play.txt");
+    ASSERT_TRUE(WIFEXITED(play) && WEXITSTATUS(play) == 0);
+    nlohmann::json game = nlohmann::json::parse(std::ifstream(top_ / "elsewhere" / "1game-data.lua"));
+    game["levelData"]["level"] = 7;
     write(top_ / "legacy" / "files" / "1game-data.lua",
-          "local function init() return { levelData = { level = 7 }, pointData = { points = 4200 },"
-          " feederData = {}, boardData = {} } end");
+          "-- earlier edition\nlocal function init()\n  local game = " + script(game) + "\n  return game\nend");
+    fs::remove_all(top_ / "elsewhere");
+    fs::remove_all(top_ / "data");
+    // A game whose board is not one is not taken over.
+    write(top_ / "legacy" / "files" / "2game-data.lua",
+          "local function init() return { levelData = { level = 2, mode = 2 }, boardData = { rows = 5 } } end");
     write(top_ / "legacy" / "shared_prefs" / "com.halcyra.tumbrix.xml",
           "<?xml version='1.0' encoding='utf-8'?><map><int name=\"pz.money\" value=\"250\" /></map>");
 
@@ -59,6 +85,8 @@ TEST_F(EarlierEdition, FirstStartTakesTheSavesOverOnce) {
     ASSERT_TRUE(WIFEXITED(first) && WEXITSTATUS(first) == 0);
     EXPECT_EQ(saved("config-data.lua")["music"], false);
     EXPECT_EQ(saved("1game-data.lua")["levelData"]["level"], 7);
+    EXPECT_EQ(saved("1game-data.lua")["boardData"], game["boardData"]);
+    EXPECT_EQ(saved("2game-data.lua"), nullptr);
     EXPECT_EQ(saved("halcyra-flag.lua"), (nlohmann::json{{"halcyra", true}, {"rollback", true}, {"stars", true}}));
 
     write(top_ / "legacy" / "files" / "config-data.lua", "local function init() return { music = true } end");

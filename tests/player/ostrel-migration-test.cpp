@@ -44,10 +44,12 @@ protected:
     }
     // A start as the app makes it: files, stars, then the flag.
     void start(const OstrelSource& s) {
-        checkFilesSavedFromOstrel(data, s, log);
+        checkFilesSavedFromOstrel(data, s, log, acceptAll);
         checkStarsSavedFromOstrel(data, s, log);
         data.saveHalcyraFlag();
     }
+
+    static bool acceptAll(const SavedGame&, std::string&) { return true; }
 
     fs::path top = freshFolder();
     engine::Log log;
@@ -74,6 +76,21 @@ TEST_F(OstrelMigrationTest, AndroidTakesOverOnlyTheFilesFound) {
     EXPECT_FALSE(data.loadGame(0));
     EXPECT_FALSE(data.loadState());  // did not parse: skipped, defaults stay
     EXPECT_FALSE(data.ostrelMoney);  // no preferences file on Android is no balance
+}
+
+TEST_F(OstrelMigrationTest, AGameFailingTheCheckIsLeftWithALine) {
+    const auto s = source(OstrelSource::Layout::android);
+    write(s.filesFolder() / "2game-data.lua", kFrenzyGame);
+    write(s.filesFolder() / "0game-data.lua", kFrenzyGame);
+    const auto onlyMode0 = [](const SavedGame& game, std::string& problem) {
+        problem = "a bad board";
+        return game.levelData.value("mode", -1) != 2;
+    };
+    // Both files are the Frenzy game: the check refuses both.
+    EXPECT_EQ(checkFilesSavedFromOstrel(data, s, log, onlyMode0), 0);
+    EXPECT_FALSE(data.loadGame(0));
+    EXPECT_FALSE(data.loadGame(2));
+    EXPECT_TRUE(log.contains("earlier edition's 2game-data.lua not taken over: a bad board"));
 }
 
 TEST_F(OstrelMigrationTest, SecondStartTakesNothingOver) {
@@ -151,7 +168,7 @@ TEST_F(OstrelMigrationTest, IosRules) {
     // A flag without rollback lets the files through on iOS (not on Android).
     data.save(GameDataFiles::HALCYRA_FLAG, Record{{"halcyra", true}});
     write(s.filesFolder() / "config-data.lua", "local function init() return { music = false, sfx = true } end");
-    checkFilesSavedFromOstrel(data, s, log);
+    EXPECT_EQ(checkFilesSavedFromOstrel(data, s, log, acceptAll), 1);
     ASSERT_TRUE(data.loadConfig());
     EXPECT_EQ((*data.loadConfig())["music"], false);
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,6 +66,47 @@ TEST(OstrelRecord, NestingUpToTheBoundIsRead) {
     const int depth = ostrelRecord::MAX_DEPTH;
     const std::string text = std::string(depth, '{') + std::string(depth, '}');
     EXPECT_TRUE(ostrelRecord::parse(text));
+}
+
+}  // namespace
+
+namespace {
+
+int depthOf(const json& v) {
+    int d = 0;
+    if (v.is_structured())
+        for (const auto& e : v) d = std::max(d, depthOf(e));
+    return d + (v.is_structured() ? 1 : 0);
+}
+
+// A seeded mutation run over saved-record texts: whatever the text, the reader
+// answers a record within the depth bound or nothing, and never runs anything.
+TEST(OstrelRecord, MutatedTextsNeverBreakTheReader) {
+    const std::vector<std::string> seeds{
+        "local function init()\n local t = { level = 4, [\"p\"] = 1; rows = { [0] = { [0] = 3 } }, l = { 1, 2 },"
+        " s = 'a\\'b\\65', z = [==[x]]y]==], n = -0x1F, r = 2.5e3 } --[[ c ]] return t end",
+        "{ {}, { true, false, nil }, { a = { b = { c = \"d\" } } } }",
+    };
+    static const char* inserts[] = {"{", "}", "[", "]", "=", ",", "\"", "'", "--", "[[", "]]", "\\", "0x", "1e999", "nil"};
+    std::mt19937_64 rng(20261226);
+    int read = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string t = seeds[rng() % seeds.size()];
+        for (int edits = 1 + static_cast<int>(rng() % 4); edits > 0 && !t.empty(); --edits) {
+            const std::size_t at = rng() % t.size();
+            switch (rng() % 4) {
+                case 0: t[at] = static_cast<char>(rng()); break;
+                case 1: t.insert(at, inserts[rng() % std::size(inserts)]); break;
+                case 2: t.erase(at, 1 + rng() % 6); break;
+                default: t.resize(at); break;
+            }
+        }
+        if (auto r = ostrelRecord::parse(t)) {
+            ++read;
+            EXPECT_LE(depthOf(*r), ostrelRecord::MAX_DEPTH);
+        }
+    }
+    EXPECT_GT(read, 0);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -124,10 +126,13 @@ TEST(BinaryPlist, UnsupportedObjectsAreNamedAndSkipped) {
         {bytes({0x05}), ">>> illegal primitive: 5"},
     };
     for (const auto& c : cases) {
-        auto p = parse(plist({c.object, ascii("kept")}, 1));
+        // [<object 2>]: the unsupported object 1 keeps its number, so the
+        // reference still reaches "kept"; one to the placeholder is dropped.
+        auto p = parse(plist({bytes({0xA2, 2, 1}), c.object, ascii("kept")}));
         EXPECT_TRUE(p->log.contains(c.line)) << c.line;
         ASSERT_TRUE(p->root) << c.line;
-        EXPECT_EQ(std::get<std::string>(p->root->value), "kept") << c.line;
+        ASSERT_EQ(p->root->elements.size(), 1u) << c.line;
+        EXPECT_EQ(std::get<std::string>(p->root->elements[0].value), "kept") << c.line;
     }
 }
 
@@ -181,6 +186,51 @@ TEST(BinaryPlist, MissingFile) {
     log.setSink([](std::string_view) {});
     EXPECT_FALSE(binaryPlist::parseFile("/nonexistent/prefs.plist", log));
     EXPECT_TRUE(log.contains(">>> plist file doesn't exist"));
+}
+
+}  // namespace
+
+namespace {
+
+int depthOf(const Node& n) {
+    int d = 0;
+    for (const auto& e : n.entries) d = std::max(d, depthOf(e.value));
+    for (const auto& e : n.elements) d = std::max(d, depthOf(e));
+    return d + 1;
+}
+
+// A seeded mutation run: bit flips, edge bytes, cuts and inserts of valid
+// lists (the trailer's counts and offsets included). Whatever the bytes, the
+// reader answers a bounded tree or nothing; the sanitizers watch every read.
+TEST(BinaryPlist, MutatedListsNeverBreakTheReader) {
+    std::vector<std::string> seeds{
+        plist({bytes({0xD1, 1, 2}), ascii("pz.money"), bytes({0x10, 250})}),
+        plist({bytes({0xA4, 1, 2, 3, 4}), bytes({0x62, 0, 'h', 0, 'i'}), bytes({0x23, 0x3F, 0xF8, 0, 0, 0, 0, 0, 0}),
+               bytes({0x43, 0, 1, 2}), bytes({0xD1, 1, 2})}),
+    };
+    std::mt19937_64 rng(20261226);
+    static const int edges[] = {0, 1, 0x0F, 0x10, 0x1F, 0x5F, 0x7F, 0x80, 0xA0, 0xAF, 0xD0, 0xDF, 0xFF};
+    int read = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string b = seeds[rng() % seeds.size()];
+        for (int edits = 1 + static_cast<int>(rng() % 4); edits > 0 && !b.empty(); --edits) {
+            const std::size_t at = rng() % b.size();
+            switch (rng() % 5) {
+                case 0: b[at] ^= static_cast<char>(1u << (rng() % 8)); break;
+                case 1: b[at] = static_cast<char>(edges[rng() % std::size(edges)]); break;
+                case 2: b.resize(at); break;
+                case 3: b.insert(at, 1, static_cast<char>(rng())); break;
+                default: b.erase(at, 1); break;
+            }
+        }
+        engine::Log log;
+        log.setSink([](std::string_view) {});
+        if (auto root = binaryPlist::parse(b, log)) {
+            ++read;
+            EXPECT_LE(depthOf(*root), binaryPlist::MAX_DEPTH + 1);
+        }
+    }
+    EXPECT_GT(read, 0);
 }
 
 }  // namespace
