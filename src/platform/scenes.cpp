@@ -137,7 +137,14 @@ bool SceneManager::gotoScene(const std::string& name, SceneOptions options) {
         sceneTween_ = effects_.to(outgoing_->view_, p);
         if (!sceneTween_) p.onComplete();
     } else {
-        fadeIn();
+        // The old scene was removed first: its half passes over an empty
+        // screen, so the new one still comes on after the whole time.
+        TweenParams p;
+        p.time = half;
+        p.alpha = 0;
+        p.onComplete = fadeIn;
+        sceneTween_ = effects_.to(incoming_->view_, p);
+        if (!sceneTween_) fadeIn();
     }
     return true;
 }

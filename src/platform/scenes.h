@@ -5,7 +5,9 @@
 // scene gets create (its view built), show (will, then did), hide (will, then
 // did) and destroy events. gotoScene hides the current scene and shows the
 // new one, with a "fade" (the old view fades out over half the time, then the
-// new one fades in over the other half) or at once; the old scene stays
+// new one fades in over the other half; with no scene on screen the first
+// half is empty, so the new one still comes on after the whole time) or at
+// once; the old scene stays
 // loaded until removeScene. Changing scene closes the overlay.
 //
 // One overlay at a time over the current scene: showOverlay creates it and

@@ -140,7 +140,9 @@ std::unique_ptr<RunningApp> startApp(AppContext& context) {
     registerGameDriver(
         context.driver, context.engine,
         {.current = [game]() -> GameContext* { return game->exists() ? game->game() : nullptr; },
-         .newGame = [&engine = context.engine](int mode) -> std::optional<std::string> {
+         .newGame = [&engine = context.engine, running = app.get()](int mode) -> std::optional<std::string> {
+             // A game started from the splash is not covered by the menu later.
+             running->cancelStartupMenu();
              auto& scenes = engine.scenes();
              scenes.hideOverlay();
              const std::string current = scenes.currentSceneName();
@@ -297,6 +299,11 @@ void App::start() {
         engine_.scenes().gotoScene(kMenuScene);
         step("menu");
     });
+}
+
+void App::cancelStartupMenu() {
+    engine_.timers().cancel(menuTimer_);
+    menuTimer_ = {};
 }
 
 void App::initManagers() {

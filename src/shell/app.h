@@ -86,6 +86,10 @@ public:
     // the three records, the splash, then the two one-shot engine timers.
     void start();
 
+    // Leaves the splash for good: the start-up no longer enters the menu
+    // (a game started by the driver during the splash stays on screen).
+    void cancelStartupMenu();
+
     // Binds the game controller the screens use (null: none).
     void setGameSession(std::unique_ptr<GameSession> session);
     // Binds what the game's sound requests reach (null: the app's own audio).

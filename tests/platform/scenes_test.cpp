@@ -116,6 +116,30 @@ TEST(Scenes, RemoveSceneDestroysAndFreesTheView) {
     EXPECT_EQ(r.log, (Lines{"scripts.menu.create", "scripts.menu.show.will", "scripts.menu.show.did"}));
 }
 
+// The menu and the game screen remove the old scene before the fade: the
+// new one still takes the whole time, its first half over an empty screen.
+TEST(Scenes, FadeAfterTheOldSceneWasRemovedTakesTheWholeTime) {
+    SceneRig r;
+    r.scenes().gotoScene("scripts.menu");
+    r.scenes().removeScene("scripts.menu");
+    r.log.clear();
+    r.scenes().gotoScene("scripts.game-scene", {.effect = SceneEffect::fade, .time = 2000});
+    auto game = r.scenes().getScene("scripts.game-scene");
+    r.e.advance(900);
+    EXPECT_FALSE(game->view().visible);
+    EXPECT_TRUE(r.scenes().isChanging());
+    r.e.advance(600);
+    EXPECT_TRUE(game->view().visible);
+    EXPECT_NEAR(game->view().alpha, 0.5, 0.05);
+    EXPECT_EQ(r.log.back(), "scripts.game-scene.show.will");
+    r.e.advance(400);
+    EXPECT_EQ(r.log.back(), "scripts.game-scene.show.will");
+    r.e.advance(200);
+    EXPECT_EQ(r.log.back(), "scripts.game-scene.show.did");
+    EXPECT_DOUBLE_EQ(game->view().alpha, 1);
+    EXPECT_FALSE(r.scenes().isChanging());
+}
+
 TEST(Scenes, SceneMayRemoveItselfFromItsOwnHandler) {
     SceneRig r;
     r.hooks["scripts.other"] = [&](const std::string& what, const SceneEvent& e) {

@@ -125,4 +125,20 @@ TEST_F(Driver, LanguageSwitchesAtOnceIsSavedAndRefusesCodesOutsideTheList) {
     EXPECT_EQ(app->localization().language(), "de");
 }
 
+// A game started during the splash stays on screen: the start-up's menu
+// timer does not bring the menu (and its falling pieces) over it at 3000 ms.
+TEST_F(Driver, NewGameDuringTheSplashKeepsTheMenuAway) {
+    startWithDriver();
+    eng->advance(500);
+    ASSERT_EQ(eng->scenes().currentSceneName(), "scripts.splash");
+    EXPECT_EQ(run({"new-game", "0"}), std::nullopt);
+    eng->advance(5000);
+    EXPECT_EQ(eng->scenes().currentSceneName(), "scripts.game-scene");
+    EXPECT_FALSE(eng->scenes().hasScene("scripts.menu"));
+    EXPECT_EQ(registry.stateFields()["mode"], 0);
+    // The managers still started at 1000 ms.
+    const auto& steps = dynamic_cast<App&>(*running).startupSteps();
+    EXPECT_TRUE(std::any_of(steps.begin(), steps.end(), [](const App::Step& s) { return s.name == "GameDataCloud"; }));
+}
+
 }  // namespace

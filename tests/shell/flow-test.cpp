@@ -143,7 +143,7 @@ TEST_F(Flow, AStateFileWithoutTheHelpMapGetsItWhenTheFirstModeHelpShows) {
     restart();
     startToMenu();
     startGame("panic");
-    eng->advance(1000);
+    eng->advance(2000);  // the help page is due about 1640 ms after the game starts
     auto state = app->gameData().loadState();
     ASSERT_TRUE(state);
     EXPECT_EQ((*state)["showedWelcome"], true);

@@ -147,6 +147,33 @@ TEST_F(Menu, ButtonsDoNothingBeforeTheMenuIsOn) {
     EXPECT_EQ(dialogs(), std::vector<std::string>{"gameModes"});
 }
 
+// The menu and the game screen replace each other with a fade of 2000 ms
+// after the old scene was removed: the new screen comes on, and the game
+// starts or the menu answers, only at its end.
+TEST_F(Menu, TheNewScreenComesOnAtTheEndOfTheWholeFade) {
+    startToMenu();
+    ASSERT_TRUE(app->press("play"));
+    eng->advance(400);
+    calls.list.clear();
+    ASSERT_TRUE(app->press("tumbrix"));
+    eng->advance(1900);
+    ASSERT_NE(gameScene(), nullptr);
+    EXPECT_FALSE(gameScene()->isReady());
+    EXPECT_EQ(calls.count("newGame"), 0);
+    eng->advance(150);
+    EXPECT_TRUE(gameScene()->isReady());
+    EXPECT_EQ(calls.count("newGame"), 1);
+
+    gameScene()->press("pause");
+    eng->advance(400);
+    app->press("menu");
+    eng->advance(1900);
+    ASSERT_NE(menuScene(), nullptr);
+    EXPECT_FALSE(menuScene()->isReady());
+    eng->advance(150);
+    EXPECT_TRUE(menuScene()->isReady());
+}
+
 // Counts the button sounds.
 class CountingSound : public GameSound {
 public:
