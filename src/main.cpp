@@ -53,6 +53,8 @@ int runHeadless(engine::Engine& engine, engine::DriverRegistry& registry, const 
     AppContext context{engine, registry, options, &audio};
     auto app = startApp(context);
     engine::HeadlessDriver driver(engine, registry, std::cout, std::cerr);
+    // For listening to a script through SDL's disk driver (docs/HEADLESS.md).
+    if (const char* pace = std::getenv("PRISMORA_REAL_TIME"); pace && std::string(pace) == "1") driver.setRealTime(true);
     const int status = driver.run(options.script == "-" ? std::cin : file);
     // The script's end is the player quitting: as a closed window, the app is
     // suspended (a running game is saved) and then exits.

@@ -1,5 +1,8 @@
 #include "platform/driver.h"
 
+#include <chrono>
+#include <thread>
+
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -188,7 +191,16 @@ std::optional<std::string> HeadlessDriver::screenshot(std::string_view line) {
 
 void HeadlessDriver::catchUp() {
     // Whole frames until the clock has reached the script's time.
-    while (engine_.now() < scriptTime_ - 1e-6) engine_.step();
+    while (engine_.now() < scriptTime_ - 1e-6) {
+        engine_.step();
+        if (!realTime_) continue;
+        if (!wallStart_) {
+            wallStart_ = std::chrono::steady_clock::now();
+            virtualStart_ = engine_.now();
+        }
+        std::this_thread::sleep_until(*wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                        std::chrono::duration<double, std::milli>(engine_.now() - virtualStart_)));
+    }
 }
 
 nlohmann::json HeadlessDriver::state() const {

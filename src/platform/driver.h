@@ -18,6 +18,7 @@
 // the waits (and of the frames taps and swipes take), so the clock never
 // drifts from it by a frame whatever the wait lengths.
 
+#include <chrono>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -43,6 +44,11 @@ public:
     HeadlessDriver(const HeadlessDriver&) = delete;
     HeadlessDriver& operator=(const HeadlessDriver&) = delete;
 
+    // Frames keep pace with the wall clock (from the first wait on), so that
+    // a sound device fed in real time (SDL's disk driver) hears the script's
+    // sounds when the script plays them.
+    void setRealTime(bool on) { realTime_ = on; }
+
     // Runs the script to its end (0) or to its first bad line ("line N:
     // message" on `err`, 2). When the app asks to exit, the app is closed
     // (suspend, exit) and the run ends there with 0.
@@ -58,6 +64,9 @@ public:
     static std::vector<std::string> words(std::string_view line);
 
 private:
+    bool realTime_ = false;
+    std::optional<std::chrono::steady_clock::time_point> wallStart_;
+    double virtualStart_ = 0;
     std::optional<std::string> runCommand(const std::vector<std::string>& w, std::string_view line);
     std::optional<std::string> touch(const std::vector<std::string>& w);
     std::optional<std::string> tap(const std::vector<std::string>& w);
