@@ -1,5 +1,7 @@
 #include "levels/level-context.h"
 
+#include "tvn/timer.h"
+
 namespace {
 template <typename T, typename U>
 T& pick(T* given, U& own) {
@@ -8,7 +10,8 @@ T& pick(T* given, U& own) {
 }  // namespace
 
 LevelContext::LevelContext(TVNTimer& timers, engine::Log& log, LevelPorts ports, AppInfo app)
-    : services(pick(ports.services, ownServices_)),
+    : ownServices_(OnlineServicesSetup{.timers = &timers.engineTimers()}),
+      services(pick(ports.services, ownServices_)),
       ads(services.ads),
       sgs(services.sgs),
       facebook(services.facebook),
@@ -23,4 +26,6 @@ LevelContext::LevelContext(TVNTimer& timers, engine::Log& log, LevelPorts ports,
       records(pick(ports.records, ownRecords_)),
       timerManager(timers, sgs),
       levelManager(LevelManagerServices{timers, scoreManager, timerManager, holdings, energy, grid, sound, effects,
-                                        dialogs, text, records, sgs, ads, facebook, analytics, log, std::move(app)}) {}
+                                        dialogs, text, records, sgs, ads, facebook, analytics, log, std::move(app)}) {
+    if (!ports.services) ownServices_.init();
+}

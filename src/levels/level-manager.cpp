@@ -299,7 +299,7 @@ void LevelManager::gameOver() {
         gameOverDialogTimer_ = s_.timers.startTimer(GAME_OVER_DIALOG_DELAY, [this] { showGameOver(); });
     });
     if (!offered) {
-        s_.ads.showAd();
+        s_.ads.showAd("overflow");
         showGameOver();
     }
     logEvent("gameover", levelNo_, s_.holdings.getLife());

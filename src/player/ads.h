@@ -1,45 +1,80 @@
 #pragma once
-// Ads: the front to the ad networks (interstitials, rewarded videos, the
-// more-apps page). This build has no network client: whether a video is
-// cached and how the player leaves it are set from outside (a test, the
-// headless driver), and a video "plays" at once. It always answers a video
-// with its dismissal callback, also when nothing could be played.
+// Ads: the front to the ad networks. Chartboost serves interstitials,
+// rewarded videos and the more-apps page on every build; Vungle serves
+// rewarded videos on the iOS and Google Play builds. The front counts the
+// level-up interstitials, answers which videos are ready, plays one with a
+// reward and a dismissal callback, and starts Chartboost again at each
+// resume.
+//
+// One video request is pending at a time: a new request replaces the
+// callbacks of an earlier one, which then never fire; each callback runs at
+// most once; an event with no video started does nothing. A video that
+// cannot be played (none ready, or the network refuses) is answered with its
+// dismissal on the next frame, so the game goes on.
 
 #include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/timers.h"
+#include "player/ad-network.h"
+#include "player/build-flavour.h"
 
 struct RewardedVideoState {
-    bool ready = false;          // any rewarded video is ready
-    bool vungleReady = false;    // the ready one is of the kind offered first
+    bool ready = false;        // any rewarded video is ready
+    bool vungleReady = false;  // the ready one is of the kind offered first
     bool operator==(const RewardedVideoState&) const = default;
 };
 
-class Ads {
+class Ads : private AdNetworkListener {
 public:
-    enum class VideoAnswer { rewarded, closedWithoutReward };
+    // Without timers, a video that cannot play is dismissed at once.
+    Ads(AdNetwork& chartboost, AdNetwork& vungle, engine::Timers* timers,
+        BuildFlavour flavour = BuildFlavour::desktop, AdSettings settings = {});
+    ~Ads() override;
+    Ads(const Ads&) = delete;
+    Ads& operator=(const Ads&) = delete;
 
-    // What the networks hold: a Chartboost video, a Vungle video.
-    void setCachedVideos(bool chartboost, bool vungle);
-    // How the next videos end.
-    void setVideoAnswer(VideoAnswer answer) { answer_ = answer; }
+    // Starts both networks (Vungle only where the build has it) and caches.
+    void init();
+    // The app came back: Chartboost's connection is started again.
+    void onResume();
+    void cache();
 
-    RewardedVideoState hasCachedRewardedVideo() const;
-    void showAd();
-    // An interstitial at every third call.
+    RewardedVideoState hasCachedRewardedVideo();
+    // An interstitial at a Chartboost location ("menu", "overflow", ...).
+    void showAd(const std::string& location = "Default");
+    // An interstitial at every third call of the run.
     void showLevelUpAd();
-    // Plays the ready video (Chartboost's first). onCompleted when the reward
-    // was earned, then onDismissed; with no video left only onDismissed.
     void showVideo(std::function<void()> onCompleted, std::function<void()> onDismissed);
-    void showMoreApps() {}
+    void showMoreApps();
 
-    int interstitialsShown() const { return interstitials_; }
-    int videosPlayed() const { return videosPlayed_; }
     int levelUpCount() const { return levelUpCount_; }
+    bool hasVungle() const { return hasVungle_; }
 
 private:
+    struct Request {
+        AdNetworkId network;
+        std::function<void()> completed;
+        std::function<void()> dismissed;
+    };
+
+    void videoCached(AdNetworkId network) override;
+    void videoRewarded(AdNetworkId network) override;
+    void videoClosed(AdNetworkId network) override;
+    bool vungleReady();
+    void dismissNextFrame();
+    AdNetworkSetup chartboostSetup() const;
+
+    AdNetwork& chartboost_;
+    AdNetwork& vungle_;
+    engine::Timers* timers_;
+    BuildFlavour flavour_;
+    AdSettings settings_;
+    bool hasVungle_;
     bool hasChartboostCache_ = false;
     bool hasVungleCache_ = false;
-    VideoAnswer answer_ = VideoAnswer::rewarded;
     int levelUpCount_ = 0;
-    int interstitials_ = 0;
-    int videosPlayed_ = 0;
+    std::optional<Request> request_;
+    engine::TimerId dismissTimer_;
 };

@@ -10,11 +10,13 @@
 #include "player/build-flavour.h"
 #include "player/facebook.h"
 #include "player/game-service.h"
+#include "player/local-ads.h"
 #include "player/sgs.h"
 
 namespace engine {
 class DocumentStore;
 class Log;
+class Timers;
 }  // namespace engine
 
 struct OnlineServicesSetup {
@@ -22,17 +24,22 @@ struct OnlineServicesSetup {
     // Where the stand-ins keep their files (null: in memory).
     engine::DocumentStore* files = nullptr;
     engine::Log* log = nullptr;
+    // The engine's timers (the ads' cards and answers run on them).
+    engine::Timers* timers = nullptr;
     // `audit` and its saving (null: in memory).
     AuditStore* audit = nullptr;
     // The in-game rewards of achievements (null: none granted).
     AchievementReward* rewards = nullptr;
     // The time of an analytics event, in ms (none: 0).
-    std::function<double()> now;
-    AnalyticsKeys analyticsKeys;
+    std::function<double()> now = {};
+    AnalyticsKeys analyticsKeys = {};
+    AdSettings adSettings = {};
 };
 
 class OnlineServices {
 public:
+    // Without timers there are no ad cards (nothing would close them) and
+    // a video that cannot play is dismissed at once.
     explicit OnlineServices(OnlineServicesSetup setup = {});
     OnlineServices(const OnlineServices&) = delete;
     OnlineServices& operator=(const OnlineServices&) = delete;
@@ -41,11 +48,15 @@ public:
     // Starts the fronts, in the start-up's order: analytics, the game
     // service, ads, the social network.
     void init();
+    // The ad networks' stand-in (null without timers).
+    LocalAds* localAds() { return ownAds_.get(); }
 
 private:
     BuildFlavour flavour_;
     MemoryAudit ownAudit_;
     AchievementReward noRewards_;
+    AdNetwork noNetwork_;
+    std::unique_ptr<LocalAds> ownAds_;
 
 public:
     AnalyticsLog analyticsLog;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "player/ad-network.h"
 #include "player/analytics.h"
 #include "shell/device-config.h"
 
@@ -21,6 +22,8 @@ struct AppSettings {
     std::string amazonUrl = "https://www.amazon.example/apps/taliven";
     // The analytics service's keys of each build: none is built in.
     AnalyticsKeys analyticsKeys = {};
+    // The ad networks' ids and signatures of each build: none is built in.
+    AdSettings adSettings = {};
 
     // The store page of the build (the links of the social posts).
     const std::string& getAppStoreUrl(const DeviceConfig& device) const;

@@ -10,6 +10,7 @@
 #include "platform/audio-recorder.h"
 #include "platform/driver-options.h"
 #include "platform/driver-registry.h"
+#include "shell/ad-card-view.h"
 #include "shell/datablock.h"
 #include "shell/controller-session.h"
 #include "shell/dialog-handler.h"
@@ -152,6 +153,17 @@ std::unique_ptr<RunningApp> startApp(AppContext& context) {
              return std::nullopt;
          }});
     registerSpecialDriver(context.driver, [game]() { return game->exists() ? game->game() : nullptr; });
+    // A completed level without playing it (a fixture): the level-up
+    // countdown starts as at the level's last row push.
+    context.driver.registerCommand(
+        "level-up", "level-up", [&driver = context.driver, game](const engine::DriverRegistry::Args& args)
+                                     -> std::optional<std::string> {
+            if (!driver.testFixtures()) return std::string("level-up: refused (the driver runs without --test-fixtures)");
+            if (!args.empty()) return std::string("usage: level-up");
+            if (!game->exists()) return std::string("level-up: no game is running");
+            game->game()->controller.prepareDelayForLevelUp();
+            return std::nullopt;
+        });
     registerBoardDriver(context.driver, context.engine, [game]() -> BoardDriverTarget {
         if (!game->exists()) return {};
         auto& controller = game->game()->controller;
@@ -189,9 +201,11 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
           .flavour = flavour,
           .files = &engine.documents(),
           .log = &engine.log(),
+          .timers = &engine.timers(),
           .audit = audit_.get(),
           .now = [&engine] { return static_cast<double>(engine.now()); },
-          .analyticsKeys = settings_.analyticsKeys})),
+          .analyticsKeys = settings_.analyticsKeys,
+          .adSettings = settings_.adSettings})),
       physics_(engine.log()),
       gameSlot_(std::make_unique<GameSessionSlot>()),
       ownAudio_(audio ? nullptr : std::make_unique<engine::RecordingAudio>()),
@@ -215,6 +229,8 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
     parts_ = std::make_unique<GameHelper>(engine_, *timers_, *soundSlot_, *sheets_, layout_.BOARD_SHIFT_X);
     tvn_->setButtonSound([this] { soundSlot_->playButtonSound(); });
     physics_.attach(engine_);
+    adCard_ = std::make_unique<StageAdCard>(engine_, fonts_, [this] { services_->localAds()->close(); });
+    services_->localAds()->setView(adCard_.get());
     context_.reset(new ShellContext{
         .engine = engine_,
         .timers = *timers_,
@@ -252,6 +268,7 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
 }
 
 App::~App() {
+    services_->localAds()->setView(nullptr);
     engine_.app().removeKeyListener(keyListener_);
     engine_.app().removeSystemListener(systemListener_);
     engine_.timers().cancel(managersTimer_);
@@ -324,6 +341,7 @@ void App::initManagers() {
     step("analytics");
     services_->sgs.init();
     step("sgs");
+    services_->ads.init();
     step("ads");
     step("facebook");
     step("GameDataCloud");
@@ -383,10 +401,14 @@ void App::onSystemEvent(engine::AppEventType type) {
         context_->sound.pauseAllSounds();
     } else if (type == engine::AppEventType::resume) {
         context_->sound.resumeAllSounds();
+        services_->ads.onResume();
     }
 }
 
 bool App::press(const std::string& name) {
+    // The ad card's close; other names still reach the screen beneath, so
+    // a script need not wait out an advertisement.
+    if (name == "adClose") return services_->localAds()->close();
     if (ModalScene* modal = modalScene()) {
         return modal->handler() == dialogs_.get() && dialogs_->press(name);
     }
@@ -394,6 +416,29 @@ bool App::press(const std::string& name) {
     if (auto* menu = dynamic_cast<MenuScene*>(current.get())) return menu->press(name);
     if (auto* game = dynamic_cast<GameScene*>(current.get())) return game->press(name);
     return false;
+}
+
+std::optional<std::string> App::adVideoCommand(const std::vector<std::string>& args) {
+    const std::string usage = "usage: ad-video ready|unready [chartboost|vungle] | complete | skip";
+    LocalAds& ads = *services_->localAds();
+    if (args.empty() || args.size() > 2) return usage;
+    const std::string& what = args[0];
+    if (what == "ready" || what == "unready") {
+        AdNetworkId network = AdNetworkId::chartboost;
+        if (args.size() == 2) {
+            if (args[1] == "vungle") {
+                network = AdNetworkId::vungle;
+            } else if (args[1] != "chartboost") {
+                return usage;
+            }
+        }
+        ads.setVideoReady(network, what == "ready");
+        return std::nullopt;
+    }
+    if (args.size() != 1 || (what != "complete" && what != "skip")) return usage;
+    const bool played = what == "complete" ? ads.completeVideo() : ads.skipVideo();
+    if (!played) return std::string("no video is playing");
+    return std::nullopt;
 }
 
 nlohmann::json App::overlayState() const {
@@ -442,6 +487,12 @@ void App::registerDriver(engine::DriverRegistry& driver) {
         });
     driver.registerState("modal", [this] { return overlayState(); });
     driver.registerState("dialogs", [this] { return dialogState(); });
+    driver.registerState("ads", [this] {
+        nlohmann::json shown = services_->localAds()->takeShown();
+        return nlohmann::json{{"shown", shown}, {"card", services_->localAds()->card().has_value()}};
+    });
+    driver.registerCommand("ad-video", "ad-video ready|unready [chartboost|vungle] | complete | skip",
+                           [this](const engine::DriverRegistry::Args& args) { return adVideoCommand(args); });
     driver.registerState("achievements", [this] {
         nlohmann::json ids = nlohmann::json::array();
         for (AchievementId key : services_->sgs.unlockedAchievements()) ids.push_back(services_->sgs.idOf(key));

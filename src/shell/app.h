@@ -44,6 +44,7 @@ class ModalHandler;
 class MenuServicesSlot;
 class ModalScene;
 class GameSoundSlot;
+class StageAdCard;
 class TVNTimer;
 class TVNUtils;
 
@@ -145,6 +146,7 @@ private:
     ModalHandler* handlerFor(const std::string& target);
     void registerScenes();
     void registerDriver(engine::DriverRegistry& driver);
+    std::optional<std::string> adVideoCommand(const std::vector<std::string>& args);
 
     engine::Engine& engine_;
     DeviceConfig device_;
@@ -160,6 +162,7 @@ private:
     AppRecords records_;
     std::unique_ptr<AuditStore> audit_;
     std::unique_ptr<OnlineServices> services_;
+    std::unique_ptr<StageAdCard> adCard_;
     MemoryEnergy energy_;
     MemoryHoldings holdings_;
     engine::PhysicsWorld physics_;

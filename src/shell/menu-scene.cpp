@@ -145,7 +145,7 @@ void MenuScene::show(const engine::SceneEvent& event) {
         return;
     }
     if (!ctx_.menu.showRatingPromptIfDue()) createFallingPieces();
-    ctx_.services.ads.showAd();
+    ctx_.services.ads.showAd("menu");
 }
 
 void MenuScene::onAwardBonusDone() {

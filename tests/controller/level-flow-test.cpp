@@ -52,6 +52,20 @@ TEST_F(LevelFlow, LevelOneCompletesOnTheEleventhPushAndCountsDownSixSeconds) {
     EXPECT_EQ(w.game.levels.ads.levelUpCount(), 1);
 }
 
+TEST_F(LevelFlow, EveryThirdLevelUpWithoutAVideoShowsTheLevelUpInterstitial) {
+    start(GAME_MODE_TUMBRIX);
+    LocalAds& ads = *w.game.levels.services.localAds();
+    std::vector<std::vector<std::string>> shown;
+    for (int level = 2; level <= 4; ++level) {
+        w.c.prepareDelayForLevelUp();
+        ASSERT_TRUE(w.until([&] { return w.lm.getCurrentLevelNo() == level; }, 30'000));
+        ASSERT_TRUE(w.settle());
+        w.c.feeder().stop();
+        shown.push_back(ads.takeShown());
+    }
+    EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{{}, {}, {"levelUp"}}));
+}
+
 // As the game screen does: the level manager is set up once, before the
 // mode and the first level start.
 TEST_F(LevelFlow, TheLevelManagerIsSetUpOnceBeforeTheFirstLevel) {
@@ -71,9 +85,12 @@ TEST_F(LevelFlow, TapsStillScoreDuringTheCountdown) {
 
 TEST_F(LevelFlow, AVideoAfterTheBonusLeadsToTheNextLevelOnce) {
     start(GAME_MODE_TUMBRIX);
-    w.game.levels.ads.setCachedVideos(true, false);
+    LocalAds& ads = *w.game.levels.services.localAds();
+    ads.setVideoReady(AdNetworkId::chartboost, true);
     w.c.prepareDelayForLevelUp();
-    ASSERT_TRUE(w.until([&] { return w.dialogs.countOf("messege") == 1; }, 30'000));
+    ASSERT_TRUE(w.until([&] { return ads.card().has_value(); }, 30'000));
+    ads.completeVideo();
+    ASSERT_EQ(w.dialogs.countOf("messege"), 1);
     w.advance(3000);
     EXPECT_EQ(w.lm.getCurrentLevelNo(), 1);
     EXPECT_EQ(w.holdings.getMoney(), 5);

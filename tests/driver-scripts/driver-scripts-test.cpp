@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -31,11 +32,11 @@ protected:
 
     // Runs one script of tests/scripts/ on the documents directory of this
     // test and answers its state lines.
-    std::vector<json> play(const std::string& script) {
+    std::vector<json> play(const std::string& script, const std::string& options = "") {
         // Built by appends: GCC 12 misreports -Wrestrict on a chain of + here.
         std::string command = "'";
         command.append(PRISMORA_BUILD_DIR).append("/prismora' --headless --data '").append(data_.string());
-        command.append("' --script '").append(PRISMORA_SOURCE_DIR).append("/tests/scripts/").append(script);
+        command.append("' ").append(options).append(" --script '").append(PRISMORA_SOURCE_DIR).append("/tests/scripts/").append(script);
         command.append("' 2>/dev/null");
         FILE* pipe = popen(command.c_str(), "r");
         std::string out;
@@ -47,6 +48,11 @@ protected:
         std::istringstream lines(out);
         for (std::string line; std::getline(lines, line);) states.push_back(json::parse(line));
         return states;
+    }
+
+    std::string readData(const std::string& name) const {
+        std::ifstream in(data_ / name);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     std::filesystem::path data_;
@@ -101,6 +107,35 @@ TEST_F(DriverScripts, ModesToGameOver) {
     EXPECT_EQ(s[5]["mode"], 1);
     EXPECT_EQ(s[6]["scene"], "scripts.game-scene");
     EXPECT_TRUE(dialogs(s[6]).empty());
+}
+
+TEST_F(DriverScripts, ServicesStandIns) {
+    const auto s = play("services.txt", "--test-fixtures");
+    ASSERT_EQ(s.size(), 6u);
+    // The Frenzy overflow: the mode's achievement, the score, the overflow's
+    // interstitial on screen until it is closed.
+    EXPECT_EQ(s[0]["achievements"], json::array({"prismora.played.frenzy"}));
+    EXPECT_EQ(s[0]["leaderboard"], (json{{"2", 0}}));
+    EXPECT_EQ(s[0]["ads"], (json{{"shown", {"overflow"}}, {"card", true}}));
+    EXPECT_EQ(s[1]["ads"], (json{{"shown", json::array()}, {"card", false}}));
+    // The menu's interstitial, then the third level-up's.
+    EXPECT_EQ(s[2]["level"], 4);
+    EXPECT_EQ(s[2]["ads"], (json{{"shown", {"menu", "levelUp"}}, {"card", true}}));
+    EXPECT_GT(s[2]["leaderboard"]["0"].get<long long>(), 0);
+    // A ready video plays at the next level-up instead; completed, it thanks
+    // the player, and the next level comes once the thanks are closed.
+    EXPECT_EQ(s[3]["ads"], (json{{"shown", {"video:chartboost"}}, {"card", true}}));
+    EXPECT_EQ(s[4]["modal"]["id"], "messege");
+    EXPECT_EQ(s[4]["ads"]["card"], false);
+    EXPECT_EQ(s[5]["level"], 5);
+    EXPECT_TRUE(dialogs(s[5]).empty());
+    // The same achievement in the stand-in service's file; the game's events
+    // in the analytics file.
+    const json services = json::parse(readData("game-services.json"));
+    EXPECT_EQ(services["achievements"], json::array({"prismora.played.frenzy", "prismora.played.tumbrix"}));
+    const std::string analytics = readData("analytics.jsonl");
+    for (const char* id : {"\"id\":\"frenzy:new\"", "\"id\":\"frenzy:gameover\"", "\"id\":\"tumbrix:complete\""})
+        EXPECT_NE(analytics.find(id), std::string::npos) << id;
 }
 
 }  // namespace

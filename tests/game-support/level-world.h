@@ -39,12 +39,17 @@ struct LevelWorld {
     MemoryEnergy energy;
     CountingRecords records;
     CountingHooks hooks;
-    LevelContext ctx{tvn, log, LevelPorts{&holdings, &energy, nullptr, &sound, &effects, &dialogs, nullptr, &records}};
+    // An iOS build: both ad networks, so the video offer asks first.
+    OnlineServices services{OnlineServicesSetup{.flavour = BuildFlavour::iOS, .timers = &timers}};
+    LocalAds& ads = *services.localAds();
+    LevelContext ctx{tvn, log,
+                     LevelPorts{&holdings, &energy, nullptr, &sound, &effects, &dialogs, nullptr, &records, &services}};
     LevelManager& lm = ctx.levelManager;
 
     LevelWorld() {
         log.setSink([](std::string_view) {});
         log.capture(true);
+        services.init();
         records.state().showedTutorial = true;
         lm.setGameBoard(&view);
         lm.setFlowHooks(&hooks);

@@ -43,7 +43,7 @@ TEST_P(LevelManagerOverflow, SpendsALifeOrEndsTheGameAndSaysSo) {
     EXPECT_EQ(dialog->params.canRetry, c.canRetry);
     EXPECT_EQ(w.holdings.getLife(), c.livesAfter);
     EXPECT_EQ(w.lm.isGameOver(), c.gameOver);
-    EXPECT_EQ(w.ctx.ads.interstitialsShown(), 1);  // no video was ready
+    EXPECT_EQ(w.ads.takeShown(), std::vector<std::string>{"overflow"});  // no video was ready
     EXPECT_EQ(w.ctx.sgs.counter("pointsAchieved"), 12345);
     const auto& event = w.ctx.services.analyticsLog.events().back().params;
     EXPECT_EQ(event.livesLeft, c.livesAfter);

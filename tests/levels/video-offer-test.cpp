@@ -5,12 +5,13 @@
 namespace {
 
 enum class Press { none, yes, no };
+enum class Watch { toTheEnd, skipped };
 
 struct VideoCase {
     const char* name;
     bool chartboost;
     bool vungle;
-    Ads::VideoAnswer answer;
+    Watch watch;
     Press press;
     bool goneBeforeYes;  // the video is no longer ready when the player says yes
     bool offered;        // a yes-or-no dialog opened
@@ -23,8 +24,8 @@ class VideoOffer : public ::testing::TestWithParam<VideoCase> {};
 TEST_P(VideoOffer, ContinuesExactlyOnceAndThanksOnlyForStars) {
     const VideoCase& c = GetParam();
     LevelWorld w;
-    w.ctx.ads.setCachedVideos(c.chartboost, c.vungle);
-    w.ctx.ads.setVideoAnswer(c.answer);
+    w.ads.setVideoReady(AdNetworkId::chartboost, c.chartboost);
+    w.ads.setVideoReady(AdNetworkId::vungle, c.vungle);
     int continued = 0;
     ASSERT_TRUE(w.lm.checkVideoAds([&] { ++continued; }));
 
@@ -33,10 +34,21 @@ TEST_P(VideoOffer, ContinuesExactlyOnceAndThanksOnlyForStars) {
         const ModalParams& offer = w.dialogs.lastOf("yesNo")->params;
         EXPECT_EQ(offer.title, "Free Stars");
         EXPECT_EQ(offer.text, "Watch a video to earn 5 Stars?");
-        if (c.goneBeforeYes) w.ctx.ads.setCachedVideos(false, false);
+        if (c.goneBeforeYes) {
+            w.ads.setVideoReady(AdNetworkId::chartboost, false);
+            w.ads.setVideoReady(AdNetworkId::vungle, false);
+        }
         if (c.press == Press::yes) offer.onConfirmedYes();
         if (c.press == Press::no) offer.onConfirmedNo();
     }
+    if (w.ads.card()) {
+        EXPECT_EQ(w.ads.card()->kind, AdCard::Kind::video);
+        EXPECT_EQ(continued, 0);  // the video plays first
+        if (c.watch == Watch::toTheEnd) w.ads.completeVideo();
+        if (c.watch == Watch::skipped) w.ads.skipVideo();
+    }
+    // A video that could not play is answered on the next frame.
+    w.advance(20);
     EXPECT_EQ(w.holdings.getMoney(), c.stars);
     ASSERT_EQ(w.dialogs.countOf("messege"), c.thankYou ? 1 : 0);
     if (c.thankYou) {
@@ -58,15 +70,13 @@ TEST_P(VideoOffer, ContinuesExactlyOnceAndThanksOnlyForStars) {
 INSTANTIATE_TEST_SUITE_P(
     EveryAnswer, VideoOffer,
     ::testing::Values(
-        VideoCase{"chartboostRewarded", true, false, Ads::VideoAnswer::rewarded, Press::none, false, false, 5, true},
-        VideoCase{"chartboostClosedEarly", true, false, Ads::VideoAnswer::closedWithoutReward, Press::none, false, false,
-                  0, false},
-        VideoCase{"vungleYesRewarded", false, true, Ads::VideoAnswer::rewarded, Press::yes, false, true, 5, true},
-        VideoCase{"vungleYesClosedEarly", false, true, Ads::VideoAnswer::closedWithoutReward, Press::yes, false, true, 0,
-                  false},
-        VideoCase{"vungleNo", false, true, Ads::VideoAnswer::rewarded, Press::no, false, true, 0, false},
-        VideoCase{"vungleGoneBeforeYes", false, true, Ads::VideoAnswer::rewarded, Press::yes, true, true, 0, false},
-        VideoCase{"bothYesPlaysChartboost", true, true, Ads::VideoAnswer::rewarded, Press::yes, false, true, 5, true}),
+        VideoCase{"chartboostRewarded", true, false, Watch::toTheEnd, Press::none, false, false, 5, true},
+        VideoCase{"chartboostClosedEarly", true, false, Watch::skipped, Press::none, false, false, 0, false},
+        VideoCase{"vungleYesRewarded", false, true, Watch::toTheEnd, Press::yes, false, true, 5, true},
+        VideoCase{"vungleYesClosedEarly", false, true, Watch::skipped, Press::yes, false, true, 0, false},
+        VideoCase{"vungleNo", false, true, Watch::toTheEnd, Press::no, false, true, 0, false},
+        VideoCase{"vungleGoneBeforeYes", false, true, Watch::toTheEnd, Press::yes, true, true, 0, false},
+        VideoCase{"bothYesPlaysChartboost", true, true, Watch::toTheEnd, Press::yes, false, true, 5, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VideoOfferFlow, NoVideoAnswersFalseAndContinuesNothing) {
@@ -79,18 +89,21 @@ TEST(VideoOfferFlow, NoVideoAnswersFalseAndContinuesNothing) {
 
 TEST(VideoOfferFlow, BothReadyPlaysChartboostAndKeepsVungle) {
     LevelWorld w;
-    w.ctx.ads.setCachedVideos(true, true);
+    w.ads.setVideoReady(AdNetworkId::chartboost, true);
+    w.ads.setVideoReady(AdNetworkId::vungle, true);
     w.lm.checkVideoAds([] {});
     w.dialogs.lastOf("yesNo")->params.onConfirmedYes();
+    EXPECT_EQ(w.ads.takeShown(), std::vector<std::string>{"video:chartboost"});
     EXPECT_EQ(w.ctx.ads.hasCachedRewardedVideo(), (RewardedVideoState{true, true}));
 }
 
 TEST(VideoOfferFlow, OverflowWithVideoOpensTheDialogHalfASecondAfterTheThanks) {
     LevelWorld w;
     w.startGame(GAME_MODE_TUMBRIX);
-    w.ctx.ads.setCachedVideos(true, false);
+    w.ads.setVideoReady(AdNetworkId::chartboost, true);
     w.lm.gameOver();
-    EXPECT_EQ(w.ctx.ads.interstitialsShown(), 0);
+    w.ads.completeVideo();
+    EXPECT_EQ(w.ads.takeShown(), std::vector<std::string>{"video:chartboost"});  // no interstitial
     ASSERT_EQ(w.dialogs.countOf("gameOver"), 0);
     w.dialogs.lastOf("messege")->params.onSceneClose();
     w.advance(400);

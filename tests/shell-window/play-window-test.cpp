@@ -113,6 +113,7 @@ constexpr double kTumbrixX = 330, kTumbrixY = 213;
 constexpr double kDialogLeftX = 320 - 157 + 70;
 constexpr double kContinueX = 320 - 157 + 60, kDialogBottomY = 200 + 98 - 30;
 constexpr double kCloseX = 320 + 157 - 12, kCloseY = 200 - 98 + 12;
+constexpr double kAdCloseX = 320, kAdCloseY = 200 + 400 * 0.2;
 
 void play(const fs::path& dir) {
     PlayedWindow w(dir);
@@ -146,6 +147,12 @@ void play(const fs::path& dir) {
     w.click(kDialogLeftX, kDialogBottomY);  // Menu
     w.wait(2200);
     ASSERT_EQ(w.scene(), "scripts.menu");
+    // The second menu shows the ad stand-in's card; its close button comes
+    // after its delay, below the card's middle.
+    w.wait(LocalAds::AD_CLOSE_DELAY);
+    w.shot(dir / "ad.png");
+    w.click(kAdCloseX, kAdCloseY);
+    w.wait(100);
 
     w.click(kPlayX, kPlayY);
     w.wait(400);

@@ -45,7 +45,7 @@ protected:
 TEST_F(MenuVisits, FirstRunOpensTheWelcomePackWithoutAnAdAndPiecesOnlyWhenItIsDone) {
     startToMenu();
     EXPECT_EQ(calls.count("welcome"), 1);
-    EXPECT_EQ(app->services().ads.interstitialsShown(), 0);
+    EXPECT_TRUE(app->services().localAds()->takeShown().empty());
     EXPECT_FALSE(menuScene()->fallingPieces().isStarted());
     menu->pendingDone();
     EXPECT_TRUE(menuScene()->fallingPieces().isStarted());
@@ -80,7 +80,7 @@ TEST_F(MenuVisits, LaterVisitsGiveTheDailyBonusOrTheRatingPromptOrThePieces) {
             EXPECT_EQ(calls.count(c.shown), 1);
         }
         EXPECT_EQ(calls.count("welcome"), 0);
-        EXPECT_EQ(app->services().ads.interstitialsShown(), c.ads);
+        EXPECT_EQ(app->services().localAds()->takeShown().size(), static_cast<std::size_t>(c.ads));
         EXPECT_EQ(menuScene()->fallingPieces().isStarted(), c.pieces);
     }
 }
@@ -209,6 +209,13 @@ TEST_F(Menu, TheGlobeIsSilentBeforeTheMenuIsOn) {
     EXPECT_EQ(app->overlayState(), nullptr);
     eng->advance(2000);
     ASSERT_TRUE(menuScene()->isReady());
+    // The second menu of the run shows an interstitial, which takes the
+    // touches until the player closes it.
+    ASSERT_TRUE(app->services().localAds()->card());
+    tapGlobe();
+    EXPECT_EQ(sounds, 0);
+    eng->advance(LocalAds::AD_CLOSE_DELAY);
+    ASSERT_TRUE(app->press("adClose"));
     tapGlobe();
     EXPECT_EQ(sounds, 1);
 }
