@@ -9,10 +9,13 @@ OnlineServices::OnlineServices(OnlineServicesSetup setup)
       sgs(setup.audit ? *setup.audit : ownAudit_, gameService, setup.rewards ? *setup.rewards : noRewards_,
           setup.flavour),
       ads(ownAds_ ? ownAds_->chartboost() : noNetwork_, ownAds_ ? ownAds_->vungle() : noNetwork_, setup.timers,
-          setup.flavour, std::move(setup.adSettings)) {}
+          setup.flavour, std::move(setup.adSettings)),
+      facebook(socialNetwork, setup.socialState ? *setup.socialState : ownSocialState_, setup.flavour,
+               std::move(setup.facebookAppId)) {}
 
 void OnlineServices::init() {
     analytics.init();
     sgs.init();
     ads.init();
+    facebook.init();
 }

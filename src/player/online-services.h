@@ -28,6 +28,10 @@ struct OnlineServicesSetup {
     engine::Timers* timers = nullptr;
     // `audit` and its saving (null: in memory).
     AuditStore* audit = nullptr;
+    // The `state` flag of the social network (null: in memory).
+    SocialState* socialState = nullptr;
+    // The social network's application id (a setting; none is built in).
+    std::string facebookAppId = {};
     // The in-game rewards of achievements (null: none granted).
     AchievementReward* rewards = nullptr;
     // The time of an analytics event, in ms (none: 0).
@@ -56,11 +60,13 @@ private:
     MemoryAudit ownAudit_;
     AchievementReward noRewards_;
     AdNetwork noNetwork_;
+    SocialState ownSocialState_;
     std::unique_ptr<LocalAds> ownAds_;
 
 public:
     AnalyticsLog analyticsLog;
     LocalGameService gameService;
+    LocalSocialNetwork socialNetwork;
     Analytics analytics;
     Sgs sgs;
     Ads ads;

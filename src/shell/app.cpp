@@ -38,6 +38,21 @@ private:
     AppRecords& records_;
 };
 
+// The social network's flag in `state`, saved at once.
+class RecordsSocialState : public SocialState {
+public:
+    RecordsSocialState(GameData& data, AppRecords& records) : data_(data), records_(records) {}
+    bool didEnableFacebook() const override { return recordFlag(records_.state, "didEnableFacebook", false); }
+    void setDidEnableFacebook() override {
+        records_.state["didEnableFacebook"] = true;
+        data_.saveState(records_.state);
+    }
+
+private:
+    GameData& data_;
+    AppRecords& records_;
+};
+
 BoardDevice boardDevice(const DeviceConfig& device, const engine::ContentArea& content) {
     return BoardDevice{.iOS = device.iOS,
                        .aspectRatio = device.aspectRatio,
@@ -197,12 +212,14 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
       tvn_(std::make_unique<TVNUtils>(engine.content().width, engine.content().height)),
       gameData_(std::make_unique<GameData>(engine.documents(), engine.log())),
       audit_(std::make_unique<RecordsAudit>(*gameData_, records_)),
+      socialState_(std::make_unique<RecordsSocialState>(*gameData_, records_)),
       services_(std::make_unique<OnlineServices>(OnlineServicesSetup{
           .flavour = flavour,
           .files = &engine.documents(),
           .log = &engine.log(),
           .timers = &engine.timers(),
           .audit = audit_.get(),
+          .socialState = socialState_.get(),
           .now = [&engine] { return static_cast<double>(engine.now()); },
           .analyticsKeys = settings_.analyticsKeys,
           .adSettings = settings_.adSettings})),
@@ -343,6 +360,7 @@ void App::initManagers() {
     step("sgs");
     services_->ads.init();
     step("ads");
+    services_->facebook.init();
     step("facebook");
     step("GameDataCloud");
 }
@@ -493,6 +511,22 @@ void App::registerDriver(engine::DriverRegistry& driver) {
     });
     driver.registerCommand("ad-video", "ad-video ready|unready [chartboost|vungle] | complete | skip",
                            [this](const engine::DriverRegistry::Args& args) { return adVideoCommand(args); });
+    driver.registerCommand("social-login", "social-login success|failure|cancel",
+                           [this](const engine::DriverRegistry::Args& args) -> std::optional<std::string> {
+                               const std::string usage = "usage: social-login success|failure|cancel";
+                               if (args.size() != 1) return usage;
+                               LoginOutcome outcome = LoginOutcome::loggedIn;
+                               if (args[0] == "failure") {
+                                   outcome = LoginOutcome::failed;
+                               } else if (args[0] == "cancel") {
+                                   outcome = LoginOutcome::cancelled;
+                               } else if (args[0] != "success") {
+                                   return usage;
+                               }
+                               if (!services_->socialNetwork.answerLogin(outcome))
+                                   return std::string("no login is waiting for an answer");
+                               return std::nullopt;
+                           });
     driver.registerState("achievements", [this] {
         nlohmann::json ids = nlohmann::json::array();
         for (AchievementId key : services_->sgs.unlockedAchievements()) ids.push_back(services_->sgs.idOf(key));

@@ -161,6 +161,7 @@ private:
     std::unique_ptr<GameData> gameData_;
     AppRecords records_;
     std::unique_ptr<AuditStore> audit_;
+    std::unique_ptr<SocialState> socialState_;
     std::unique_ptr<OnlineServices> services_;
     std::unique_ptr<StageAdCard> adCard_;
     MemoryEnergy energy_;

@@ -213,8 +213,9 @@ TEST(LevelManager, FeedPostCarriesPlainLevelAndScore) {
     for (int i = 0; i < 6; ++i) w.lm.newLevel();
     w.ctx.scoreManager.setScore(1234567);
     w.lm.gameOver();
-    ASSERT_EQ(w.ctx.facebook.published().size(), 1u);
-    const FeedPost& post = w.ctx.facebook.published()[0];
+    const auto posts = w.services.socialNetwork.posts();
+    ASSERT_EQ(posts.size(), 1u);
+    const FeedPost& post = posts[0];
     EXPECT_EQ(post.message, "I reached level 7 and achieved a score of 1234567 playing Prismora.");
     EXPECT_EQ(post.name, "Prismora");
     EXPECT_EQ(post.picture, Facebook::DEFAULT_IMAGE_URL);
