@@ -37,7 +37,9 @@ std::vector<FrameEntry> buildGameFrames()
     // the feeder row below them; the score panel is the top of the left
     // column (its lower part, under the power-up grid, is left clear).
     add("BOARD", 328, 340);
-    add("hud", 116, 340, true);
+    // The score panel reaches 8 units above the board: the score label, 162
+    // units above its centre, sits inside the panel's score well.
+    add("hud", 116, 356, true);
     add("power-up-grid", 116, 200);
     add("TUMBRIX_MODE", 100, 16);
     add("PANIC_MODE", 100, 16);
@@ -110,6 +112,8 @@ const std::vector<std::string>& singleLookSpecialFrames()
         "MORE_30_SECONDS", "REFRESH_TIMER", "BONUS"};
     return names;
 }
+
+FrameBox hudScoreWell() { return {-48, -174, 48, -138}; }
 
 const std::vector<FrameEntry>& gameSheetFrames()
 {

@@ -29,4 +29,17 @@ const std::vector<std::string>& singleLookSpecialFrames();
 // All 139 frames of the game sheet with their sizes, in frame order.
 const std::vector<FrameEntry>& gameSheetFrames();
 
+// A box in content units from a frame's centre (y down).
+struct FrameBox {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+
+// The dark well behind the score on the score panel ("hud"), from the
+// panel's centre: the art draws it there, and the game screen's score label
+// (at 162 units above the panel's centre) and score (150 above) sit in it.
+FrameBox hudScoreWell();
+
 }  // namespace art

@@ -1,5 +1,7 @@
 #include "shell/menu-scene.h"
 
+#include <algorithm>
+
 #include "platform/engine.h"
 #include "shell/datablock.h"
 #include "shell/localization.h"
@@ -7,6 +9,14 @@
 #include "platform/physics.h"
 #include "player/online-services.h"
 #include "tvn/tvn-utils.h"
+
+namespace {
+
+// The menu background's own size in content units.
+constexpr double kMenuBackgroundWidth = 640;
+constexpr double kMenuBackgroundHeight = 400;
+
+}  // namespace
 
 MenuScene::MenuScene(ShellContext& context) : ctx_(context), pieces_(context) {}
 
@@ -22,7 +32,12 @@ void MenuScene::create(const engine::SceneEvent&) {
     const auto& content = ctx_.engine.content();
     const double W = content.viewableWidth();
     const double H = content.viewableHeight();
-    auto background = engine::Image::fromFile("images/menu/menu-bg.png", content.width, content.height);
+    // The background is drawn for the desktop's 16:10 content area; on
+    // other shapes it covers the content area at its own proportions,
+    // cropped, rather than stretched.
+    const double cover = std::max(content.width / kMenuBackgroundWidth, content.height / kMenuBackgroundHeight);
+    auto background = engine::Image::fromFile("images/menu/menu-bg.png", kMenuBackgroundWidth * cover,
+                                              kMenuBackgroundHeight * cover);
     menuGroup_->insert(background);
 
     // The language in use: the saved choice, or this run's (--lang).

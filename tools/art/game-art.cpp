@@ -69,21 +69,24 @@ void board(cairo_t* cr, double w, double h)
     }
 }
 
-void hudPanel(cairo_t* cr, double w)
+void hudPanel(cairo_t* cr, double w, double h)
 {
-    // Only the top 140 units are drawn: the power-up grid covers the rest.
-    panel(cr, 2, 2, w - 4, 136, 10, kPanel, kRim);
+    // Drawn from 176 to 32 units above the panel's centre (cy): the power-up
+    // grid covers the rest. The wells sit behind the score label and score
+    // (cy - 162, cy - 150), the level and lives counters (cy - 125, cy - 112)
+    // and the combo (cy - 46).
+    const double cx = w / 2, cy = h / 2;
+    panel(cr, 2, cy - 176, w - 4, 144, 10, kPanel, kRim);
     cairo_new_path(cr);
-    // Wells behind the score (y 8 and 20), the level and lives counters
-    // (y 45 and 58) and the combo (y 124), in units from the panel's top.
-    roundedRect(cr, 10, 4, w - 20, 28, 6);
+    const art::FrameBox score = art::hudScoreWell();
+    roundedRect(cr, cx + score.left, cy + score.top, score.right - score.left, score.bottom - score.top, 6);
     setColour(cr, hex(0x070A16), 0.8);
     cairo_fill(cr);
-    roundedRect(cr, 8, 38, w / 2 - 10, 28, 6);
-    roundedRect(cr, w / 2 + 2, 38, w / 2 - 10, 28, 6);
+    roundedRect(cr, 8, cy - 132, w / 2 - 10, 28, 6);
+    roundedRect(cr, w / 2 + 2, cy - 132, w / 2 - 10, 28, 6);
     setColour(cr, hex(0x070A16), 0.6);
     cairo_fill(cr);
-    roundedRect(cr, 12, 113, w - 24, 20, 6);
+    roundedRect(cr, 12, cy - 57, w - 24, 20, 6);
     setColour(cr, hex(0x070A16), 0.6);
     cairo_fill(cr);
 }
@@ -371,7 +374,7 @@ raster::Painter gameFrame(const art::FrameEntry& frame)
     if (name == "BOARD")
         return [=](cairo_t* cr) { board(cr, w, h); };
     if (name == "hud")
-        return [=](cairo_t* cr) { hudPanel(cr, w); };
+        return [=](cairo_t* cr) { hudPanel(cr, w, h); };
     if (name == "power-up-grid")
         return [=](cairo_t* cr) { gridPanel(cr, w, h); };
     if (name == "TUMBRIX_MODE" || name == "PANIC_MODE" || name == "FRENZY_MODE") {

@@ -61,10 +61,12 @@ void menuBackground(cairo_t* cr, double w, double h)
         cairo_restore(cr);
     }
     // The bowl the menu's pieces pile into: clear glass, so the pieces below
-    // the menu show through it.
+    // the menu show through it. On a screen wider than 3:2 the menu widens
+    // the bowl's chain by w / 512, and so does its picture.
     const double cx = w / 2, cy = h / 2;
+    const double k = w / h > 1.5 ? w / 512 : 1;
     cairo_new_path(cr);
-    polygon(cr, {{cx - 190, cy - 91}, {cx + 190, cy - 91}, {cx + 160, cy + 100}, {cx - 160, cy + 100}});
+    polygon(cr, {{cx - 190 * k, cy - 91}, {cx + 190 * k, cy - 91}, {cx + 160 * k, cy + 100}, {cx - 160 * k, cy + 100}});
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_fill_preserve(cr);
@@ -72,10 +74,10 @@ void menuBackground(cairo_t* cr, double w, double h)
     setColour(cr, hex(0x9AB8FF), 0.08);
     cairo_fill(cr);
     cairo_new_path(cr);
-    cairo_move_to(cr, cx - 190, cy - 91);
-    cairo_line_to(cr, cx - 160, cy + 100);
-    cairo_line_to(cr, cx + 160, cy + 100);
-    cairo_line_to(cr, cx + 190, cy - 91);
+    cairo_move_to(cr, cx - 190 * k, cy - 91);
+    cairo_line_to(cr, cx - 160 * k, cy + 100);
+    cairo_line_to(cr, cx + 160 * k, cy + 100);
+    cairo_line_to(cr, cx + 190 * k, cy - 91);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     setColour(cr, hex(0x6F8CFF), 0.9);
@@ -84,8 +86,8 @@ void menuBackground(cairo_t* cr, double w, double h)
     setColour(cr, {1, 1, 1}, 0.7);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
-    cairo_move_to(cr, cx - 176, cy - 70);
-    cairo_line_to(cr, cx - 156, cy + 60);
+    cairo_move_to(cr, cx - 176 * k, cy - 70);
+    cairo_line_to(cr, cx - 156 * k, cy + 60);
     setColour(cr, {1, 1, 1}, 0.25);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
@@ -347,7 +349,8 @@ void particle(cairo_t* cr, std::string_view name, double s)
 std::vector<SingleImage> singleImages()
 {
     std::vector<SingleImage> images = {
-        {"images/menu/menu-bg.png", 512, 384, [](cairo_t* cr) { menuBackground(cr, 512, 384); }},
+        // Drawn for the desktop's 16:10 content area; the menu crops it to other shapes.
+        {"images/menu/menu-bg.png", 640, 400, [](cairo_t* cr) { menuBackground(cr, 640, 400); }},
         {"images/splash/game-splash.jpg", 640, 400, [](cairo_t* cr) { splash(cr, 640, 400); }},
         {"images/lucky-spin/bg.png", 512, 385, [](cairo_t* cr) { spinBackdrop(cr, 512, 385); }},
         {"images/lucky-spin/wheel.png", 256, 256, [](cairo_t* cr) { prizeWheel(cr, 256); }},

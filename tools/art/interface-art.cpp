@@ -279,7 +279,12 @@ void roundMenuButton(cairo_t* cr, std::string_view name, double w, double h)
 void titleArt(cairo_t* cr, double w, double h)
 {
     // The game's name: each letter in one of the block colours, with the
-    // colour's mark beside the word.
+    // colour's mark beside the word. The menu puts the frame's centre 40
+    // units below the screen's top, so its top 4.5 units lie above the
+    // screen: the name is drawn in the frame's lower part, clear of the edge.
+    const double clear = 10;
+    cairo_translate(cr, w * clear / h / 2, clear);
+    cairo_scale(cr, (h - clear) / h, (h - clear) / h);
     const char* letters[] = {"P", "R", "I", "S", "M", "O", "R", "A"};
     const double slot = (w - 20) / 8.0;
     for (int i = 0; i < 8; ++i) {

@@ -223,6 +223,11 @@ raster::Surface gameScreenMock()
         }
     game("BOMB", -95 + 26 * 5, -146 + 26 * 6, 0.75);
     game("BONUS", -95 + 26 * 2, -146 + 26 * 7, 0.75);
+    // A frozen piece of every colour: the mark shows through the frost.
+    for (int value = 1; value <= art::kColourCount; ++value) {
+        game(art::pieceFrameName(3, value), -95 + 26 * (value - 1), -146 + 26 * 10, 0.75);
+        game("BONUS", -95 + 26 * (value - 1), -146 + 26 * 10, 0.75);
+    }
     game("GOLD_BLOCKER", -95 + 26 * 9, -146 + 26 * 8);
     game("PROCESS_BAR_part-1", 220, -12);
     game("TIME_PROGRESS_POINT", 220, -11);

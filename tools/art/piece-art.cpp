@@ -370,26 +370,29 @@ void refreshIcon(cairo_t* cr, double cx, double cy, double s)
 
 void iceCrystal(cairo_t* cr, double s)
 {
-    // The level-bonus piece and the frozen overlay: a block of clear ice.
+    // The level-bonus piece and the frozen overlay: a block of ice, frosted
+    // thick at its rim and clear in the middle, so a frozen piece's colour
+    // and mark still show through it.
     cairo_new_path(cr);
     roundedRect(cr, s * 0.04, s * 0.04, s * 0.92, s * 0.92, s * 0.16);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, s, s);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0.9, 0.98, 1, 0.85);
-    cairo_pattern_add_color_stop_rgba(p, 0.5, 0.55, 0.85, 1, 0.45);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.75, 0.92, 1, 0.8);
+    cairo_pattern_t* p = cairo_pattern_create_radial(s / 2, s / 2, s * 0.2, s / 2, s / 2, s * 0.62);
+    cairo_pattern_add_color_stop_rgba(p, 0, 0.75, 0.92, 1, 0.1);
+    cairo_pattern_add_color_stop_rgba(p, 0.45, 0.7, 0.9, 1, 0.22);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0.9, 0.98, 1, 0.9);
     cairo_set_source(cr, p);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(p);
     strokeColour(cr, {1, 1, 1}, s * 0.05, 0.95);
+    // Glints across two corners, off the mark.
     cairo_new_path(cr);
-    cairo_move_to(cr, s * 0.18, s * 0.62);
-    cairo_line_to(cr, s * 0.62, s * 0.18);
-    cairo_move_to(cr, s * 0.36, s * 0.82);
-    cairo_line_to(cr, s * 0.82, s * 0.36);
-    setColour(cr, {1, 1, 1}, 0.7);
+    cairo_move_to(cr, s * 0.1, s * 0.3);
+    cairo_line_to(cr, s * 0.3, s * 0.1);
+    cairo_move_to(cr, s * 0.7, s * 0.9);
+    cairo_line_to(cr, s * 0.9, s * 0.7);
+    setColour(cr, {1, 1, 1}, 0.75);
     cairo_set_line_width(cr, s * 0.05);
     cairo_stroke(cr);
-    starPath(cr, s * 0.76, s * 0.22, s * 0.14, s * 0.035, 4, 0);
+    starPath(cr, s * 0.8, s * 0.2, s * 0.12, s * 0.03, 4, 0);
     setColour(cr, {1, 1, 1});
     cairo_fill(cr);
 }

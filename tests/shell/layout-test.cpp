@@ -1,0 +1,117 @@
+// The drawn layout of the menu and the game screen, from the art the build
+// draws: what the screens place lies where the art leaves room for it.
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+
+#include "art/game-sheet.h"
+#include "art/sheet-library.h"
+#include "platform/image.h"
+#include "shell-fixture.h"
+
+namespace {
+
+class Layout : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        resourceDir = art::builtAssetsRoot();
+        makeApp();
+        startToMenu();
+    }
+};
+
+// Every image in a group's tree drawn from the sheet of that image path and
+// the frame of that name (or the whole file when the name is empty).
+std::vector<std::shared_ptr<engine::Image>> imagesOf(engine::Group& group, const std::string& path,
+                                                     const std::string& frame = "") {
+    std::vector<std::shared_ptr<engine::Image>> found;
+    std::function<void(engine::Group&)> walk = [&](engine::Group& g) {
+        for (const auto& child : g.children()) {
+            if (auto image = std::dynamic_pointer_cast<engine::Image>(child)) {
+                const auto& sheet = image->sheet();
+                if (sheet && sheet->path() == path &&
+                    (frame.empty() || sheet->frameIndex(frame) == image->frameNumber()))
+                    found.push_back(image);
+            }
+            if (auto inner = std::dynamic_pointer_cast<engine::Group>(child)) walk(*inner);
+        }
+    };
+    walk(group);
+    return found;
+}
+
+// The pixel size a PNG file's header gives.
+std::pair<int, int> pngSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    auto big = [&](int at) {
+        return int(std::uint32_t(header[at]) << 24 | std::uint32_t(header[at + 1]) << 16 |
+                   std::uint32_t(header[at + 2]) << 8 | header[at + 3]);
+    };
+    return {big(16), big(20)};
+}
+
+// The menu background keeps its own proportions (not stretched to the
+// content area) and covers the whole visible screen; the game's name lies
+// wholly below the screen's top edge.
+TEST_F(Layout, TheMenuBackgroundCoversTheScreenUnstretchedAndTheNameIsNotCut) {
+    auto* menu = menuScene();
+    ASSERT_NE(menu, nullptr);
+    const auto& content = eng->content();
+    const double top = content.screenOriginY(), left = content.screenOriginX();
+
+    auto backgrounds = imagesOf(menu->view(), "images/menu/menu-bg.png");
+    ASSERT_EQ(backgrounds.size(), 1u);
+    const auto bg = backgrounds[0]->contentBounds();
+    ASSERT_TRUE(bg);
+    const auto [pw, ph] = pngSize(art::builtAssetsRoot() / "images/menu/menu-bg.png");
+    ASSERT_GT(ph, 0);
+    EXPECT_NEAR((bg->xMax - bg->xMin) / (bg->yMax - bg->yMin), double(pw) / ph, 0.01);
+    EXPECT_LE(bg->xMin, left + 0.5);
+    EXPECT_GE(bg->xMax, left + content.viewableWidth() - 0.5);
+    EXPECT_LE(bg->yMin, top + 0.5);
+    EXPECT_GE(bg->yMax, top + content.viewableHeight() - 0.5);
+
+    auto names = imagesOf(menu->view(), "images/menu/menu-assets.png", "name-game");
+    ASSERT_EQ(names.size(), 1u);
+    const auto box = names[0]->contentBounds();
+    const engine::SheetFrame* frame = names[0]->frame();
+    ASSERT_TRUE(box && frame);
+    // A trimmed frame's drawn part starts sourceY units into its box.
+    const double drawnTop = box->yMin + (frame->trimmed ? frame->sourceY : 0);
+    EXPECT_GE(drawnTop, top + 1);
+}
+
+// The "SCORE" label and the score sit inside the score well of the score
+// panel, not over its top edge.
+TEST_F(Layout, TheScoreLabelAndTheScoreSitInsideTheScoreWell) {
+    startGame("tumbrix");
+    GameScene* screen = gameScene();
+    ASSERT_NE(screen, nullptr);
+    engine::Group& board = *screen->layer(1);
+    auto huds = imagesOf(board, "images/game/game-assets.png", "hud");
+    auto labels = imagesOf(board, "images/game/game-assets.png", "SCORE_BOARD_SCORE_TEXT");
+    ASSERT_EQ(huds.size(), 1u);
+    ASSERT_EQ(labels.size(), 1u);
+    const auto hud = huds[0]->contentBounds();
+    ASSERT_TRUE(hud);
+    const double cx = (hud->xMin + hud->xMax) / 2, cy = (hud->yMin + hud->yMax) / 2;
+    const art::FrameBox well = art::hudScoreWell();
+    // The well lies on the panel's frame.
+    EXPECT_GE(cy + well.top, hud->yMin);
+    EXPECT_GE(cx + well.left, hud->xMin);
+    auto text = screen->text("score");
+    ASSERT_TRUE(text);
+    for (const auto& item : {labels[0]->contentBounds(), text->contentBounds()}) {
+        ASSERT_TRUE(item);
+        EXPECT_GE(item->yMin, cy + well.top + 1);
+        EXPECT_LE(item->yMax, cy + well.bottom - 1);
+        EXPECT_GE(item->xMin, cx + well.left + 1);
+        EXPECT_LE(item->xMax, cx + well.right - 1);
+    }
+}
+
+}  // namespace
