@@ -1,14 +1,18 @@
 // The app shell: the time from nothing to the first frame drawn (engine,
 // app, start-up, the splash rendered in software at scale 2), and the cost
 // of one frame of the game screen in a running classic game with a well
-// filled board: logic alone, drawing alone, and both.
+// filled board: logic alone, drawing alone, both, and both with a nuclear
+// bomb's particles alive.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "levels/effect-generator.h"
 #include "platform/driver-launch.h"
+#include "platform/emitter.h"
+#include "platform/group.h"
 #include "platform/engine.h"
 #include "platform/render-software.h"
 #include "platform/text-pango.h"
@@ -103,5 +107,28 @@ void BM_GameScreenFrame(benchmark::State& state) {
     for (auto _ : state) run->eng->step();
 }
 BENCHMARK(BM_GameScreenFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+// The same game screen with a nuclear bomb's particles alive: its wave and
+// its fireball set off again every 1.2 s over the middle of the board, each
+// frame logic and drawing.
+void BM_GameScreenFrameWithNuke(benchmark::State& state) {
+    auto run = runningGame();
+    engine::attachRenderer(*run->eng, *run->renderer);
+    auto layer = engine::Group::create();
+    layer->setPosition(run->eng->content().centerX(), run->eng->content().centerY());
+    run->eng->stage().insert(layer);
+    int frame = 0;
+    std::size_t particles = 0;
+    for (auto _ : state) {
+        if (frame++ % 72 == 0) run->app->effects().createNukeEffect(48, 0, *layer);
+        run->eng->step();
+        for (std::size_t i = 0; i < layer->numChildren(); ++i) {
+            if (auto emitter = std::dynamic_pointer_cast<engine::ParticleEmitter>(layer->child(i)))
+                particles += emitter->particleCount();
+        }
+    }
+    state.counters["particles"] = benchmark::Counter(static_cast<double>(particles) / frame);
+}
+BENCHMARK(BM_GameScreenFrameWithNuke)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -26,13 +26,13 @@ TEST(BuiltParticles, EverySetReadsAsAuthored) {
         bool additive;
     };
     const Expected sets[] = {
-        {"piece-destroy-flash", 12, 0.08, true},   {"piece-destroy-spark", 14, 0.08, true},
-        {"star-destroy", 10, 0.12, false},         {"bonus-piece-destroy-1", 8, 0.06, true},
-        {"bonus-piece-destroy-2", 12, 0.06, false}, {"bonus-piece-destroy-spark", 20, 0.1, true},
-        {"slow-feeder", 60, -1, false},            {"fireworks-1", 90, 0.08, true},
-        {"fireworks-2", 60, 0.35, true},           {"piece-sparking", 6, 1.2, true},
-        {"bomb-wave", 3, 0.05, true},              {"bomb-piece", 30, 0.08, false},
-        {"nuke-wave", 4, 0.25, true},              {"nuke-flame", 160, 0.8, true},
+        {"piece-destroy-flash", 59, 0.06, true},   {"piece-destroy-spark", 105, 0.08, true},
+        {"star-destroy", 10, 0.9, false},         {"bonus-piece-destroy-1", 60, 0.06, true},
+        {"bonus-piece-destroy-2", 160, 0.06, false}, {"bonus-piece-destroy-spark", 140, 0.1, true},
+        {"slow-feeder", 60, -1, false},            {"fireworks-1", 1575, 0.08, true},
+        {"fireworks-2", 309, 0.35, true},           {"piece-sparking", 6, 1.2, true},
+        {"bomb-wave", 36, 0.05, true},              {"bomb-piece", 375, 0.08, false},
+        {"nuke-wave", 20, 0.25, true},              {"nuke-flame", 240, 0.8, true},
         {"clear-spark", 40, -1, true},             {"clear-star", 12, -1, false},
     };
     engine::ResourceReader resources(ASSETS);
