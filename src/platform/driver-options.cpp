@@ -18,9 +18,10 @@ std::string launchUsage() {
     std::string flavours;
     for (const auto& name : launchFlavourNames()) flavours += (flavours.empty() ? "" : ", ") + name;
     return "usage: prismora [--seed N] [--data DIR] [--device NAME] [--flavour NAME] [--lang CODE]\n"
-           "                [--legacy DIR]\n"
+           "                [--legacy DIR] [--cloud DIR]\n"
            "       prismora --headless [--seed N] [--data DIR] [--device NAME] [--flavour NAME]\n"
-           "                [--lang CODE] [--legacy DIR] [--script FILE|-] [--test-fixtures]\n"
+           "                [--lang CODE] [--legacy DIR] [--cloud DIR] [--script FILE|-]\n"
+           "                [--test-fixtures]\n"
            "  --headless       run with no window and no audio device on the virtual clock,\n"
            "                   driven by a script (see docs/HEADLESS.md)\n"
            "  --seed N         seed of the game's random numbers (a whole number)\n"
@@ -31,6 +32,7 @@ std::string launchUsage() {
            "  --lang CODE      the interface language for this run (en_gb, en_us, zh, fr, de, it,\n"
            "                   es, ja, vi), in place of the saved and the system's; not saved\n"
            "  --legacy DIR     the earlier edition's saves, taken over on the first start\n"
+           "  --cloud DIR      the Amazon build's cloud folder (default: beside the data folder)\n"
            "  --script FILE    the script to run, '-' for standard input (the default)\n"
            "  --test-fixtures  allow the script's test-only commands\n"
            "  --help           this text\n";
@@ -52,7 +54,8 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--seed" || arg == "--data" || arg == "--device" || arg == "--script" ||
-                   arg == "--flavour" || arg == "--lang" || arg == "--legacy") {
+                   arg == "--flavour" || arg == "--lang" || arg == "--legacy" ||
+                   arg == "--cloud") {
             auto v = value();
             if (!v || v->empty()) return {std::nullopt, arg + " needs a value"};
             if (arg == "--seed") {
@@ -65,6 +68,8 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
                 o.language = *v;
             } else if (arg == "--legacy") {
                 o.legacyDir = std::filesystem::path(*v);
+            } else if (arg == "--cloud") {
+                o.cloudDir = std::filesystem::path(*v);
             } else if (arg == "--device") {
                 if (!findDeviceProfile(*v)) return {std::nullopt, "unknown device '" + *v + "'"};
                 o.device = *v;

@@ -3,9 +3,9 @@
 //
 //   prismora                       the game in a window
 //   prismora --headless [--seed N] [--data DIR] [--device NAME] [--flavour NAME]
-//            [--lang CODE] [--legacy DIR] [--script FILE|-] [--test-fixtures]
+//            [--lang CODE] [--legacy DIR] [--cloud DIR] [--script FILE|-] [--test-fixtures]
 //
-// --seed, --data, --device, --flavour, --lang and --legacy also apply to the window.
+// --seed, --data, --device, --flavour, --lang, --legacy and --cloud also apply to the window.
 // The game checks the language code (the platform does not know its list).
 
 #include <cstdint>
@@ -21,6 +21,7 @@ struct LaunchOptions {
     std::optional<std::uint64_t> seed;          // none: headless 1, window from the clock
     std::optional<std::filesystem::path> dataDir;  // none: the XDG data home
     std::optional<std::filesystem::path> legacyDir;  // the earlier edition's saves, taken over once
+    std::optional<std::filesystem::path> cloudDir;   // the Amazon build's cloud (none: beside the data)
     std::string device = "desktop";             // a device profile name
     std::string flavour = "desktop";            // the store build: desktop, ios, android, amazon
     std::string script = "-";                   // a file, or "-" for standard input

@@ -8,6 +8,10 @@ namespace fs = std::filesystem;
 FolderCloud::FolderCloud(fs::path folder, engine::Timers& timers)
     : folder_(std::move(folder)), timers_(timers), developer_(folder_ / "developer") {}
 
+FolderCloud::~FolderCloud() {
+    for (const Write& w : pending_) apply(w);
+}
+
 bool FolderCloud::isValidKey(const std::string& key) {
     return !key.empty() && key.size() <= 64 && std::all_of(key.begin(), key.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';

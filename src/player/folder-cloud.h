@@ -34,6 +34,10 @@ public:
     static constexpr engine::Ms POLL_MS = 1000;
 
     FolderCloud(std::filesystem::path folder, engine::Timers& timers);
+    // Writes still held for the first sync go to the folder: none is lost.
+    ~FolderCloud() override;
+    FolderCloud(const FolderCloud&) = delete;
+    FolderCloud& operator=(const FolderCloud&) = delete;
 
     // Starts the first sync and the folder's poll.
     void start();

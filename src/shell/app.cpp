@@ -10,6 +10,7 @@
 #include "platform/audio-recorder.h"
 #include "platform/driver-options.h"
 #include "platform/driver-registry.h"
+#include "shell/app-cloud.h"
 #include "shell/ad-card-view.h"
 #include "shell/datablock.h"
 #include "shell/controller-session.h"
@@ -193,6 +194,10 @@ std::unique_ptr<RunningApp> startApp(AppContext& context) {
         earlier.root = *context.options.legacyDir;
         app->setEarlierEdition(std::move(earlier));
     }
+    if (isAmazonBuild(app->services().flavour())) {
+        app->useCloud(context.options.cloudDir ? *context.options.cloudDir
+                                               : AppCloud::defaultFolder(context.engine.documents().directory()));
+    }
     app->start();
     return app;
 }
@@ -322,6 +327,8 @@ void App::start() {
     migrated_ = taken > 0 || gameData_->ostrelMoney.has_value();
     gameData_->saveHalcyraFlag();
     step("saveHalcyraFlag");
+    // The cloud's first sync begins before any record is read from it.
+    if (cloud_) cloud_->start();
     records_.load(*gameData_);
     step("loadRecords");
     engine_.scenes().gotoScene(kSplashScene);
@@ -338,6 +345,10 @@ void App::start() {
 void App::cancelStartupMenu() {
     engine_.timers().cancel(menuTimer_);
     menuTimer_ = {};
+}
+
+void App::useCloud(const std::filesystem::path& folder) {
+    cloud_ = std::make_unique<AppCloud>(engine_, *timers_, *gameData_, folder);
 }
 
 void App::initManagers() {
@@ -396,7 +407,12 @@ void App::registerScenes() {
     });
     scenes.registerScene(kSplashScene, [this] { return std::make_shared<SplashScene>(*context_); });
     scenes.registerScene(kMenuScene, [this] { return std::make_shared<MenuScene>(*context_); });
-    scenes.registerScene(kGameScene, [this] { return std::make_shared<GameScene>(*context_); });
+    scenes.registerScene(kGameScene, [this] {
+        // The merge waits no longer once a game is opened: it would change
+        // the holdings under a running game.
+        if (cloud_) cloud_->stopPoll();
+        return std::make_shared<GameScene>(*context_);
+    });
 }
 
 bool App::onKey(const engine::KeyEvent& event) {
@@ -490,6 +506,7 @@ nlohmann::json App::audioState() {
 void App::registerDriver(engine::DriverRegistry& driver) {
     driver.registerState("audio", [this] { return audioState(); });
     driver.registerState("migrated", [this] { return migrated_; });
+    driver.registerState("cloud", [this]() -> nlohmann::json { return cloud_ ? cloud_->state() : nullptr; });
     driver.registerState("effects", [this] { return effects_->aliveEffects(); });
     driver.registerState("meters", [this] { return parts_->meterState(); });
     driver.registerState("language", [this]() -> nlohmann::json {

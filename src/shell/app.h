@@ -33,6 +33,7 @@ class DriverRegistry;
 struct LaunchOptions;
 }  // namespace engine
 class AppSoundConfig;
+class AppCloud;
 class Datablock;
 class EffectGenerator;
 class GameHelper;
@@ -103,6 +104,10 @@ public:
     void forceLanguage(std::string code) { forcedLanguage_ = std::move(code); }
     // Where the earlier edition's saves are, for the take-over at start.
     void setEarlierEdition(OstrelSource source) { earlier_ = std::move(source); }
+    // On the Amazon build, keeps the saved games and a copy of the holdings
+    // in the cloud folder.
+    void useCloud(const std::filesystem::path& folder);
+    AppCloud* cloud() { return cloud_.get(); }
 
     // The back key: to the overlay, else the game screen's pause, else exit.
     bool onKey(const engine::KeyEvent& event);
@@ -164,6 +169,7 @@ private:
     std::unique_ptr<SocialState> socialState_;
     std::unique_ptr<OnlineServices> services_;
     std::unique_ptr<StageAdCard> adCard_;
+    std::unique_ptr<AppCloud> cloud_;
     MemoryEnergy energy_;
     MemoryHoldings holdings_;
     engine::PhysicsWorld physics_;

@@ -31,12 +31,14 @@ protected:
     void TearDown() override { std::filesystem::remove_all(data_); }
 
     // Runs one script of tests/scripts/ on the documents directory of this
-    // test and answers its state lines.
-    std::vector<json> play(const std::string& script, const std::string& options = "") {
+    // test (or the one given, with more options) and answers its state lines.
+    std::vector<json> play(const std::string& script, const std::string& options = "",
+                           const std::filesystem::path& data = {}) {
         // Built by appends: GCC 12 misreports -Wrestrict on a chain of + here.
         std::string command = "'";
-        command.append(PRISMORA_BUILD_DIR).append("/prismora' --headless --data '").append(data_.string());
-        command.append("' ").append(options).append(" --script '").append(PRISMORA_SOURCE_DIR).append("/tests/scripts/").append(script);
+        command.append(PRISMORA_BUILD_DIR).append("/prismora' --headless ").append(options).append(" --data '");
+        command.append((data.empty() ? data_ : data).string());
+        command.append("' --script '").append(PRISMORA_SOURCE_DIR).append("/tests/scripts/").append(script);
         command.append("' 2>/dev/null");
         FILE* pipe = popen(command.c_str(), "r");
         std::string out;
@@ -90,6 +92,21 @@ TEST_F(DriverScripts, ContinueAfterQuit) {
     EXPECT_EQ(second[1]["mode"], 0);
     EXPECT_EQ(second[1]["level"], first[0]["level"]);
     EXPECT_EQ(second[1]["score"], score);
+}
+
+TEST_F(DriverScripts, TheCloudCarriesARunningGameToAnotherDevice) {
+    // Two devices of the Amazon build: their own data folders, one cloud.
+    const std::string cloud = "--flavour amazon --cloud '" + (data_ / "cloud").string() + "'";
+    const auto first = play("continue-after-quit.txt", cloud, data_ / "device-a");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(data_ / "device-a" / "0game-data.lua"));  // the cloud holds it
+    const auto second = play("continue-after-quit-2.txt", cloud, data_ / "device-b");
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(dialogs(second[0]), (std::vector<std::string>{"gameModes", "newGameConfirmation"}));
+    EXPECT_EQ(second[1]["mode"], 0);
+    EXPECT_EQ(second[1]["level"], first[0]["level"]);
+    EXPECT_EQ(second[1]["score"], first[0]["score"]);
+    EXPECT_EQ(second[1]["cloud"], (json{{"ready", true}, {"pending", 0}}));
 }
 
 TEST_F(DriverScripts, ModesToGameOver) {
