@@ -113,8 +113,14 @@ int main(int argc, char** argv) {
     }
 
     const engine::DeviceRecord device = engine::launchDevice(options, localeValue());
-    engine::Engine engine(engine::launchEngineConfig(options, device, appContentArea(device),
-                                                     static_cast<std::uint64_t>(std::time(nullptr))));
+    const engine::EngineConfig config = engine::launchEngineConfig(options, device, appContentArea(device),
+                                                                   static_cast<std::uint64_t>(std::time(nullptr)));
+    // Without its art the game would run with blank screens: say so once and stop.
+    if (const auto missing = engine::missingArt(config.resourceDir)) {
+        std::cerr << "prismora: " << *missing << '\n';
+        return 1;
+    }
+    engine::Engine engine(config);
     engine.setTextMeasurer(std::make_shared<engine::PangoTextMeasurer>());
     engine::DriverRegistry registry(options.testFixtures);
     engine::MixerAudio audio(engine.log());

@@ -23,11 +23,19 @@ SheetInfo::SheetInfo(SheetTable sheet, FrameIndex frameIndex)
             throw std::invalid_argument("frame \"" + name + "\" has a bad or repeated position");
         seen[position - 1] = true;
     }
-    for (const SheetFrame& f : sheet_.frames) {
-        if (f.width <= 0 || f.height <= 0 || f.x < 0 || f.y < 0)
-            throw std::invalid_argument("frame rectangle must be positive and inside the image");
+    // A frame that does not fit its image would draw from outside it (or
+    // from nothing): the descriptor does not belong to its image.
+    for (std::size_t i = 0; i < count; ++i) {
+        const SheetFrame& f = sheet_.frames[i];
+        const std::string which = "frame " + std::to_string(i + 1);
+        if (f.width <= 0 || f.height <= 0 || f.x < 0 || f.y < 0 || f.x + f.width > sheet_.sheetContentWidth ||
+            f.y + f.height > sheet_.sheetContentHeight)
+            throw std::invalid_argument(which + " lies outside the image of " + std::to_string(sheet_.sheetContentWidth) +
+                                        " x " + std::to_string(sheet_.sheetContentHeight));
+        // (A companion's source size may fall a unit short of its rectangle's
+        // reach, as the larger art's packer wrote it.)
         if (f.source && (f.source->sourceWidth <= 0 || f.source->sourceHeight <= 0))
-            throw std::invalid_argument("trimmed frame must have a positive source size");
+            throw std::invalid_argument(which + " is trimmed but has no positive source size");
     }
 }
 
@@ -78,6 +86,27 @@ nlohmann::json SheetInfo::toJson() const
 
 namespace {
 
+// A whole number of a descriptor, read without wrapping: a value past the
+// bound (a frame index past 2^31, an unsigned past 2^63) is refused.
+bool boundedInt(const nlohmann::json& value, int& out)
+{
+    constexpr long long kBound = 1'000'000;
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<unsigned long long>();
+        if (v > static_cast<unsigned long long>(kBound))
+            return false;
+        out = static_cast<int>(v);
+        return true;
+    }
+    if (!value.is_number_integer())
+        return false;
+    const auto v = value.get<long long>();
+    if (v < -kBound || v > kBound)
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
 bool readInt(const nlohmann::json& object, const char* key, int& out, std::string& error)
 {
     const auto it = object.find(key);
@@ -85,12 +114,10 @@ bool readInt(const nlohmann::json& object, const char* key, int& out, std::strin
         error = std::string("missing or non-integer field \"") + key + "\"";
         return false;
     }
-    const auto value = it->get<long long>();
-    if (value < -1'000'000 || value > 1'000'000) {
+    if (!boundedInt(*it, out)) {
         error = std::string("field \"") + key + "\" out of range";
         return false;
     }
-    out = static_cast<int>(value);
     return true;
 }
 
@@ -140,11 +167,12 @@ std::optional<SheetInfo> SheetInfo::fromJson(const nlohmann::json& data, std::st
     }
     FrameIndex index;
     for (const auto& [name, position] : data["frameIndex"].items()) {
-        if (!position.is_number_integer()) {
-            error = "frame index entry \"" + name + "\" is not a whole number";
+        int value = 0;
+        if (!boundedInt(position, value)) {
+            error = "frame index entry \"" + name + "\" is not a whole number in range";
             return std::nullopt;
         }
-        index.emplace(name, position.get<int>());
+        index.emplace(name, value);
     }
     try {
         return SheetInfo(std::move(sheet), std::move(index));

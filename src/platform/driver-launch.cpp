@@ -22,6 +22,15 @@ EngineConfig launchEngineConfig(const LaunchOptions& options, const DeviceRecord
     return config;
 }
 
+std::optional<std::string> missingArt(const std::filesystem::path& resourceDir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(resourceDir, ec))
+        return "the assets folder " + resourceDir.string() + " is missing; build the art (cmake --build BUILD --target prismora_assets) or install it beside the program";
+    if (!std::filesystem::is_regular_file(resourceDir / "images/game/game-assets.json", ec))
+        return "the assets folder " + resourceDir.string() + " holds no game art; build the art (cmake --build BUILD --target prismora_assets) or install it beside the program";
+    return std::nullopt;
+}
+
 std::filesystem::path installedResourceDir() {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);

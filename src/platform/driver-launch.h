@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "platform/driver-options.h"
 #include "platform/engine.h"
@@ -20,5 +22,9 @@ EngineConfig launchEngineConfig(const LaunchOptions& options, const DeviceRecord
 
 // The installed art: "assets" beside the executable, else the build tree's.
 std::filesystem::path installedResourceDir();
+
+// Why the art folder cannot serve (missing, or without the game sheet's
+// descriptor), in one sentence; nothing when it holds the art.
+std::optional<std::string> missingArt(const std::filesystem::path& resourceDir);
 
 }  // namespace engine

@@ -62,7 +62,10 @@ const SheetFrame* ImageSheet::frame(int index) const {
 
 std::optional<int> ImageSheet::frameIndex(std::string_view name) const {
     auto it = names_.find(name);
-    if (it == names_.end()) return std::nullopt;
+    if (it == names_.end()) {
+        if (report_ && reported_.insert(std::string(name)).second) report_(name);
+        return std::nullopt;
+    }
     return it->second;
 }
 

@@ -5,6 +5,8 @@
 // numbers through an optional name index. An unknown frame gives nothing.
 
 #include <cstddef>
+#include <functional>
+#include <set>
 #include <map>
 #include <memory>
 #include <optional>
@@ -61,8 +63,10 @@ public:
 
     // Frame by number from 1; nothing outside 1..frameCount.
     const SheetFrame* frame(int index) const;
-    // Frame number of a name; nothing when unknown.
+    // Frame number of a name; nothing when unknown (the reporter, when set,
+    // hears each unknown name once).
     std::optional<int> frameIndex(std::string_view name) const;
+    void setMissingFrameReporter(std::function<void(std::string_view)> report) { report_ = std::move(report); }
     const SheetFrame* frame(std::string_view name) const;
 
     // The sheet's texture, loaded once through the cache and kept while the
@@ -77,6 +81,8 @@ private:
     double contentHeight_ = 0;
     std::vector<SheetFrame> frames_;
     std::map<std::string, int, std::less<>> names_;
+    std::function<void(std::string_view)> report_;
+    mutable std::set<std::string, std::less<>> reported_;
     mutable std::shared_ptr<Texture> texture_;
 };
 

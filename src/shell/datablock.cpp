@@ -26,7 +26,7 @@ std::string localizedFileCode(std::optional<std::string_view> languageCode)
     return language ? std::string(language->fileCode) : "en";
 }
 
-std::shared_ptr<const engine::ImageSheet> buildImageSheet(const std::string& imagePath, const art::SheetInfo& info)
+std::shared_ptr<engine::ImageSheet> buildImageSheet(const std::string& imagePath, const art::SheetInfo& info)
 {
     const art::SheetTable& table = info.getSheet();
     std::vector<engine::SheetFrame> frames;
@@ -55,6 +55,8 @@ std::shared_ptr<engine::Image> frameImage(const std::shared_ptr<const engine::Im
                                           const art::SheetInfo* info, std::string_view frameName)
 {
     const std::optional<int> position = info ? info->getFrameIndex(frameName) : std::nullopt;
+    if (!position && sheet)
+        sheet->frameIndex(frameName);  // the sheet says once that it lacks the name
     return engine::Image::fromSheet(sheet, position.value_or(0));
 }
 
@@ -74,12 +76,24 @@ void Datablock::load(Held& held, const std::string& sheetKey)
     if (!held.info) {
         held.info = library_->load(entry.modulePath);
         if (!held.info) {
-            engine_.log().print("datablock: " + library_->lastError() + "; the sheet " + imagePath +
-                                " has no frames");
+            // Said once per sheet: the dialog, menu and shop sheets are built
+            // anew for every screen that asks.
+            if (reported_.insert(imagePath).second)
+                engine_.log().print("datablock: " + library_->lastError() + "; the sheet " + imagePath +
+                                    " has no frames");
             held.info = emptyInfo();
         }
     }
-    held.sheet = buildImageSheet(imagePath, *held.info);
+    auto sheet = buildImageSheet(imagePath, *held.info);
+    // A frame name the sheet lacks is said once per sheet and name; a sheet
+    // without its descriptor has said so already.
+    if (held.info != emptyInfo()) {
+        sheet->setMissingFrameReporter([this, imagePath](std::string_view name) {
+            if (reported_.insert(imagePath + '\n' + std::string(name)).second)
+                engine_.log().print("datablock: the sheet " + imagePath + " has no frame " + quotedForLog(name));
+        });
+    }
+    held.sheet = std::move(sheet);
 }
 
 void Datablock::loadCommonAssets()

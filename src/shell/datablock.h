@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,7 @@ std::string localizedFileCode(std::optional<std::string_view> languageCode);
 
 // The engine sheet of a descriptor's frame table (the names included, so
 // images can also be cut by name).
-std::shared_ptr<const engine::ImageSheet> buildImageSheet(const std::string& imagePath, const art::SheetInfo& info);
+std::shared_ptr<engine::ImageSheet> buildImageSheet(const std::string& imagePath, const art::SheetInfo& info);
 
 // An image of the named frame; an unknown name or an absent sheet gives an
 // image that draws nothing.
@@ -106,4 +107,6 @@ private:
     std::shared_ptr<art::SheetInfoLibrary> library_;
     Held common_, game_, localized_, wheel_, help_;
     std::string localizedCode_;
+    // What was logged: sheets without a descriptor, missing frame names.
+    std::set<std::string, std::less<>> reported_;
 };

@@ -76,6 +76,12 @@ TEST(SheetInfo, MalformedJsonIsRefusedWithAReason)
         broken([](json& j) { j["frameIndex"]["BOARD"] = 2; }),
         broken([](json& j) { j["sheet"]["frames"][0]["width"] = 0; }),
         broken([](json& j) { j["sheet"]["frames"][0]["y"] = 5'000'000'000LL; }),
+        // Parses, but does not fit its image or wraps when read.
+        broken([](json& j) { j["sheet"]["frames"][0]["x"] = j["sheet"]["sheetContentWidth"]; }),
+        broken([](json& j) { j["sheet"]["frames"][1]["y"] = j["sheet"]["sheetContentHeight"].get<int>() - 1; }),
+        broken([](json& j) { j["frameIndex"]["BOARD"] = 4'294'967'297LL; }),
+        broken([](json& j) { j["frameIndex"]["BOARD"] = 18'446'744'073'709'551'615ULL; }),
+        broken([](json& j) { j["sheet"]["frames"][0]["y"] = 18'446'744'073'709'551'615ULL; }),
     };
     for (const json& c : cases) {
         std::string error;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -153,6 +154,26 @@ TEST_F(DriverScripts, ServicesStandIns) {
     const std::string analytics = readData("analytics.jsonl");
     for (const char* id : {"\"id\":\"frenzy:new\"", "\"id\":\"frenzy:gameover\"", "\"id\":\"tumbrix:complete\""})
         EXPECT_NE(analytics.find(id), std::string::npos) << id;
+}
+
+// The game with an assets folder that holds no art (here beside a copy of
+// the program, where it looks first) stops at once with one clear line,
+// instead of running with blank screens.
+TEST_F(DriverScripts, WithoutItsArtTheGameStopsWithOneLine) {
+    std::filesystem::create_directories(data_ / "bin" / "assets");
+    const auto program = data_ / "bin" / "prismora";
+    std::filesystem::copy_file(std::filesystem::path(PRISMORA_BUILD_DIR) / "prismora", program);
+    const std::string command = "'" + program.string() + "' --headless --data '" + (data_ / "docs").string() +
+                                "' --script /dev/null 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), buf.size(), pipe)) out += buf.data();
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_NE(out.find("holds no game art"), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists(data_ / "docs" / "state-data.lua"));
 }
 
 }  // namespace

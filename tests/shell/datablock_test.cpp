@@ -185,6 +185,20 @@ TEST_F(DatablockTest, UnknownFramesDrawNothingAndDroppedSheetsKeepTheirImages)
     EXPECT_EQ(frameImage(nullptr, nullptr, "BOMB")->frame(), nullptr);
 }
 
+// A frame name a sheet lacks is logged once for that sheet, however often
+// it is asked for and however often the sheet is built again.
+TEST_F(DatablockTest, AMissingFrameNameIsLoggedOncePerSheet)
+{
+    data.loadGameAssets();
+    for (int i = 0; i < 3; ++i) {
+        frameImage(data.gameSheet(), data.gameSheetInfo().get(), "NO_SUCH_FRAME");
+        engine::Image::fromSheet(data.sheet("dialog"), "NO_SUCH_FRAME");
+    }
+    EXPECT_EQ(engine.log().lines().size(), 2u);
+    EXPECT_TRUE(engine.log().contains("images/game/game-assets.png has no frame \"NO_SUCH_FRAME\""));
+    EXPECT_TRUE(engine.log().contains("images/dialog/dialog-assets.png has no frame \"NO_SUCH_FRAME\""));
+}
+
 TEST_F(DatablockTest, ScreensGetTheirSheetsByKey)
 {
     const auto game = data.sheet("game");
@@ -231,6 +245,11 @@ TEST(DatablockMissingArt, SheetsWithoutDescriptorsHoldNoFrames)
     EXPECT_EQ(data.gameSheetInfo()->getFrameIndex("BOMB"), std::nullopt);
     EXPECT_EQ(frameImage(data.gameSheet(), data.gameSheetInfo().get(), "BOMB")->frame(), nullptr);
     EXPECT_TRUE(engine.log().contains("datablock"));
+    // Each sheet says so once, not once a screen or a frame.
+    engine.log().clear();
+    for (int i = 0; i < 5; ++i)
+        engine::Image::fromSheet(data.sheet("dialog"), "DIALOG_BOARD");
+    EXPECT_EQ(engine.log().lines().size(), 1u);
 }
 
 // Frames a sprite shows while it plays, one entry per engine frame.
