@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
     }
     engine::Engine engine(config);
     engine.setTextMeasurer(std::make_shared<engine::PangoTextMeasurer>());
+    if (options.now) engine.setSystemTime(std::make_unique<engine::VirtualWallClock>(engine.clock(), *options.now));
     engine::DriverRegistry registry(options.testFixtures);
     engine::MixerAudio audio(engine.log());
     return options.headless ? runHeadless(engine, registry, options, audio) : runWindow(engine, registry, options, audio);

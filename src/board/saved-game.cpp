@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "grid/tumbrix-constants.h"
+#include "levels/power-up-grid.h"
 
 Record FeederData::toRecord() const {
     return Record{{"rowsCount", rowsCount}, {"speed", speed}, {"speedIncrement", speedIncrement}};
@@ -57,16 +58,16 @@ bool flag(const Record& record, const char* key) {
     return it != record.end() && it->is_boolean() && it->get<bool>();
 }
 
-// The ids of a collectible list that are power-ups or stars, in order.
-std::vector<int> itemIds(const Record& record, const char* key) {
+// The ids of a collectible list that belong in it, in order: the grid's
+// power-ups and keys, or the three star pieces.
+std::vector<int> itemIds(const Record& record, const char* key, bool (*belongs)(int)) {
     std::vector<int> ids;
     auto it = record.find(key);
     if (it == record.end() || !it->is_array()) return ids;
     for (const auto& v : *it) {
         if (!v.is_number_integer()) continue;
         const long long id = v.get<long long>();
-        if (id > MAX_PIECES && id <= RESET_TIME_PIECE_VALUE && isKnownPieceValue(static_cast<int>(id)))
-            ids.push_back(static_cast<int>(id));
+        if (id > 0 && id < 1000 && belongs(static_cast<int>(id))) ids.push_back(static_cast<int>(id));
     }
     return ids;
 }
@@ -90,8 +91,8 @@ std::optional<LevelData> readLevelData(const Record& record, std::string& proble
     data.score = clampWhole(finiteNumber(record, "score").value_or(0), 0, 1e15);
     data.remainingTime = static_cast<int>(clampWhole(finiteNumber(record, "remainingTime").value_or(0), 0, 3600));
     data.elapseTime = static_cast<int>(clampWhole(finiteNumber(record, "elapseTime").value_or(0), 0, 86400));
-    data.collectibleItems = itemIds(record, "collectibleItems");
-    data.collectibleStarItems = itemIds(record, "collectibleStarItems");
+    data.collectibleItems = itemIds(record, "collectibleItems", isGridItem);
+    data.collectibleStarItems = itemIds(record, "collectibleStarItems", isCollectibleStar);
     return data;
 }
 

@@ -75,8 +75,9 @@ struct SavedGameParts {
 // Reads and checks a loaded saved game. A part that cannot be used (missing,
 // of the wrong shape, a level below 1, no board for a level still in play)
 // refuses the whole game: nothing is answered and `problem` says why. Counts
-// beyond their bounds are clamped, collectible ids that are no power-up or
-// star are dropped, and the board's own check makes unknown cells empty.
+// beyond their bounds are clamped, collectible ids that do not belong in
+// their list (the grid's power-ups and keys; the three star pieces) are
+// dropped, and the board's own check makes unknown cells empty.
 std::optional<SavedGameParts> readSavedGame(const SavedGame& game, std::string& problem);
 
 // Bounds a loaded feeder record is held to: beyond them a record is not one

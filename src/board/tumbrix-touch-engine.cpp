@@ -585,7 +585,7 @@ void TumbrixEngine::startTutorial() {
     // entry worn down to 0 included.
     if (s_.levels.holdings.getItemCount(ITEM_BOMB_ID) < 1) {
         s_.levels.holdings.addItem(ITEM_BOMB_ID, 1);
-        s_.levels.grid.refresh();
+        s_.levels.grid.refresh(false);
     }
     s_.tutorial.start();
 }

@@ -1,11 +1,21 @@
 #include "levels/energy-source.h"
 
-#include <algorithm>
+#include "levels/holdings.h"
+#include "levels/text-lookup.h"
 
-#include "common/utils.h"
+std::string EnergySource::getRechargeRemainingTime(const TextLookup& text) {
+    const auto left = getRechargeRemainingSeconds();
+    if (!left) return "";
+    // The plural word also for 1.
+    if (*left >= 60) return std::to_string(*left / 60) + " " + text.lookup("minutes");
+    return std::to_string(*left) + " " + text.lookup("seconds");
+}
 
-void MemoryEnergy::useEnergy(int bolts) { energy_ = std::max(0, energy_ - bolts); }
+void MemoryEnergy::useEnergy(int bolts) { setEnergy(static_cast<int>(addCount(energy_, -static_cast<long long>(bolts)))); }
 
-std::string MemoryEnergy::getRechargeRemainingTime(bool withHours) const {
-    return utils::formatTime(secondsToNext_, withHours);
+void MemoryEnergy::addEnergy(int bolts) { setEnergy(static_cast<int>(addCount(energy_, bolts))); }
+
+void MemoryEnergy::setEnergy(int bolts) {
+    energy_ = bolts;
+    notifyChanged();
 }

@@ -122,8 +122,8 @@ void LevelManager::newLevel() {
     } else {
         board().updateLevel(levelNo_);
     }
-    s_.grid.initCollectibleItems();
-    s_.grid.initCollectibleStarItems();
+    s_.grid.initCollectibleItems(gameMode_);
+    s_.grid.initCollectibleStarItems(gameMode_);
     s_.sgs.reportReachedLevel(levelNo_);
 }
 
@@ -336,7 +336,7 @@ void LevelManager::showGameOver() {
             params.text += t.lookup("You have run out of energy bolts which are required to play the Frenzy mode.");
             params.text += "<br/><br/>";
             params.text += fillPlaceholder(t.lookup("Extra energy is awarded in&nbsp;%s"),
-                                           highlighted(s_.energy.getRechargeRemainingTime(true)));
+                                           highlighted(s_.energy.getRechargeRemainingTime(t)));
         }
     } else {
         const int lives = s_.holdings.getLife();

@@ -33,11 +33,21 @@ CalendarDate SystemTime::today() const {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-CalendarDate ManualSystemTime::today() const {
-    const std::time_t t = static_cast<std::time_t>(seconds_);
+namespace {
+CalendarDate utcDate(std::int64_t seconds) {
+    const std::time_t t = static_cast<std::time_t>(seconds);
     std::tm utc{};
     gmtime_r(&t, &utc);
     return {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday};
 }
+}  // namespace
+
+CalendarDate ManualSystemTime::today() const { return utcDate(seconds_); }
+
+std::int64_t VirtualWallClock::secondsSinceEpoch() const {
+    return start_ + static_cast<std::int64_t>(clock_.now() / 1000.0);
+}
+
+CalendarDate VirtualWallClock::today() const { return utcDate(secondsSinceEpoch()); }
 
 }  // namespace engine

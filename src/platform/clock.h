@@ -68,4 +68,19 @@ private:
     std::int64_t seconds_;
 };
 
+// A wall clock that starts at a given second and runs with the engine's
+// virtual clock (the driver's --now): a script that waits three hours finds
+// the wall clock three hours on, however fast it ran.
+class VirtualWallClock : public SystemTime {
+public:
+    VirtualWallClock(const Clock& clock, std::int64_t startSeconds) : clock_(clock), start_(startSeconds) {}
+    std::int64_t secondsSinceEpoch() const override;
+    // The UTC date of that second.
+    CalendarDate today() const override;
+
+private:
+    const Clock& clock_;
+    std::int64_t start_;
+};
+
 }  // namespace engine

@@ -21,7 +21,7 @@ std::string launchUsage() {
            "                [--legacy DIR] [--cloud DIR]\n"
            "       prismora --headless [--seed N] [--data DIR] [--device NAME] [--flavour NAME]\n"
            "                [--lang CODE] [--legacy DIR] [--cloud DIR] [--script FILE|-]\n"
-           "                [--test-fixtures]\n"
+           "                [--test-fixtures] [--now UNIX_SECONDS]\n"
            "  --headless       run with no window and no audio device on the virtual clock,\n"
            "                   driven by a script (see docs/HEADLESS.md)\n"
            "  --seed N         seed of the game's random numbers (a whole number)\n"
@@ -35,6 +35,8 @@ std::string launchUsage() {
            "  --cloud DIR      the Amazon build's cloud folder (default: beside the data folder)\n"
            "  --script FILE    the script to run, '-' for standard input (the default)\n"
            "  --test-fixtures  allow the script's test-only commands\n"
+           "  --now SECONDS    the wall clock starts at these seconds since 1970 and runs with\n"
+           "                   the game's clock (default: the real wall clock)\n"
            "  --help           this text\n";
 }
 
@@ -55,13 +57,17 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (arg == "--seed" || arg == "--data" || arg == "--device" || arg == "--script" ||
                    arg == "--flavour" || arg == "--lang" || arg == "--legacy" ||
-                   arg == "--cloud") {
+                   arg == "--cloud" || arg == "--now") {
             auto v = value();
             if (!v || v->empty()) return {std::nullopt, arg + " needs a value"};
             if (arg == "--seed") {
                 auto n = parseDriverInteger(*v);
                 if (!n || *n < 0) return {std::nullopt, "--seed takes a whole number from 0, not '" + *v + "'"};
                 o.seed = static_cast<std::uint64_t>(*n);
+            } else if (arg == "--now") {
+                auto n = parseDriverInteger(*v);
+                if (!n || *n < 0) return {std::nullopt, "--now takes whole seconds from 0, not '" + *v + "'"};
+                o.now = *n;
             } else if (arg == "--data") {
                 o.dataDir = std::filesystem::path(*v);
             } else if (arg == "--lang") {

@@ -3,9 +3,9 @@
 //
 //   prismora                       the game in a window
 //   prismora --headless [--seed N] [--data DIR] [--device NAME] [--flavour NAME]
-//            [--lang CODE] [--legacy DIR] [--cloud DIR] [--script FILE|-] [--test-fixtures]
+//            [--lang CODE] [--legacy DIR] [--cloud DIR] [--script FILE|-] [--test-fixtures] [--now UNIX_SECONDS]
 //
-// --seed, --data, --device, --flavour, --lang, --legacy and --cloud also apply to the window.
+// --seed, --data, --device, --flavour, --lang, --legacy, --cloud and --now also apply to the window.
 // The game checks the language code (the platform does not know its list).
 
 #include <cstdint>
@@ -27,6 +27,7 @@ struct LaunchOptions {
     std::string script = "-";                   // a file, or "-" for standard input
     std::optional<std::string> language;        // an interface language code for the run
     bool testFixtures = false;
+    std::optional<std::int64_t> now;            // none: the real wall clock
     bool help = false;
 };
 

@@ -13,6 +13,7 @@
 #include "shell/ad-card-view.h"
 #include "shell/app-cloud.h"
 #include "shell/datablock.h"
+#include "shell/economy-driver.h"
 #include "shell/controller-session.h"
 #include "shell/dialog-handler.h"
 #include "shell/game-audio.h"
@@ -228,6 +229,8 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
           .now = [&engine] { return static_cast<double>(engine.now()); },
           .analyticsKeys = settings_.analyticsKeys,
           .adSettings = settings_.adSettings})),
+      energy_(*gameData_, *timers_, engine),
+      inventory_(*gameData_),
       physics_(engine.log()),
       gameSlot_(std::make_unique<GameSessionSlot>()),
       ownAudio_(audio ? nullptr : std::make_unique<engine::RecordingAudio>()),
@@ -271,7 +274,7 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
         .datablock = *sheets_,
         .menu = *menuSlot_,
         .parts = *parts_,
-        .holdings = holdings_,
+        .holdings = inventory_,
         .app = settings_,
         .physics = physics_,
         .fonts = fonts_,
@@ -354,9 +357,11 @@ void App::useCloud(const std::filesystem::path& folder) {
 void App::initManagers() {
     localization_->init(engine_.device().language, engine_.device().country, forcedLanguage_);
     step("Localization");
-    // The managers of this build start with the app (energy and holdings
-    // are in memory); the names keep the order the later ones join.
-    for (const char* name : {"energyManager", "inventory", "hud"}) step(name);
+    energy_.init();
+    step("energyManager");
+    inventory_.init();
+    step("inventory");
+    step("hud");
     audio_->init();
     step("tumbrixAudio");
     // Its own draw: the game's shared generator stays the script's.
@@ -520,6 +525,7 @@ void App::registerDriver(engine::DriverRegistry& driver) {
                 return "no interface language " + quotedForLog(args[0]) + "; one of " + interfaceLanguageList();
             return std::nullopt;
         });
+    registerEconomyDriver(driver, inventory_, energy_);
     driver.registerState("modal", [this] { return overlayState(); });
     driver.registerState("dialogs", [this] { return dialogState(); });
     driver.registerState("ads", [this] {

@@ -20,6 +20,8 @@
 
 #include "platform/content-area.h"
 #include "platform/device.h"
+#include "levels/energy-manager.h"
+#include "levels/inventory.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "player/online-services.h"
@@ -123,8 +125,8 @@ public:
     TVNTimer& timers() { return *timers_; }
     Analytics& analytics() { return services_->analytics; }
     OnlineServices& services() { return *services_; }
-    MemoryEnergy& energy() { return energy_; }
-    MemoryHoldings& holdings() { return holdings_; }
+    EnergyManager& energy() { return energy_; }
+    Inventory& holdings() { return inventory_; }
     engine::PhysicsWorld& physics() { return physics_; }
     const DeviceConfig& device() const { return device_; }
     Localization& localization() { return *localization_; }
@@ -170,8 +172,8 @@ private:
     std::unique_ptr<OnlineServices> services_;
     std::unique_ptr<StageAdCard> adCard_;
     std::unique_ptr<AppCloud> cloud_;
-    MemoryEnergy energy_;
-    MemoryHoldings holdings_;
+    EnergyManager energy_;
+    Inventory inventory_;
     engine::PhysicsWorld physics_;
     std::unique_ptr<GameSessionSlot> gameSlot_;
     std::unique_ptr<engine::AudioService> ownAudio_;

@@ -236,7 +236,7 @@ bool energyCheckFails(DialogHandler& h, const DialogPtr& modes, int mode) {
     if (mode != GAME_MODE_60S || ctx.energy.getEnergy() >= 1) return false;
     auto record = std::make_shared<ModalRecord>();
     record->title = lookup(h, "No Energy!");
-    record->text = noEnergyText(ctx.text, ctx.energy.getRechargeRemainingTime(true));
+    record->text = noEnergyText(ctx.text, ctx.energy.getRechargeRemainingTime(ctx.text));
     record->dialogCloseCallback = showAgain(modes);
     DialogPtr message = createMessageDialog(h, record);
     message->kind = "noEnergy";
@@ -354,7 +354,7 @@ DialogPtr createReplay60sModeDialog(DialogHandler& h, const ModalRecordPtr& para
     dialog->closeBtn->visible = false;
     ShellContext& ctx = h.context();
     const int energy = ctx.energy.getEnergy();
-    addRichBody(h, *dialog, replayText(ctx.text, energy, ctx.energy.getRechargeRemainingTime(true)));
+    addRichBody(h, *dialog, replayText(ctx.text, energy, ctx.energy.getRechargeRemainingTime(ctx.text)));
     auto menu = withDialog(dialog, [&h](const DialogPtr& d) { leaveForMenu(h, d, false); });
     if (energy > 0) {
         addBottomButtons(h, *dialog,

@@ -147,6 +147,8 @@ void MenuScene::show(const engine::SceneEvent& event) {
     if (event.phase != engine::ScenePhase::did) return;
     notReady_ = false;
     ctx_.menu.showHud();
+    // The hud's energy loop: bolts come back while the menu is shown.
+    ctx_.energy.startEnergyTimer();
     ctx_.sound.startMusic(MENU_MUSIC);
     Record& state = ctx_.records.state;
     if (!recordFlag(state, "showedWelcome", false)) {

@@ -49,6 +49,11 @@ TEST(LaunchOptions, GoodCommandLines) {
     parsed = engine::parseLaunchOptions({"--lang", "ja"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     EXPECT_EQ(parsed.options->language, "ja");
+    EXPECT_FALSE(parsed.options->now);        // the real wall clock
+
+    parsed = engine::parseLaunchOptions({"--now", "1800000000"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->now, 1'800'000'000);
 }
 
 TEST(LaunchOptions, BadCommandLinesSayWhy) {
@@ -68,6 +73,9 @@ TEST(LaunchOptions, BadCommandLinesSayWhy) {
         {{"--test-fixtures"}, "--test-fixtures works only with --headless"},
         {{"--headless", "--data", ""}, "--data needs a value"},
         {{"--headless", "--lang"}, "--lang needs a value"},
+        {{"--now", "-5"}, "--now takes whole seconds from 0, not '-5'"},
+        {{"--now", "12.5"}, "--now takes whole seconds from 0, not '12.5'"},
+        {{"--now"}, "--now needs a value"},
     };
     for (const Case& k : cases) {
         const auto parsed = engine::parseLaunchOptions(k.args);
@@ -177,3 +185,51 @@ TEST(PrismoraExecutable, WithoutADisplayItNamesTheHeadlessDriver) {
 }
 
 }  // namespace
+
+namespace {
+
+nlohmann::json lastState(const std::string& out) {
+    const auto end = out.rfind('}');
+    const auto begin = out.rfind('\n', end);
+    return nlohmann::json::parse(out.substr(begin == std::string::npos ? 0 : begin + 1, end + 1));
+}
+
+}  // namespace
+
+// The wall clock of --now runs with the virtual clock, so a second run 3 h
+// 20 min later on the same documents finds the bolts regenerated; granted
+// holdings are saved and come back.
+TEST(PrismoraExecutable, HoldingsAndEnergyLastAcrossRunsOnTheGivenWallClock) {
+    const auto data = std::filesystem::temp_directory_path() / ("prismora-exe-econ-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    const long long t0 = 1'800'000'000;
+    {
+        std::FILE* f = std::fopen((data / "energy-data.lua").c_str(), "w");
+        std::fputs(("{\"energy\": 10, \"genStartedTime\": " + std::to_string(t0) + "}").c_str(), f);
+        std::fclose(f);
+    }
+    const std::string args = "--headless --test-fixtures --data '" + data.string() + "' --now ";
+    auto r = runPrismora(args + std::to_string(t0), "wait 1100\ngrant 118 50\ngrant 101 3\ngrant 108 2\nstate\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto s = lastState(r.out);
+    EXPECT_EQ(s["holdings"], (nlohmann::json{{"stars", 50}, {"lives", 5}, {"items", {{"101", 3}}}})) << r.out;
+    EXPECT_EQ(s["energy"]["bolts"], 10);
+    EXPECT_EQ(s["energy"]["nextBoltIn"], 899);
+
+    r = runPrismora(args + std::to_string(t0 + 3 * 3600 + 20 * 60 - 1), "wait 1000\nstate\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    s = lastState(r.out);
+    EXPECT_EQ(s["holdings"]["stars"], 50);
+    EXPECT_EQ(s["holdings"]["lives"], 5);
+    EXPECT_EQ(s["energy"], (nlohmann::json{{"bolts", 23}, {"nextBoltIn", 600}})) << r.out;
+
+    // Without --test-fixtures a grant is refused and stops the script.
+    r = runPrismora("--headless --data '" + data.string() + "'", "wait 1100\ngrant 118 5\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("grant: refused"), std::string::npos) << r.out;
+    r = runPrismora(args + "0", "wait 1100\ngrant 2103 5\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("no item the player can hold"), std::string::npos) << r.out;
+    std::filesystem::remove_all(data);
+}

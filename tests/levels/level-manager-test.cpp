@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                      kPoints +
                          "<br/><br/>You have run out of energy bolts which are required to play the Frenzy "
                          "mode.<br/><br/>Extra energy is awarded in&nbsp;" +
-                         H + "00:15:00</span>",
+                         H + "15 minutes</span>",
                      false, false, 3, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -259,7 +259,7 @@ TEST(LevelManager, PlaceholderTextIsFilledAsPlainText) {
     ctx.levelManager.setGameMode(GAME_MODE_60S);
     ctx.levelManager.showGameOver();
     const std::string& shown = w.dialogs.lastOf("gameOver")->params.text;
-    EXPECT_NE(shown.find("100% %d dans&nbsp;" + H + "00:15:00</span>"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("100% %d dans&nbsp;" + H + "15 minutes</span>"), std::string::npos) << shown;
 }
 
 TEST(TextLookup, ThousandsAndPlaceholders) {

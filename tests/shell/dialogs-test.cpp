@@ -102,7 +102,7 @@ TEST_F(Dialogs, InformationButtonsLogTheModeWord) {
 
 TEST_F(Dialogs, ASavedGameIsOfferedAndContinuedWithoutAnEnergyCheck) {
     startToMenu();
-    app->energy().setEnergy(0);
+    setBolts(*app, 0);
     app->gameData().saveGame(2, {{"isGameOver", false}, {"levelCompleted", false}}, {}, {}, {});
     std::vector<std::pair<int, bool>> chosen;
     auto record = std::make_shared<ModalRecord>();
@@ -158,7 +158,7 @@ TEST_F(Dialogs, EveryDialogsButtonsLieInsideItsBoardInEveryLanguage) {
         app->context().datablock.loadLocalizedAssets(language);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(language) + " " + c.name);
-            app->energy().setEnergy(c.energy);
+            setBolts(*app, c.energy);
             DialogPtr dialog = c.build();
             const auto board = dialog->board->contentBounds();
             ASSERT_TRUE(board);
@@ -210,7 +210,7 @@ TEST_F(Dialogs, TheGermanRetrySitsByItsWidth) {
 
 TEST_F(Dialogs, NewGameInFrenzyWithoutEnergyShowsNoEnergy) {
     startToMenu();
-    app->energy().setEnergy(0);
+    setBolts(*app, 0);
     app->gameData().saveGame(2, {{"isGameOver", false}}, {}, {}, {});
     bool started = false;
     auto record = std::make_shared<ModalRecord>();
@@ -223,7 +223,7 @@ TEST_F(Dialogs, NewGameInFrenzyWithoutEnergyShowsNoEnergy) {
     auto top = app->dialogHandler().getTopDialog();
     EXPECT_EQ(top->params->title, "No Energy!");
     EXPECT_NE(top->params->text.find("You have about  <span style='color:rgb(1, 0.84, 0);'>" +
-                                     app->energy().getRechargeRemainingTime(true) + "</span> to go..."),
+                                     app->energy().getRechargeRemainingTime(app->context().text) + "</span> to go..."),
               std::string::npos);
     EXPECT_EQ(top->params->text.find("You have run out of energy bolts"), 0u);
     ASSERT_TRUE(app->press("close"));
@@ -234,7 +234,7 @@ TEST_F(Dialogs, NewGameInFrenzyWithoutEnergyShowsNoEnergy) {
 
 TEST_F(Dialogs, FrenzyWithoutEnergyOrSavedGameShowsNoEnergyAtOnce) {
     startToMenu();
-    app->energy().setEnergy(0);
+    setBolts(*app, 0);
     openDialog("gameModes");
     ASSERT_TRUE(app->press("frenzy"));
     EXPECT_EQ(dialogs(), (std::vector<std::string>{"gameModes", "noEnergy"}));
@@ -330,7 +330,7 @@ TEST_F(Dialogs, ReplayOffersRetryWhileEnergyLasts) {
               std::string::npos);
     startToMenu();
     for (int energy : {1, 0}) {
-        app->energy().setEnergy(energy);
+        setBolts(*app, energy);
         openDialog("replay60sMode");
         std::vector<std::string> names;
         for (auto& b : app->dialogHandler().getTopDialog()->buttons) names.push_back(b.first);

@@ -179,7 +179,7 @@ bool tapLargestGroup(engine::Engine& eng, BoardEngine& board) {
 }
 
 TEST_F(Flow, APlayedFrenzyLevelEndsInTheReplayDialog) {
-    app->energy().setEnergy(2);
+    setBolts(*app, 2);
     startToMenu();
     startGame("frenzy");
     for (int i = 0; i < 400 && dialogs().empty(); ++i) {

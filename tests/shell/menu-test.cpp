@@ -123,7 +123,8 @@ TEST_F(Menu, LeavingTheMenuCancelsThePiecesAndTheFreezeAndResetsThem) {
     EXPECT_EQ(pieces.pendingTimers(), 0u);
     EXPECT_FALSE(pieces.isStarted());
     EXPECT_EQ(pieces.piecesCreated(), 0u);
-    EXPECT_EQ(app->timers().registeredCount(), gameScene()->pendingTimers());
+    // Besides the game screen's, only the energy loop the menu started runs on.
+    EXPECT_EQ(app->timers().registeredCount(), gameScene()->pendingTimers() + 1);
     eng->advance(60000);
     EXPECT_FALSE(pieces.isFrozen());
 }

@@ -19,6 +19,12 @@
 #include "shell/modal-scene.h"
 #include "tvn/timer.h"
 
+// The app's bolts set to a count, as spending and buying would.
+inline void setBolts(App& app, int bolts) {
+    app.energy().useEnergy(app.energy().getEnergy());
+    app.energy().addEnergy(bolts);
+}
+
 struct Calls {
     std::vector<std::string> list;
     int count(const std::string& name) const {
