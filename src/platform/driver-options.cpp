@@ -18,8 +18,7 @@ std::string launchUsage() {
     std::string flavours;
     for (const auto& name : launchFlavourNames()) flavours += (flavours.empty() ? "" : ", ") + name;
     return "usage: prismora [--seed N] [--data DIR] [--device NAME] [--flavour NAME] [--lang CODE]\n"
-           "                [--legacy DIR] [--cloud DIR] [--now UNIX_SECONDS]
-"
+           "                [--legacy DIR] [--cloud DIR] [--now UNIX_SECONDS]\n"
            "       prismora --headless [--seed N] [--data DIR] [--device NAME] [--flavour NAME]\n"
            "                [--lang CODE] [--legacy DIR] [--cloud DIR] [--script FILE|-]\n"
            "                [--test-fixtures] [--now UNIX_SECONDS]\n"
