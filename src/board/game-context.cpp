@@ -20,13 +20,18 @@ GameContext::GameContext(engine::Engine& e, TVNTimer& t, GameContextPorts ports)
       timers(t),
       levels(t, e.log(), ports.levels),
       headlessView_(t),
-      gameLayer_(engine::Group::create()),
-      effectsLayer_(engine::Group::create()),
+      gameLayer_(ports.gameLayer ? ports.gameLayer : engine::Group::create()),
+      effectsLayer_(ports.effectsLayer ? ports.effectsLayer : engine::Group::create()),
       controller(TumbrixEngineServices{e, t, levels, TumbrixUtils::create(e, t, ports.layout, ports.gameSheet),
                                        ports.tutorial ? *ports.tutorial : ownTutorial_,
                                        ports.rounds ? *ports.rounds : ownRounds_}) {
     controller.setGameBoard(ports.view ? ports.view : &headlessView_);
-    if (ports.withBoardExtras) extras_.emplace(controller);
+    if (ports.withBoardExtras) extras_.emplace(controller, ports.specialEffects);
+    if (ports.panicArt.gameImage || ports.panicArt.stripSprite)
+        controller.panicEvents().setImageMakers(ports.panicArt.gameImage, ports.panicArt.stripSprite);
+    if (ports.boardEffects) controller.boardEngine().utils().setEffects(ports.boardEffects);
+    controller.setSavedGameStore(ports.savedGames);
+    controller.setSceneGroup(ports.sceneLayer);
 }
 
 GameContext::~GameContext() {
@@ -42,15 +47,40 @@ void GameContext::listenToTouches() {
     });
 }
 
-void GameContext::startNewGame(int mode) {
-    // A running game may be anywhere in its level, its countdown or its end:
-    // it is left as for the menu, so none of its timers acts on the new one.
-    if (controller.didInit() && controllerReady_) controller.endGame(true);
+void GameContext::open(int mode) {
     if (!controllerReady_) {
         controller.init(gameLayer_, effectsLayer_);
         levels.levelManager.init();
         controllerReady_ = true;
+    } else if (mode == levels.levelManager.getGameMode()) {
+        return;
     }
     levels.levelManager.setGameMode(mode);
+}
+
+void GameContext::startNewGame(int mode) {
+    // A running game may be anywhere in its level, its countdown or its end:
+    // it is left as for the menu, so none of its timers acts on the new one.
+    if (running_ && controller.didInit()) controller.endGame(true);
+    open(mode);
+    running_ = true;
     controller.newGame();
+}
+
+void GameContext::continueGame(const SavedGame& saved) {
+    if (!controllerReady_) open(levels.levelManager.getGameMode());
+    running_ = true;
+    // A refused game is answered with a new game by the controller itself.
+    controller.loadGame(saved);
+}
+
+void GameContext::endGame(bool hard) {
+    running_ = false;
+    controller.endGame(hard);
+}
+
+void GameContext::destroy() {
+    running_ = false;
+    controller.destroy();
+    controller.setGameBoard(nullptr);
 }

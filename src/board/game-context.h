@@ -1,16 +1,22 @@
 #pragma once
 // GameContext: one game's controller with its board engine and feeder, the
 // level manager and its managers and fronts, wired together and owned for
-// the run (a test makes a fresh one). What another subsystem supplies comes
-// in GameContextPorts; each part left null is served by a default: no
-// screen (the clean-board effect is answered 1500 ms later, as the game
-// screen does), no tutorial steps, no prize wheel, and LevelContext's
-// defaults. The special pieces, level bonus and clearing are put on the
-// board when the ports ask for them.
+// the run. The app (ControllerSession, one per game screen) and the tests
+// wire a game only through it: what another subsystem supplies comes in
+// GameContextPorts; each part left null is served by a default: no screen
+// (the clean-board effect is answered 1500 ms later, as the game screen
+// does), layers of its own that nobody draws, no tutorial steps, no prize
+// wheel, no art, nothing saved, and LevelContext's defaults. The special
+// pieces, level bonus and clearing are put on the board when the ports ask
+// for them.
+//
+// A game starts only through startNewGame or continueGame; open, the game
+// screen's create step, builds the controller on the layers before either.
 
 #include <memory>
 #include <optional>
 
+#include "board/board-effects.h"
 #include "board/board-extras.h"
 #include "grid/tumbrix-constants.h"
 #include "board/tumbrix-touch-engine.h"
@@ -32,9 +38,21 @@ struct GameContextPorts {
     std::shared_ptr<const engine::ImageSheet> gameSheet = nullptr;
     BoardLayout layout = {};
     // Puts the special pieces, the level bonus and the clearing on the board
-    // (off: the owner wires its own BoardExtras, or taps on special pieces do
-    // nothing, no bonus is given and the board is emptied at once).
+    // (off: taps on special pieces do nothing, no bonus is given and the
+    // board is emptied at once).
     bool withBoardExtras = false;
+    // The special pieces' art and calls outside the board (with the extras).
+    std::shared_ptr<SpecialPieceEffects> specialEffects = nullptr;
+    // The board's own sprites (lock breaks, attention flashes).
+    std::shared_ptr<BoardEffects> boardEffects = nullptr;
+    // The Panic events' creatures.
+    PanicEventArt panicArt = {};
+    // Where the game is saved and continued from.
+    SavedGameStore* savedGames = nullptr;
+    // The game screen's view group and its game and effects layers.
+    std::shared_ptr<engine::Group> sceneLayer = nullptr;
+    std::shared_ptr<engine::Group> gameLayer = nullptr;
+    std::shared_ptr<engine::Group> effectsLayer = nullptr;
 };
 
 // The game screen's timing without its drawing: the clean-board effect ends
@@ -59,10 +77,22 @@ public:
     GameContext(const GameContext&) = delete;
     GameContext& operator=(const GameContext&) = delete;
 
-    // Starts a game of the mode on layers of its own, ending a running one
-    // first with every timer and tween; the controller and the level manager
-    // are initialised once, in the game screen's order.
+    // Initialises the controller on the layers and then the level manager
+    // (once), and sets the mode (when it changes).
+    void open(int mode);
+    // Starts a new game of the mode, opening first when needed; a game still
+    // running is first ended as for the menu, with every timer and tween.
     void startNewGame(int mode);
+    // Continues a saved game of the open mode (opening first when needed); a
+    // saved game that cannot be used starts a new game instead, so exactly
+    // one game starts.
+    void continueGame(const SavedGame& saved);
+    // Ends the running game (saving it); hard also cancels every tween and
+    // every registered timer.
+    void endGame(bool hard);
+    // Takes the controller off its screen; the game is over.
+    void destroy();
+    bool isRunning() const { return running_; }
     // Hands the screen's touches to the controller, as the game screen's
     // touch listener does (for games played without a game screen).
     void listenToTouches();
@@ -81,6 +111,7 @@ private:
     std::shared_ptr<engine::Group> gameLayer_;
     std::shared_ptr<engine::Group> effectsLayer_;
     bool controllerReady_ = false;
+    bool running_ = false;
     std::optional<engine::ListenerId> touchListener_;
 
 public:

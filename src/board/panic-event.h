@@ -57,6 +57,13 @@ struct PanicEventServices {
     GameSound* sound = nullptr;
 };
 
+// The art of the screen the events draw on: the game sheet's frames and the
+// strips their creatures are made of (null makers: empty stand-ins).
+struct PanicEventArt {
+    PanicEventServices::ImageMaker gameImage = nullptr;
+    PanicEventServices::StripMaker stripSprite = nullptr;
+};
+
 enum class PanicEventKind { none, speedDemon, blockStorm, virus };
 
 // Name of an event for state reports: "speed-demon", "block-storm", "virus";

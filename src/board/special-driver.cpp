@@ -82,7 +82,7 @@ void registerSpecialDriver(engine::DriverRegistry& registry, std::function<GameC
         // The game screen's controller must exist before a game is continued.
         if (!g->controller.didInit()) g->startNewGame(mode);
         g->listenToTouches();
-        g->controller.loadGame(*saved);
+        g->continueGame(*saved);
         return std::nullopt;
     });
 }

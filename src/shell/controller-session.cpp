@@ -46,7 +46,7 @@ ControllerSession::ControllerSession(ShellContext& context)
     : ctx_(context), records_(context.records, context.gameData), dialogs_(context), store_(context.gameData) {}
 
 ControllerSession::~ControllerSession() {
-    extras_.reset();
+    // The game uses the level effects: it goes first.
     game_.reset();
     levelEffects_.reset();
 }
@@ -57,7 +57,6 @@ void ControllerSession::init(const std::shared_ptr<engine::Group>& sceneGroup,
                              const std::shared_ptr<engine::Group>& gameGroup,
                              const std::shared_ptr<engine::Group>& effectsGroup, const std::shared_ptr<TumbrixUtils>&,
                              GameBoardView& view, int mode) {
-    extras_.reset();
     game_.reset();
     levelEffects_.reset();
     // The session is made before the app loads `state`: take the flags as
@@ -79,41 +78,39 @@ void ControllerSession::init(const std::shared_ptr<engine::Group>& sceneGroup,
     ports.view = &view;
     ports.gameSheet = ctx_.sheets.sheet("game");
     ports.layout = ctx_.layout;
-    game_ = std::make_unique<GameContext>(ctx_.engine, ctx_.timers, ports);
     // The special pieces' sprites go onto the effects layer; the nuclear
     // bomb's shake reaches the screen through the level manager.
-    auto effects = std::make_shared<GameEffects>(ctx_.datablock, ctx_.effects, [this] {
+    ports.withBoardExtras = true;
+    ports.specialEffects = std::make_shared<GameEffects>(ctx_.datablock, ctx_.effects, [this] {
         if (game_) game_->levels.levelManager.shakeScreen();
     });
-    extras_ = std::make_unique<BoardExtras>(game_->controller, std::move(effects));
-    auto& controller = game_->controller;
-    givePanicEventsArt(controller.panicEvents(), ctx_.datablock);
     // The lock-break and attention sprites go into the board's piece group.
-    controller.boardEngine().utils().setEffects(std::make_shared<GameBoardEffects>(ctx_.datablock, ctx_.effects));
-    controller.setSavedGameStore(&store_);
-    controller.setSceneGroup(sceneGroup);
-    controller.init(gameGroup, effectsGroup);
-    game_->levels.levelManager.init();
-    game_->levels.levelManager.setGameMode(mode);
+    ports.boardEffects = std::make_shared<GameBoardEffects>(ctx_.datablock, ctx_.effects);
+    ports.panicArt = panicEventsArt(ctx_.datablock);
+    ports.savedGames = &store_;
+    ports.sceneLayer = sceneGroup;
+    ports.gameLayer = gameGroup;
+    ports.effectsLayer = effectsGroup;
+    game_ = std::make_unique<GameContext>(ctx_.engine, ctx_.timers, ports);
+    game_->open(mode);
     alive_ = true;
 }
 
 void ControllerSession::newGame() {
-    if (exists()) game_->controller.newGame();
+    if (exists()) game_->startNewGame(game_->levels.levelManager.getGameMode());
 }
 
 void ControllerSession::loadGame(const SavedGame& saved) {
-    if (exists() && !game_->controller.loadGame(saved)) game_->controller.newGame();
+    if (exists()) game_->continueGame(saved);
 }
 
 void ControllerSession::endGame(bool hard) {
-    if (exists()) game_->controller.endGame(hard);
+    if (exists()) game_->endGame(hard);
 }
 
 void ControllerSession::destroy() {
     if (!exists()) return;
-    game_->controller.destroy();
-    game_->controller.setGameBoard(nullptr);
+    game_->destroy();
     alive_ = false;
 }
 

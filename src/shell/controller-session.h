@@ -1,13 +1,13 @@
 #pragma once
 // ControllerSession: the game controller as the game screen and the dialogs
-// use it. Each game screen gets a fresh controller with its level manager,
-// wired to the app's dialogs, texts, energy, holdings and saved data; the
-// previous one lives on until the next screen replaces it, so nothing it
-// still runs can reach a freed controller.
+// use it. Each game screen gets a fresh GameContext whose ports it fills with
+// the app's dialogs, texts, energy, holdings, sound, art, layers and saved
+// games; the game starts through the context's one start path. The previous
+// game lives on until the next screen replaces it, so nothing it still runs
+// can reach a freed controller.
 
 #include <memory>
 
-#include "board/board-extras.h"
 #include "board/game-context.h"
 #include "board/saved-game.h"
 #include "levels/dialog-opener.h"
@@ -71,6 +71,5 @@ private:
     // The shine's loop and the sparkle, for the game below.
     std::unique_ptr<GameLevelEffects> levelEffects_;
     std::unique_ptr<GameContext> game_;
-    std::unique_ptr<BoardExtras> extras_;
     bool alive_ = false;
 };

@@ -104,19 +104,21 @@ std::shared_ptr<engine::Sprite> GameBoardEffects::createAttentionEffectAnim() {
     return datablock_.createAttentionEffectAnim();
 }
 
-void givePanicEventsArt(PanicEvents& events, Datablock& datablock) {
+PanicEventArt panicEventsArt(Datablock& datablock) {
     datablock.loadGameAssets();
     // The sheet the creatures are drawn from stays theirs even if the
     // datablock drops it later; images already drawn keep it too.
     auto sheet = datablock.gameSheet();
     auto info = datablock.gameSheetInfo();
-    events.setImageMakers(
-        [sheet, info](std::string_view frame) -> std::shared_ptr<engine::DisplayObject> {
+    return PanicEventArt{
+        .gameImage = [sheet, info](std::string_view frame) -> std::shared_ptr<engine::DisplayObject> {
             return frameImage(sheet, info.get(), frame);
         },
-        [](const std::string& path, const engine::SpriteSequence& sequence) -> std::shared_ptr<engine::DisplayObject> {
+        .stripSprite = [](const std::string& path,
+                          const engine::SpriteSequence& sequence) -> std::shared_ptr<engine::DisplayObject> {
             auto strip = Datablock::stripSheet(path);
             if (!strip) return nullptr;
             return engine::Sprite::create(strip, {sequence});
-        });
+        },
+    };
 }

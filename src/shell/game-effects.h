@@ -12,12 +12,12 @@
 #include <memory>
 
 #include "board/board-effects.h"
+#include "board/panic-event.h"
 #include "board/special-pieces.h"
 #include "levels/level-effects.h"
 
 class Datablock;
 class EffectGenerator;
-class PanicEvents;
 class ShineEffectManager;
 class GameScreenParts;
 class TVNTimer;
@@ -89,4 +89,4 @@ private:
 
 // The Panic events draw from the game sheet (loaded here when not held) and
 // the datablock's strips; their sprites come stopped, the events play them.
-void givePanicEventsArt(PanicEvents& events, Datablock& datablock);
+PanicEventArt panicEventsArt(Datablock& datablock);

@@ -43,7 +43,17 @@ public:
 };
 
 struct GameWorld {
-    explicit GameWorld(std::uint64_t seed = 7) : engine(engine::EngineConfig{seed}) {
+    // The game saves into the store when one is given.
+    explicit GameWorld(std::uint64_t seed = 7, SavedGameStore* store = nullptr)
+        : engine(engine::EngineConfig{seed}),
+          game{engine, timers,
+               GameContextPorts{.levels = LevelPorts{&holdings, &energy, nullptr, &sound, &effects, &dialogs, nullptr, &records},
+                                .view = &view,
+                                .tutorial = &tutorial,
+                                .withBoardExtras = true,
+                                .savedGames = store,
+                                .gameLayer = gameLayer,
+                                .effectsLayer = effectsLayer}} {
         engine.log().setSink([](std::string_view) {});
         engine.log().capture(true);
         records.state().showedTutorial = true;
@@ -60,9 +70,10 @@ struct GameWorld {
     MemoryHoldings holdings;
     MemoryEnergy energy;
     PlayerRecords records;
-    GameContext game{engine, timers,
-                     GameContextPorts{LevelPorts{&holdings, &energy, nullptr, &sound, &effects, &dialogs, nullptr, &records},
-                                      &view, &tutorial, nullptr, nullptr, BoardLayout{}, true}};
+    // The game screen's layers, which nothing draws here.
+    std::shared_ptr<engine::Group> gameLayer = engine::Group::create();
+    std::shared_ptr<engine::Group> effectsLayer = engine::Group::create();
+    GameContext game;
     TumbrixEngine& c = game.controller;
     BoardEngine& board = game.controller.boardEngine();
     LevelManager& lm = game.levels.levelManager;

@@ -26,6 +26,13 @@ protected:
         makeApp();
         bindController();
     }
+    // From a running game through the pause dialog to the menu, which saves it.
+    void leaveForTheMenu() {
+        app->press("pause");
+        eng->advance(400);
+        app->press("menu");
+        eng->advance(2100);
+    }
     ControllerSession* controller = nullptr;
 };
 
@@ -58,10 +65,7 @@ TEST_F(Flow, AGameLeftForTheMenuContinuesInTheNextRun) {
     eng->advance(12000);
     const int rows = controller->game()->controller.feeder().getRow();
     EXPECT_GT(rows, 0);
-    app->press("pause");
-    eng->advance(400);
-    app->press("menu");
-    eng->advance(2100);
+    leaveForTheMenu();
     auto saved = app->gameData().loadGame(0);
     ASSERT_TRUE(saved);
     EXPECT_FALSE(saved->levelData.value("isGameOver", true));
@@ -77,6 +81,29 @@ TEST_F(Flow, AGameLeftForTheMenuContinuesInTheNextRun) {
     ASSERT_EQ(eng->scenes().currentSceneName(), "scripts.game-scene");
     ASSERT_TRUE(controller->exists());
     EXPECT_EQ(controller->game()->controller.feeder().getRow(), rows);
+}
+
+TEST_F(Flow, ASavedGameThatCannotBeUsedStartsExactlyOneNewGame) {
+    startToMenu();
+    startGame("tumbrix");
+    eng->advance(3000);
+    leaveForTheMenu();
+    auto saved = app->gameData().loadGame(0);
+    ASSERT_TRUE(saved);
+    saved->levelData["level"] = 0;  // no such level: the game is refused
+    app->gameData().saveGame(0, saved->levelData, saved->pointData, saved->feederData, saved->boardData);
+
+    auto recording = std::make_unique<RecordingGameSound>();
+    const RecordingGameSound& sound = *recording;
+    app->setGameSound(std::move(recording));
+    app->press("play");
+    eng->advance(400);
+    ASSERT_TRUE(app->press("tumbrix"));
+    ASSERT_TRUE(app->press("continue"));
+    eng->advance(2200);
+    ASSERT_TRUE(controller->exists());
+    EXPECT_EQ(sound.plays(SoundEffect::SFX_LEVEL_START), 1);
+    EXPECT_EQ(controller->game()->levels.levelManager.getCurrentLevelNo(), 1);
 }
 
 TEST_F(Flow, SuspendingDuringPlaySavesTheGame) {

@@ -30,19 +30,15 @@ public:
 
 struct SpecialWorld : GameWorld {
     MemoryGameStore store;
-    std::shared_ptr<engine::Group> gameLayer = engine::Group::create();
-    std::shared_ptr<engine::Group> effectsLayer = engine::Group::create();
 
-    explicit SpecialWorld(std::uint64_t seed = 7) : GameWorld(seed) { c.setSavedGameStore(&store); }
+    // The store is only kept while the world is built, and used once it is.
+    explicit SpecialWorld(std::uint64_t seed = 7) : GameWorld(seed, &store) {}
 
     PieceFeeder& feeder() { return c.feeder(); }
     BoardExtras& extras() { return *game.boardExtras(); }
 
     // The game screen's set-up without a game yet (before new or continue).
-    void openGameScreen(int mode) {
-        lm.setGameMode(mode);
-        c.init(gameLayer, effectsLayer);
-    }
+    void openGameScreen(int mode) { game.open(mode); }
     // Advances until the board engine is ready and settled, or the bound.
     bool settled(engine::Ms limit = 10000) { return settle(limit); }
 };
