@@ -123,6 +123,12 @@ public:
     // Draws the object (not its children). Renderers override by type; the
     // logic layer does nothing here.
     virtual void draw(RenderContext&) const {}
+    // Where the object's own drawing can reach, in local units (its box by
+    // default); nothing when it draws nothing.
+    virtual std::optional<Bounds> drawBounds() const { return localBox(); }
+    // Moves on whenever what draw() shows changes in a way the object's
+    // position, size and opacity do not tell (types that draw themselves).
+    std::uint64_t drawRevision() const { return drawRevision_; }
 
     virtual bool isGroup() const { return false; }
 
@@ -130,6 +136,8 @@ protected:
     DisplayObject() = default;
     // Called when the object is removed for good (once).
     virtual void onRemoved() {}
+    // What draw() shows has changed (see drawRevision).
+    void markDrawChanged() { ++drawRevision_; }
 
 private:
     friend class Group;
@@ -137,6 +145,7 @@ private:
 
     Group* parent_ = nullptr;
     bool removed_ = false;
+    std::uint64_t drawRevision_ = 0;
     ListenerList<bool(const TouchEvent&)> touchListeners_;
 };
 

@@ -128,6 +128,8 @@ void ParticleEmitter::emit() {
 
 void ParticleEmitter::update(double seconds) {
     if (seconds <= 0) return;
+    // Particles that move, come or go change the drawing.
+    if (!particles_.empty() || emitting_) markDrawChanged();
     const EmitterParams& p = params_;
     const auto capacity = static_cast<std::size_t>(std::max(0.0, p.maxParticles));
     if (emitting_ && capacity > 0) {
@@ -174,6 +176,26 @@ void ParticleEmitter::update(double seconds) {
     std::erase_if(particles_, [](const Particle& particle) { return particle.timeToLive <= 0; });
 }
 
+Point ParticleEmitter::placeOf(const Particle& particle) const {
+    if (!params_.absolutePosition) return {particle.x, particle.y};
+    return {particle.x + particle.originX - x, particle.y + particle.originY - y};
+}
+
+std::optional<Bounds> ParticleEmitter::drawBounds() const {
+    std::optional<Bounds> out;
+    for (const Particle& particle : particles_) {
+        if (particle.size <= 0 || particle.color.a <= 0) continue;
+        const auto [px, py] = placeOf(particle);
+        // Half the diagonal: the square texture turned any way.
+        const double r = particle.size * 0.7072;
+        const Bounds b{px - r, py - r, px + r, py + r};
+        out = out ? Bounds{std::min(out->xMin, b.xMin), std::min(out->yMin, b.yMin), std::max(out->xMax, b.xMax),
+                           std::max(out->yMax, b.yMax)}
+                  : b;
+    }
+    return out;
+}
+
 void ParticleEmitter::draw(RenderContext& context) const {
     auto* cr = static_cast<cairo_t*>(context.native);
     if (!cr || !context.textures || texturePath_.empty() || particles_.empty()) return;
@@ -186,11 +208,7 @@ void ParticleEmitter::draw(RenderContext& context) const {
     if (blend() == EmitterBlend::additive) cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
     for (const Particle& particle : particles_) {
         if (particle.size <= 0 || particle.color.a <= 0) continue;
-        double px = particle.x, py = particle.y;
-        if (params_.absolutePosition) {
-            px += particle.originX - x;
-            py += particle.originY - y;
-        }
+        const auto [px, py] = placeOf(particle);
         cairo_save(cr);
         cairo_translate(cr, px, py);
         if (particle.rotation != 0) cairo_rotate(cr, particle.rotation * RADIANS_PER_DEGREE);

@@ -53,11 +53,15 @@ public:
     EmitterBlend blend() const;
 
     void draw(RenderContext& context) const override;
+    // The living particles' squares; nothing when none shows.
+    std::optional<Bounds> drawBounds() const override;
 
 private:
     ParticleEmitter(EmitterParams params, Random random);
     void attach(Engine& engine);
     void emit();
+    // Where a particle is drawn, in local units.
+    Point placeOf(const Particle& particle) const;
     double variance(double range) { return range * (random_.random() * 2 - 1); }
 
     EmitterParams params_;

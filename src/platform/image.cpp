@@ -21,6 +21,11 @@ std::shared_ptr<Image> Image::fromFile(std::string path, double width, double he
 
 const SheetFrame* Image::frame() const { return sheet_ ? sheet_->frame(frameNumber_) : nullptr; }
 
+std::optional<Bounds> Image::drawBounds() const {
+    if (!frame()) return std::nullopt;
+    return localBox();
+}
+
 void Image::showFrame(int frame) {
     const SheetFrame* f = sheet_ ? sheet_->frame(frame) : nullptr;
     frameNumber_ = f ? frame : 0;

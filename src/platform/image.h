@@ -33,6 +33,8 @@ public:
     // The frame drawn, or null when the frame is unknown.
     const SheetFrame* frame() const;
     int frameNumber() const { return frameNumber_; }
+    // Nothing for an unknown frame.
+    std::optional<Bounds> drawBounds() const override;
 
 protected:
     Image(std::shared_ptr<const ImageSheet> sheet, int frame);

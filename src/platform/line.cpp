@@ -15,12 +15,14 @@ std::shared_ptr<Line> Line::create(double x1, double y1, double x2, double y2) {
 double Line::width() const { return std::abs(end_.x); }
 double Line::height() const { return std::abs(end_.y); }
 
-std::optional<Bounds> Line::contentBounds() const {
-    const Transform t = localToContentTransform();
+std::optional<Bounds> Line::drawBounds() const {
     const double half = strokeWidth / 2;
-    const Bounds local{std::min(0.0, end_.x) - half, std::min(0.0, end_.y) - half,
-                       std::max(0.0, end_.x) + half, std::max(0.0, end_.y) + half};
-    return transformBounds(t, local);
+    return Bounds{std::min(0.0, end_.x) - half, std::min(0.0, end_.y) - half,
+                  std::max(0.0, end_.x) + half, std::max(0.0, end_.y) + half};
+}
+
+std::optional<Bounds> Line::contentBounds() const {
+    return transformBounds(localToContentTransform(), *drawBounds());
 }
 
 bool Line::hitsPoint(double cx, double cy) const {

@@ -21,6 +21,8 @@ public:
     double height() const override;
     // The line's box is its two points' box; anchors do not apply.
     std::optional<Bounds> contentBounds() const override;
+    // The two points' box widened by half the stroke.
+    std::optional<Bounds> drawBounds() const override;
     bool hitsPoint(double cx, double cy) const override;
 
 

@@ -44,6 +44,8 @@ public:
 
     void setFillColor(double r, double g, double b, double a = 1) { fill = {r, g, b, a}; gradient.reset(); }
     void setFillGradient(Gradient g) { gradient = g; }
+    // The box, widened by half the stroke when there is one.
+    std::optional<Bounds> drawBounds() const override;
 
 
 protected:

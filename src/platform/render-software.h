@@ -1,7 +1,13 @@
 #pragma once
 // The software renderer: the engine's display tree drawn with Cairo onto an
-// image surface of the screen's pixel size (the content scaled evenly, as
-// the content area says), over black. Needs no display.
+// image surface, the screen's frame scaled evenly to the surface as the
+// content area says, over black. Needs no display.
+//
+// By default it draws on a surface of its own of the screen's pixel size,
+// and every frame whole (screenshots, tests). A window hands it its own
+// pixels instead (setTarget) and asks for only what changed (renderChanges):
+// a damage tracker compares the tree with the last frame drawn and the
+// painter redraws those pixels alone, so a still frame costs one walk.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +16,8 @@
 
 #include "platform/cairo-painter.h"
 #include "platform/cairo-texture.h"
+#include "platform/content-area.h"
+#include "platform/damage-tracker.h"
 #include "platform/renderer.h"
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -30,23 +38,48 @@ public:
     SoftwareRenderer(const SoftwareRenderer&) = delete;
     SoftwareRenderer& operator=(const SoftwareRenderer&) = delete;
 
+    // The whole frame, drawn again.
     void renderFrame() override;
+    // Only what changed since the last frame drawn (whole or in part); the
+    // pixels drawn, empty when nothing changed. The first frame on a target
+    // is whole.
+    const DamageRegion& renderChanges();
     bool saveScreenshot(const std::filesystem::path& file, std::string* error) override;
 
-    int pixelWidth() const { return width_; }
-    int pixelHeight() const { return height_; }
+    // Draws from now on into `target`, a Cairo image surface (ARGB32 or
+    // RGB24) of any size that the caller owns and keeps alive while it is
+    // set: the screen's frame scaled to it. Null goes back to the renderer's
+    // own surface of the screen's size.
+    void setTarget(cairo_surface_t* target);
+
+    int pixelWidth() const;
+    int pixelHeight() const;
+    // Pixels per content unit as drawn now.
+    double pixelScale() const { return view_->area.scale(); }
     // A pixel of the last frame (straight, not premultiplied); black outside.
     Rgba pixel(int x, int y) const;
-    // The frame's pixels (Cairo ARGB32), for the window to show.
-    cairo_surface_t* surface() const { return surface_; }
+    // The frame's pixels, for a window to show.
+    cairo_surface_t* surface() const;
 
 private:
+    // How the content meets the pixels: the content area at the surface's
+    // size, the files for its scale, and a painter at that scale.
+    struct View {
+        View(const ContentArea& content, Engine& engine);
+        ContentArea area;
+        ImageFileResolver files;
+        CairoPainter painter;
+    };
+    void useSize(int width, int height);
+    void paint(const DamageRegion* only);
+    Transform toPixels() const;
+
     Engine& engine_;
-    int width_;
-    int height_;
-    cairo_surface_t* surface_;
-    ImageFileResolver files_;
-    CairoPainter painter_;
+    cairo_surface_t* own_ = nullptr;     // made when first needed
+    cairo_surface_t* target_ = nullptr;  // someone else's
+    std::unique_ptr<View> view_;
+    DamageTracker tracker_;
+    DamageRegion damage_;
 };
 
 // Writes a Cairo image surface as PNG.

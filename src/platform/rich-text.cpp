@@ -226,6 +226,13 @@ Color RichText::colorAt(std::size_t byteIndex) const {
     return color;
 }
 
+std::optional<Bounds> RichText::drawBounds() const {
+    if (text_.empty()) return std::nullopt;
+    const Bounds box = localBox();
+    const double m = params_.fontSize;
+    return Bounds{box.xMin - m, box.yMin - m, box.xMax + m, box.yMax + m};
+}
+
 void RichText::draw(RenderContext& context) const {
     auto* cr = static_cast<cairo_t*>(context.native);
     if (!cr || text_.empty()) return;

@@ -62,6 +62,8 @@ public:
     const std::string& layoutText() const { return text_; }
 
     void draw(RenderContext& context) const override;
+    // The block with a margin of a font size for overhanging glyphs.
+    std::optional<Bounds> drawBounds() const override;
 
 private:
     explicit RichText(RichTextParams params);

@@ -17,6 +17,14 @@ void Text::measure() {
     size_ = measurer_->measure(params_.text, style);
 }
 
+std::optional<Bounds> Text::drawBounds() const {
+    if (params_.text.empty()) return std::nullopt;
+    const Bounds box = localBox();
+    const double mx = params_.fontSize + box.width() / 2;
+    const double my = params_.fontSize / 2 + box.height() / 4;
+    return Bounds{box.xMin - mx, box.yMin - my, box.xMax + mx, box.yMax + my};
+}
+
 void Text::setText(std::string text) {
     params_.text = std::move(text);
     measure();

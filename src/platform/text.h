@@ -39,6 +39,9 @@ public:
 
     double width() const override { return size_.width; }
     double height() const override { return size_.height; }
+    // Glyphs may reach past the measured box (overhangs, accents, a measurer
+    // that only approximates the painter): the box with a margin.
+    std::optional<Bounds> drawBounds() const override;
 
 private:
     Text(TextParams params, std::shared_ptr<const TextMeasurer> measurer);

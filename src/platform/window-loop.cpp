@@ -61,6 +61,8 @@ void WindowLoop::handle(const SDL_Event& event) {
                 engine_.app().suspend();
             } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
                 engine_.app().resume();
+            } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                renderer_.exposed();
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pressed_) {
                 engine_.touch().cancelAll();
                 pressed_ = false;
@@ -130,6 +132,8 @@ bool WindowLoop::tick() {
 }
 
 void WindowLoop::run() {
+    // The first frame at once, not a frame's time later.
+    renderer_.renderFrame();
     while (tick()) {
         if (engine_.app().isSuspended()) {
             SDL_WaitEventTimeout(nullptr, 100);

@@ -7,6 +7,7 @@
 //   - Escape is the back key; other keys go by their name ("9", "a");
 //   - minimising suspends, restoring resumes; time spent suspended does not
 //     reach the game clock;
+//   - an uncovered window shows its pixels again;
 //   - closing the window suspends and then exits (so a running game is
 //     saved), as does the game's own request to exit.
 
@@ -29,7 +30,7 @@ public:
     WindowLoop(Engine& engine, SdlWindow& window, WindowRenderer& renderer,
                std::function<Ms()> realTime = {});
 
-    // Runs until the app ends.
+    // Draws the first frame at once, then runs until the app ends.
     void run();
     // Handles the waiting events, then runs the frames real time asks for
     // (none while suspended). False once the app has ended.

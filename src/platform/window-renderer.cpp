@@ -6,9 +6,20 @@ namespace engine {
 
 void WindowRenderer::renderFrame() {
     if (!drawing_) return;
-    frame_.renderFrame();
-    window_.present(frame_.surface());
+    const bool fresh = window_.prepareFrame();
+    cairo_surface_t* target = window_.frame();
+    if (!target) return;
+    if (fresh || frame_.surface() != target) {
+        frame_.setTarget(target);
+        frame_.renderFrame();
+        window_.presentAll();
+        return;
+    }
+    const DamageRegion& damage = frame_.renderChanges();
+    if (!damage.empty()) window_.present(damage);
 }
+
+void WindowRenderer::exposed() { window_.presentAll(); }
 
 bool WindowRenderer::saveScreenshot(const std::filesystem::path& file, std::string* error) {
     return window_.saveScreenshot(file, error);

@@ -1,6 +1,8 @@
 #pragma once
-// The window renderer: each frame drawn by the software renderer and shown
-// in the SDL window.
+// The window renderer: the software renderer draws into the window's frame
+// at the window's pixel size, and the window shows what changed. The first
+// frame, and the first after a resize, is drawn and shown whole; a frame in
+// which nothing changed draws and shows nothing.
 
 #include "platform/render-software.h"
 #include "platform/renderer.h"
@@ -16,8 +18,11 @@ public:
     void renderFrame() override;
     bool saveScreenshot(const std::filesystem::path& file, std::string* error) override;
 
-    // Frames the loop runs only to catch up with real time are not drawn.
+    // Frames the loop runs only to catch up with real time are not drawn
+    // (what they changed is drawn with the next one).
     void setDrawing(bool on) { drawing_ = on; }
+    // The window was uncovered: shows its pixels again, unchanged.
+    void exposed();
     const SoftwareRenderer& frame() const { return frame_; }
 
 private:

@@ -240,7 +240,7 @@ TEST(XvfbWindow, OpensDrawsAndClosesOnQuit) {
     // window code's own leaks are checked by the dummy-driver tests above.
     const std::string command = "xvfb-run -a -s '-screen 0 1600x1000x24' env SDL_VIDEODRIVER=x11 "
                                 "ASAN_OPTIONS=detect_leaks=0 PRISMORA_XVFB_SHOT='" +
-                                shot.string() + "' '" + self + "' --gtest_filter=XvfbWindow.* > '" +
+                                shot.string() + "' '" + self + "' --gtest_filter=XvfbWindow.*:Paths/PresentationPaths.* > '" +
                                 (dir / "log.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_EQ(status, 0) << "the window run failed; see " << (dir / "log.txt");
