@@ -1,6 +1,8 @@
 // Cost of one frame with the software renderer (Cairo at content scale 2,
 // 1280 x 800 pixels): 500 display objects (images from a sheet, rectangles,
-// texts) in 10 groups, 200 of them tweened, the frame drawn each step.
+// texts) in 10 groups, 200 of them tweened, the frame drawn each step: whole,
+// or only what changed; and a still frame, where only the damage tracker's
+// walk of the 500 objects is left.
 
 #include <benchmark/benchmark.h>
 
@@ -52,7 +54,9 @@ void tweenBackAndForth(engine::Tweens& tweens, std::weak_ptr<engine::DisplayObje
     tweens.to(t, p);
 }
 
-void BM_SoftwareFrame(benchmark::State& state) {
+enum class Drawing { whole, changes, still };
+
+void frames(benchmark::State& state, Drawing drawing) {
     writeSheet();
     engine::EngineConfig cfg;
     cfg.documentsDir = kDir;
@@ -79,17 +83,30 @@ void BM_SoftwareFrame(benchmark::State& state) {
             }
             obj->setPosition(made % 40 * 16, made / 40 * 30);
             group->insert(obj);
-            if (made % 5 < 2) tweenBackAndForth(e.tweens(), obj, 600);
+            if (made % 5 < 2 && drawing != Drawing::still) tweenBackAndForth(e.tweens(), obj, 600);
         }
     }
     engine::SoftwareRenderer renderer(e);
-    engine::attachRenderer(e, renderer);
-    e.step();
-    for (auto _ : state) e.step();
+    renderer.renderFrame();
+    for (auto _ : state) {
+        e.step();
+        if (drawing == Drawing::whole) {
+            renderer.renderFrame();
+        } else {
+            benchmark::DoNotOptimize(renderer.renderChanges().area());
+        }
+    }
     state.counters["tweens"] = static_cast<double>(e.tweens().size());
     state.counters["objects"] = made;
-    engine::detachRenderer(e);
 }
+
+void BM_SoftwareFrame(benchmark::State& state) { frames(state, Drawing::whole); }
 BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond);
+
+void BM_SoftwareFrameChanges(benchmark::State& state) { frames(state, Drawing::changes); }
+BENCHMARK(BM_SoftwareFrameChanges)->Unit(benchmark::kMillisecond);
+
+void BM_StillFrame(benchmark::State& state) { frames(state, Drawing::still); }
+BENCHMARK(BM_StillFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

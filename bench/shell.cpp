@@ -2,7 +2,8 @@
 // app, start-up, the splash rendered in software at scale 2), and the cost
 // of one frame of the game screen in a running classic game with a well
 // filled board: logic alone, drawing alone, both, and both with a nuclear
-// bomb's particles alive.
+// bomb's particles alive; then as the window draws it, only what changed
+// (the game running, the menu at rest).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -130,5 +131,31 @@ void BM_GameScreenFrameWithNuke(benchmark::State& state) {
     state.counters["particles"] = benchmark::Counter(static_cast<double>(particles) / frame);
 }
 BENCHMARK(BM_GameScreenFrameWithNuke)->Iterations(600)->Unit(benchmark::kMicrosecond);
+// Logic and the changed pixels only, frame after frame, as in the window;
+// the share of the frame's pixels drawn again is reported.
+void stepAndDrawChanges(benchmark::State& state, Run& run) {
+    run.renderer->renderFrame();
+    double drawn = 0;
+    const double pixels = static_cast<double>(run.renderer->pixelWidth()) * run.renderer->pixelHeight();
+    for (auto _ : state) {
+        run.eng->step();
+        drawn += static_cast<double>(run.renderer->renderChanges().area()) / pixels;
+    }
+    state.counters["drawn %"] = 100 * drawn / static_cast<double>(state.iterations());
+}
+
+void BM_GameScreenFrameChanges(benchmark::State& state) {
+    auto run = runningGame();
+    stepAndDrawChanges(state, *run);
+}
+BENCHMARK(BM_GameScreenFrameChanges)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+void BM_MenuFrameChanges(benchmark::State& state) {
+    Run run(benchDir());
+    run.detach();
+    run.eng->advance(6000);  // the menu, its entrance over
+    stepAndDrawChanges(state, run);
+}
+BENCHMARK(BM_MenuFrameChanges)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include "platform/damage-region.h"
 #include "platform/group.h"
 #include "platform/image.h"
 #include "platform/line.h"
@@ -49,8 +50,10 @@ void setGradient(cairo_t* cr, const Gradient& g, const Bounds& box, double alpha
 
 }  // namespace
 
-void CairoPainter::paint(cairo_t* cr, const DisplayObject& root) {
+void CairoPainter::paint(cairo_t* cr, const DisplayObject& root, const DamageRegion* only) {
+    only_ = only;
     paintNode(cr, root, 1);
+    only_ = nullptr;
     // Now and then, the layouts of texts that are gone.
     if (++paints_ % 60 == 0) text_.prune();
 }
@@ -77,6 +80,8 @@ void CairoPainter::paintNode(cairo_t* cr, const DisplayObject& node, double pare
         // could, and the walk must not see the change.
         const auto children = group.children();
         for (const auto& child : children) paintNode(cr, *child, alpha);
+    } else if (only_ && isOutsideDamage(cr, node)) {
+        return;
     } else if (const auto* rect = dynamic_cast<const Rect*>(&node)) {
         paintRect(cr, *rect, alpha);
     } else if (const auto* image = dynamic_cast<const Image*>(&node)) {
@@ -89,6 +94,18 @@ void CairoPainter::paintNode(cairo_t* cr, const DisplayObject& node, double pare
         RenderContext context{cr, &textures_, contentScale_, alpha};
         node.draw(context);
     }
+}
+
+bool CairoPainter::isOutsideDamage(cairo_t* cr, const DisplayObject& node) const {
+    const auto reach = node.drawBounds();
+    if (!reach) return true;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const Bounds b = transformBounds({m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}, *reach);
+    auto side = [](double v) { return static_cast<int>(std::clamp(v, -1e8, 1e8)); };
+    const PixelRect box{side(std::floor(b.xMin)) - 1, side(std::floor(b.yMin)) - 1, side(std::ceil(b.xMax)) + 1,
+                        side(std::ceil(b.yMax)) + 1};
+    return !only_->intersects(box);
 }
 
 void CairoPainter::paintRect(cairo_t* cr, const Rect& rect, double alpha) {

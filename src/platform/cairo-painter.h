@@ -15,6 +15,7 @@ typedef struct _cairo cairo_t;
 
 namespace engine {
 
+class DamageRegion;
 class DisplayObject;
 class Image;
 class Rect;
@@ -27,11 +28,14 @@ public:
         : textures_(textures), files_(files), contentScale_(contentScale) {}
 
     // Draws `root` and everything under it; the user space of `cr` is the
-    // root's parent space (content units for the engine's root).
-    void paint(cairo_t* cr, const DisplayObject& root);
+    // root's parent space (content units for the engine's root). With
+    // `only`, objects whose drawing meets none of its pixels are skipped
+    // (the caller clips to them).
+    void paint(cairo_t* cr, const DisplayObject& root, const DamageRegion* only = nullptr);
 
 private:
     void paintNode(cairo_t* cr, const DisplayObject& node, double parentAlpha);
+    bool isOutsideDamage(cairo_t* cr, const DisplayObject& node) const;
     void paintImage(cairo_t* cr, const Image& image, double alpha);
     void paintRect(cairo_t* cr, const Rect& rect, double alpha);
     void paintLine(cairo_t* cr, const Line& line, double alpha);
@@ -42,6 +46,7 @@ private:
     TintedFrames tints_;
     PangoTextPainter text_;
     long long paints_ = 0;
+    const DamageRegion* only_ = nullptr;
 };
 
 }  // namespace engine

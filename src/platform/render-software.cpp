@@ -68,7 +68,7 @@ void SoftwareRenderer::paint(const DamageRegion* only) {
     const Transform t = toPixels();
     const cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
     cairo_set_matrix(cr, &m);
-    view_->painter.paint(cr, *engine_.root());
+    view_->painter.paint(cr, *engine_.root(), only);
     cairo_destroy(cr);
     cairo_surface_flush(surface());
 }
