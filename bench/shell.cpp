@@ -150,12 +150,14 @@ void BM_GameScreenFrameChanges(benchmark::State& state) {
 }
 BENCHMARK(BM_GameScreenFrameChanges)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
+// The menu `state.range(0)` ms after start-up: 6 s, its first pieces
+// falling; 30 s, the pile growing and jostling; 60 s, the pile frozen.
 void BM_MenuFrameChanges(benchmark::State& state) {
     Run run(benchDir());
     run.detach();
-    run.eng->advance(6000);  // the menu, its entrance over
+    run.eng->advance(static_cast<double>(state.range(0)));
     stepAndDrawChanges(state, run);
 }
-BENCHMARK(BM_MenuFrameChanges)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MenuFrameChanges)->Arg(6000)->Arg(30000)->Arg(60000)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

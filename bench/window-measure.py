@@ -22,10 +22,12 @@ import os
 import random
 import shutil
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 TICK = os.sysconf("SC_CLK_TCK")
 FRAME_MS = 1000 / 60
@@ -89,20 +91,22 @@ class X:
         self.root = x.XDefaultRootWindow(self.d)
 
     def find(self, name):
+        """The largest mapped top-level window of that name (toolkits keep
+        small hidden windows of the same name), or None."""
         root, parent = ctypes.c_ulong(), ctypes.c_ulong()
         kids, n = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
         if not self.x.XQueryTree(self.d, self.root, ctypes.byref(root), ctypes.byref(parent), ctypes.byref(kids),
                                  ctypes.byref(n)):
             return None
-        found = None
+        found, area = None, 0
         for i in range(n.value):
             title = ctypes.c_char_p()
             if self.x.XFetchName(self.d, kids[i], ctypes.byref(title)) and title.value:
                 if title.value.decode(errors="replace") == name:
-                    found = kids[i]
+                    a = self.attributes(kids[i])
+                    if a and a.map_state == 2 and a.width * a.height > area:
+                        found, area = kids[i], a.width * a.height
                 self.x.XFree(title)
-            if found:
-                break
         if kids:
             self.x.XFree(kids)
         return found
@@ -130,6 +134,32 @@ class X:
         self.x.XFree(img.data)
         self.x.XFree(image)
         return varied
+
+    def save_png(self, window, path):
+        """The window's pixels as an RGB PNG (to look at what was measured)."""
+        a = self.attributes(window)
+        if not a or a.map_state != 2:
+            return
+        image = self.x.XGetImage(self.d, window, 0, 0, a.width, a.height, 0xFFFFFF, 2)
+        if not image:
+            return
+        img = image.contents
+        data = ctypes.string_at(img.data, img.bytes_per_line * img.height)
+        rows = []
+        for y in range(img.height):
+            line = data[y * img.bytes_per_line:y * img.bytes_per_line + img.width * 4]
+            rgb = bytearray(img.width * 3)
+            rgb[0::3], rgb[1::3], rgb[2::3] = line[2::4], line[1::4], line[0::4]
+            rows.append(b"\0" + bytes(rgb))
+        self.x.XFree(img.data)
+        self.x.XFree(image)
+
+        def chunk(kind, body):
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", a.width, a.height, 8, 2, 0, 0, 0))
+                    + chunk(b"IDAT", zlib.compress(b"".join(rows), 6)) + chunk(b"IEND", b""))
 
     def origin(self, window):
         ox, oy, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
@@ -181,8 +211,7 @@ class Measured:
     def wait_first_paint(self, timeout=20):
         until = self.start + timeout
         while time.perf_counter() < until:
-            if self.window is None:
-                self.window = self.xs.find(self.title)
+            self.window = self.xs.find(self.title)
             if self.window is not None and self.xs.painted(self.window):
                 self.first_paint_ms = (time.perf_counter() - self.start) * 1000
                 return self.first_paint_ms
@@ -242,8 +271,18 @@ def session(xs, args, base):
                    game_env(data))
     try:
         out = {"first paint ms": run.wait_first_paint()}
+
+        def shot(name):
+            if args.shots:
+                xs.save_png(run.window, os.path.join(args.shots, name + ".png"))
+
         time.sleep(5.5)  # splash, then the menu and its first falling pieces
+        out["menu raining % all"], out["menu raining % main"] = run.cpu_over(args.idle_seconds)
+        shot("menu-raining")
+        # The pile freezes 50 s after the menu opens (3 s after start).
+        time.sleep(max(0.0, run.start + 56 - time.perf_counter()))
         out["menu idle % all"], out["menu idle % main"] = run.cpu_over(args.idle_seconds)
+        shot("menu-rest")
         run.click_content(320, 150)  # Play
         time.sleep(0.5)
         run.click_content(330, 213)  # Tumbrix
@@ -261,9 +300,11 @@ def session(xs, args, base):
         out["play ms/frame all"] = all_pct / 100 * FRAME_MS
         out["play ms/frame main"] = main_pct / 100 * FRAME_MS
         out["peak MiB after play"] = peak_memory_mib(run.proc.pid)
+        shot("play")
         run.click_content(90, 127)  # pause
         time.sleep(1.5)
         out["paused idle % all"], out["paused idle % main"] = run.cpu_over(args.idle_seconds)
+        shot("paused")
         return out
     finally:
         run.end()
@@ -313,6 +354,7 @@ def main():
     p.add_argument("--rounds", type=int, default=9, help="interleaved first-paint rounds")
     p.add_argument("--idle-seconds", type=float, default=10)
     p.add_argument("--play-seconds", type=float, default=60)
+    p.add_argument("--shots", help="a folder for PNGs of the window at each phase")
     p.add_argument("--peer", nargs=2, action="append", default=[], metavar=("COMMAND", "TITLE"))
     args = p.parse_args()
 

@@ -1,10 +1,12 @@
 #include "platform/damage-tracker.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>
 #include <string_view>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "platform/group.h"
 #include "platform/image.h"
@@ -16,14 +18,12 @@ namespace engine {
 
 namespace {
 
-// FNV-1a over 64-bit words: a digest, not a security measure.
+// A word-at-a-time mix (a multiply and a rotation per word): a digest to
+// tell frames apart, not a security measure.
 class Digest {
 public:
     Digest& add(std::uint64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            value_ ^= (v >> (8 * i)) & 0xFF;
-            value_ *= 0x100000001B3ull;
-        }
+        value_ = std::rotl((value_ ^ v) * 0x9E3779B97F4A7C15ull, 29);
         return *this;
     }
     Digest& add(double v) { return add(std::bit_cast<std::uint64_t>(v)); }
@@ -87,14 +87,49 @@ PixelRect pixelBox(const Bounds& b) {
 
 void DamageTracker::reset() {
     seen_.clear();
-    order_.clear();
     fresh_ = true;
 }
 
-bool DamageTracker::isSameObject(const Seen& before) {
-    // An object alive at the address seen before is that object; a new one
-    // at the address of a gone one is not.
-    return !before.object.expired();
+void DamageTracker::compare(const Seen& before, const Seen& now, DamageRegion& damage) {
+    // An object alive at the address seen before is that object.
+    if (!before.alive.expired() && before.digest == now.digest && before.box == now.box) return;
+    damage.add(before.box);
+    damage.add(now.box);
+}
+
+void DamageTracker::compareTails(std::size_t from, DamageRegion& damage) const {
+    std::unordered_map<const DisplayObject*, std::size_t> before, now;
+    for (std::size_t i = from; i < seen_.size(); ++i) before.emplace(seen_[i].object, i);
+    for (std::size_t i = from; i < next_.size(); ++i) now.emplace(next_[i].object, i);
+    // Order among the objects seen both times: one that now follows another
+    // object than before was raised or lowered past something.
+    auto predecessors = [from](const std::vector<Seen>& walk, const auto& other) {
+        std::unordered_map<const DisplayObject*, const DisplayObject*> out;
+        const DisplayObject* last = nullptr;
+        for (std::size_t i = from; i < walk.size(); ++i) {
+            if (!other.contains(walk[i].object)) continue;
+            out.emplace(walk[i].object, last);
+            last = walk[i].object;
+        }
+        return out;
+    };
+    const auto orderBefore = predecessors(seen_, now);
+    const auto orderNow = predecessors(next_, before);
+    for (std::size_t i = from; i < next_.size(); ++i) {
+        const Seen& seen = next_[i];
+        auto old = before.find(seen.object);
+        if (old == before.end()) {
+            damage.add(seen.box);
+        } else if (orderBefore.at(seen.object) != orderNow.at(seen.object)) {
+            damage.add(seen_[old->second].box);
+            damage.add(seen.box);
+        } else {
+            compare(seen_[old->second], seen, damage);
+        }
+    }
+    for (std::size_t i = from; i < seen_.size(); ++i) {
+        if (!now.contains(seen_[i].object)) damage.add(seen_[i].box);
+    }
 }
 
 DamageRegion DamageTracker::update(const DisplayObject& root, const Transform& toPixels, PixelRect frame) {
@@ -102,46 +137,19 @@ DamageRegion DamageTracker::update(const DisplayObject& root, const Transform& t
     if (frame != frame_) fresh_ = true;
     frame_ = frame;
     next_.clear();
-    nextOrder_.clear();
     walk(root, toPixels, 1, frame, 0);
 
     if (fresh_) {
         damage.addAll();
     } else {
-        // Order among the objects seen both times: one that now follows
-        // another object than before was raised or lowered past something.
-        auto predecessors = [](const std::vector<const DisplayObject*>& order, const SeenMap& other) {
-            std::unordered_map<const DisplayObject*, const DisplayObject*> out;
-            const DisplayObject* last = nullptr;
-            for (const DisplayObject* p : order) {
-                if (!other.contains(p)) continue;
-                out[p] = last;
-                last = p;
-            }
-            return out;
-        };
-        const auto before = predecessors(order_, next_);
-        const auto now = predecessors(nextOrder_, seen_);
-        for (const DisplayObject* p : nextOrder_) {
-            const Seen& seen = next_.at(p);
-            auto old = seen_.find(p);
-            if (old == seen_.end()) {
-                damage.add(seen.box);
-                continue;
-            }
-            const bool same = isSameObject(old->second) && old->second.digest == seen.digest &&
-                              old->second.box == seen.box && before.at(p) == now.at(p);
-            if (!same) {
-                damage.add(old->second.box);
-                damage.add(seen.box);
-            }
+        std::size_t i = 0;
+        for (const std::size_t n = std::min(seen_.size(), next_.size()); i < n; ++i) {
+            if (seen_[i].object != next_[i].object) break;
+            compare(seen_[i], next_[i], damage);
         }
-        for (const DisplayObject* p : order_) {
-            if (!next_.contains(p)) damage.add(seen_.at(p).box);
-        }
+        if (i < seen_.size() || i < next_.size()) compareTails(i, damage);
     }
     std::swap(seen_, next_);
-    std::swap(order_, nextOrder_);
     fresh_ = false;
     return damage;
 }
@@ -176,7 +184,7 @@ void DamageTracker::walk(const DisplayObject& node, const Transform& parent, dou
     Digest digest;
     digest.add(transform).add(alpha).add(clipDigest).add(*reach);
     addDrawing(digest, node);
-    if (next_.emplace(&node, Seen{node.weak_from_this(), box, digest.value()}).second) nextOrder_.push_back(&node);
+    next_.push_back({&node, node.weak_from_this(), box, digest.value()});
 }
 
 }  // namespace engine

@@ -14,7 +14,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/damage-region.h"
@@ -32,24 +31,27 @@ public:
     // Forgets what was seen: the next update damages everything.
     void reset();
     // Objects that drew in the last walk.
-    std::size_t trackedCount() const { return order_.size(); }
+    std::size_t trackedCount() const { return seen_.size(); }
 
 private:
     struct Seen {
-        std::weak_ptr<const DisplayObject> object;
+        const DisplayObject* object = nullptr;
+        std::weak_ptr<const DisplayObject> alive;  // tells a new object at a gone one's address
         PixelRect box;
         std::uint64_t digest = 0;
     };
-    using SeenMap = std::unordered_map<const DisplayObject*, Seen>;
 
     void walk(const DisplayObject& node, const Transform& parent, double parentAlpha, const PixelRect& clip,
               std::uint64_t clipDigest);
-    static bool isSameObject(const Seen& before);
+    // Damage of one object seen in both walks.
+    static void compare(const Seen& before, const Seen& now, DamageRegion& damage);
+    // The walks from `from` on, where their orders part.
+    void compareTails(std::size_t from, DamageRegion& damage) const;
 
-    SeenMap seen_;
-    std::vector<const DisplayObject*> order_;
-    SeenMap next_;
-    std::vector<const DisplayObject*> nextOrder_;
+    // Both walks in drawing order; most frames they list the same objects
+    // in the same order, and are compared side by side without a lookup.
+    std::vector<Seen> seen_;
+    std::vector<Seen> next_;
     PixelRect frame_;
     bool fresh_ = true;
 };

@@ -59,16 +59,33 @@ Transform SoftwareRenderer::toPixels() const {
 
 void SoftwareRenderer::paint(const DamageRegion* only) {
     cairo_t* cr = cairo_create(surface());
-    if (only) {
-        for (const PixelRect& r : only->rects()) cairo_rectangle(cr, r.x0, r.y0, r.width(), r.height());
-        cairo_clip(cr);
-    }
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_paint(cr);
     const Transform t = toPixels();
     const cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
-    cairo_set_matrix(cr, &m);
-    view_->painter.paint(cr, *engine_.root(), only);
+    auto paintClipped = [&](const DamageRegion* region) {
+        cairo_save(cr);
+        if (region) {
+            const PixelRect& r = region->rects().front();
+            cairo_rectangle(cr, r.x0, r.y0, r.width(), r.height());
+            cairo_clip(cr);
+        }
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        cairo_set_matrix(cr, &m);
+        view_->painter.paint(cr, *engine_.root(), region);
+        cairo_restore(cr);
+    };
+    if (!only) {
+        paintClipped(nullptr);
+    } else {
+        // One rectangle at a time: Cairo draws under a clip of one box by
+        // its fast paths, where a clip of several boxes costs masks as large
+        // as their whole extent.
+        for (const PixelRect& r : only->rects()) {
+            DamageRegion one(r);
+            one.addAll();
+            paintClipped(&one);
+        }
+    }
     cairo_destroy(cr);
     cairo_surface_flush(surface());
 }
