@@ -139,8 +139,11 @@ void WindowLoop::run() {
             SDL_WaitEventTimeout(nullptr, 100);
             continue;
         }
+        // Sleep to the next frame's time, rounded up to the whole
+        // millisecond: rounded down, the loop would spin out the last
+        // fraction polling, the dearest part of an idle frame.
         const Ms untilNext = engine_.now() + kFrameMs - runningTime();
-        if (untilNext >= 1) SDL_Delay(static_cast<std::uint32_t>(untilNext));
+        if (untilNext > 0) SDL_Delay(static_cast<std::uint32_t>(std::ceil(untilNext)));
     }
 }
 
