@@ -279,8 +279,9 @@ def session(xs, args, base):
         time.sleep(5.5)  # splash, then the menu and its first falling pieces
         out["menu raining % all"], out["menu raining % main"] = run.cpu_over(args.idle_seconds)
         shot("menu-raining")
-        # The pile freezes 50 s after the menu opens (3 s after start).
-        time.sleep(max(0.0, run.start + 56 - time.perf_counter()))
+        # The pile freezes 50 s of game time after the menu opens (3 s after
+        # start); a loaded machine's window may run behind real time.
+        time.sleep(max(0.0, run.start + args.menu_rest_at - time.perf_counter()))
         out["menu idle % all"], out["menu idle % main"] = run.cpu_over(args.idle_seconds)
         shot("menu-rest")
         run.click_content(320, 150)  # Play
@@ -354,6 +355,8 @@ def main():
     p.add_argument("--rounds", type=int, default=9, help="interleaved first-paint rounds")
     p.add_argument("--idle-seconds", type=float, default=10)
     p.add_argument("--play-seconds", type=float, default=60)
+    p.add_argument("--menu-rest-at", type=float, default=65,
+                   help="seconds after start to measure the menu at rest")
     p.add_argument("--shots", help="a folder for PNGs of the window at each phase")
     p.add_argument("--peer", nargs=2, action="append", default=[], metavar=("COMMAND", "TITLE"))
     args = p.parse_args()
@@ -376,9 +379,10 @@ def main():
                 env = game_env(data)
                 cmd = command + (["--data", os.path.join(data, "prismora")] if name == "prismora" else [])
                 paints[name].append(first_paint(xs, cmd, title, env))
-        print(f"first paint over {args.rounds} interleaved rounds (median, min, max ms):")
-        for name, values in paints.items():
-            print(f"  {name:12s} {statistics.median(values):7.1f} {min(values):7.1f} {max(values):7.1f}")
+        if args.rounds > 0:
+            print(f"first paint over {args.rounds} interleaved rounds (median, min, max ms):")
+            for name, values in paints.items():
+                print(f"  {name:12s} {statistics.median(values):7.1f} {min(values):7.1f} {max(values):7.1f}")
         results = {"prismora": session(xs, args, base)}
         for command, title in args.peer:
             results[os.path.basename(command)] = peer_session(xs, command.split(), title, args, base)

@@ -31,6 +31,10 @@ private:
     cairo_t* cr_;
 };
 
+// Above this many device pixels per texture pixel a turned image keeps the
+// sharp outline of its path: the filter's smoothing would show.
+constexpr double kSharpTurnedEdge = 1.5;
+
 bool isUntinted(const Color& c) { return c.r >= 1 && c.g >= 1 && c.b >= 1; }
 
 void setGradient(cairo_t* cr, const Gradient& g, const Bounds& box, double alpha) {
@@ -178,10 +182,27 @@ void CairoPainter::paintImage(cairo_t* cr, const Image& image, double alpha) {
                                   ? cairo_surface_create_for_rectangle(texture->surface(), x0, y0, x1 - x0, y1 - y0)
                                   : cairo_surface_reference(tints_.get(texture, x0, y0, x1, y1, image.tint));
     cairo_set_source_surface(cr, pixels, 0, 0);
-    // Pad: the frame's edge pixels stretch out, so a scaled frame keeps a
-    // sharp edge and never picks up its neighbours on the sheet.
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_rectangle(cr, 0, 0, x1 - x0, y1 - y0);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    // Device pixels per texture pixel.
+    const double magnification = std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
+    if ((m.xy == 0 && m.yx == 0) || magnification > kSharpTurnedEdge) {
+        // Pad: the frame's edge pixels stretch out, so a scaled frame keeps
+        // a sharp edge and never picks up its neighbours on the sheet.
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_rectangle(cr, 0, 0, x1 - x0, y1 - y0);
+    } else {
+        // Turned, near its own size: the frame's own edge, smoothed by the
+        // filter over less than a pixel, is the image's outline, and the
+        // pixels go over the whole-pixel box around it. A turned outline as
+        // the path would cost a mask as large as the box.
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_NONE);
+        const Bounds device = transformBounds({m.xx, m.yx, m.xy, m.yy, m.x0, m.y0},
+                                              {0, 0, static_cast<double>(x1 - x0), static_cast<double>(y1 - y0)});
+        cairo_identity_matrix(cr);
+        const double left = std::floor(device.xMin) - 1, top = std::floor(device.yMin) - 1;
+        cairo_rectangle(cr, left, top, std::ceil(device.xMax) + 1 - left, std::ceil(device.yMax) + 1 - top);
+    }
     if (opacity >= 1) {
         // A filled path: cheap whatever the transform.
         cairo_fill(cr);
