@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include <cstdlib>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/sprite.h"
@@ -23,10 +24,11 @@ EngineConfig withDefaults(EngineConfig c) {
 void collectSprites(const DisplayObject& node, std::vector<std::weak_ptr<Sprite>>& out) {
     if (node.isGroup()) {
         for (const auto& child : static_cast<const Group&>(node).children()) collectSprites(*child, out);
-    } else if (auto* sprite = dynamic_cast<const Sprite*>(&node)) {
-        if (sprite->isPlaying()) {
-            out.push_back(std::static_pointer_cast<Sprite>(
-                std::const_pointer_cast<DisplayObject>(sprite->shared_from_this())));
+    } else if (typeid(node) == typeid(Sprite)) {
+        // Sprite is final: its type alone tells, without a cast's walk of
+        // the class tree for every object every frame.
+        if (static_cast<const Sprite&>(node).isPlaying()) {
+            out.push_back(std::static_pointer_cast<Sprite>(std::const_pointer_cast<DisplayObject>(node.shared_from_this())));
         }
     }
 }

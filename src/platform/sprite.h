@@ -33,7 +33,7 @@ struct SpriteEvent {
     class Sprite* target = nullptr;
 };
 
-class Sprite : public Image {
+class Sprite final : public Image {
 public:
     static std::shared_ptr<Sprite> create(std::shared_ptr<const ImageSheet> sheet,
                                           std::vector<SpriteSequence> sequences);
