@@ -60,7 +60,7 @@ PhysicsFixture PhysicsFixture::chain(std::vector<Point> points, bool closed) {
 }
 
 struct PhysicsWorld::Impl : b2ContactListener {
-    explicit Impl(Log& log) : log(log) {}
+    explicit Impl(Log& sink) : log(sink) {}
 
     Log& log;
     // Lets the engine's hook outlive the world harmlessly.

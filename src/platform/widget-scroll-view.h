@@ -58,7 +58,7 @@ private:
     void drag(const TouchEvent& event);
     void release(const TouchEvent& event);
     void place();
-    double along(double x, double y) const { return params_.axis == ScrollAxis::vertical ? y : x; }
+    double along(double across, double down) const { return params_.axis == ScrollAxis::vertical ? down : across; }
 
     struct Sample {
         double time;

@@ -179,8 +179,8 @@ TEST_P(EverySheet, CompanionsAreExactMultiples)
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EverySheet, ::testing::ValuesIn(sheetKeys()),
-                         [](const auto& info) {
-                             std::string name = info.param;
+                         [](const auto& test) {
+                             std::string name = test.param;
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });

@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, Overflow,
                                            OverflowCase{"panic2", GAME_MODE_RELAPSE, 2, "Life Lost!", 1},
                                            OverflowCase{"panic1", GAME_MODE_RELAPSE, 1, "Game Over!", 0},
                                            OverflowCase{"frenzy", GAME_MODE_60S, 3, "Game Over!", 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct TutorialBombCase {
     const char* name;
@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Holdings, TutorialBomb,
                          ::testing::Values(TutorialBombCase{"noEntry", std::nullopt, 1},
                                            TutorialBombCase{"entryOfZero", 0, 1},
                                            TutorialBombCase{"twoHeld", 2, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Tutorial, APowerUpFedDuringItEndsItAndStartsTheFeeder) {
     GameWorld w;

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Geometry, Swipe,
                                            SwipeCase{"diagonal", 0, 110, 25, 145, false},
                                            SwipeCase{"endsAboveTheFeeder", 0, 100, 40, 100, false},
                                            SwipeCase{"notMoved", 20, 145, 20, 145, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct SwipeRefusal : ::testing::Test {
     GameWorld w;

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "mode.<br/><br/>Extra energy is awarded in&nbsp;" +
                          H + "15 minutes</span>",
                      false, false, 3, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(LevelManager, ALostLifeReplaysTheLevelWithItsScoreAndTheLastOneStartsAgain) {
     LevelWorld w;

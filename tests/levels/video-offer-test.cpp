@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         VideoCase{"vungleNo", false, true, Watch::toTheEnd, Press::no, false, true, 0, false},
         VideoCase{"vungleGoneBeforeYes", false, true, Watch::toTheEnd, Press::yes, true, true, 0, false},
         VideoCase{"bothYesPlaysChartboost", true, true, Watch::toTheEnd, Press::yes, false, true, 5, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(VideoOfferFlow, NoVideoAnswersFalseAndContinuesNothing) {
     LevelWorld w;

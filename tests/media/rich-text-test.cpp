@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"x</span>", {}}, {"y", GOLD_COLOR}}},
         ParseCase{"MismatchedQuotesArePlain", "<span style='color:rgb(1, 0, 0);\">x</span>",
                   {{"<span style='color:rgb(1, 0, 0);\">x</span>", {}}}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(RichTextMarkup, EscapesEveryText) {
     std::string markup = toPangoMarkup({{"<b> & 'x'", {}}, {"<i>", GOLD_COLOR}});

@@ -76,9 +76,9 @@ using AnalyticsLogTest = DataFolder;
 TEST_F(AnalyticsLogTest, EachEventIsOneJsonLineWithItsTimeIdAndFieldsAndNoKey) {
     engine::DocumentStore store(dir);
     double now = 1500;
-    AnalyticsLog log(&store, [&] { return now; });
+    AnalyticsLog events(&store, [&] { return now; });
     AnalyticsKeys keys{.iOSGameKey = "g-key-123", .iOSSecretKey = "s-key-456"};
-    Analytics analytics(log, BuildFlavour::iOS, keys);
+    Analytics analytics(events, BuildFlavour::iOS, keys);
     analytics.init();
     analytics.logEvent("design", {.event_id = "tumbrix:new"});
     now = 2500;
@@ -90,8 +90,8 @@ TEST_F(AnalyticsLogTest, EachEventIsOneJsonLineWithItsTimeIdAndFieldsAndNoKey) {
               "{\"id\":\"panic:gameover\",\"level\":3,\"livesLeft\":0,\"time\":2500.0,\"type\":\"design\"}\n"
               "{\"id\":\"Clicked:gamemodeHelp\",\"mode\":\"frenzy\",\"time\":2500.0,\"type\":\"design\"}\n");
     EXPECT_EQ(text.find("key"), std::string::npos);
-    EXPECT_TRUE(log.started());
-    EXPECT_FALSE(log.debug());
+    EXPECT_TRUE(events.started());
+    EXPECT_FALSE(events.debug());
 }
 
 TEST(AnalyticsKeys, EachBuildStartsTheClientWithItsOwnPair) {

@@ -18,9 +18,9 @@ protected:
         bindController();
     }
     void bindController() {
-        auto controller = std::make_unique<ControllerSession>(app->context());
-        this->controller = controller.get();
-        app->setGameSession(std::move(controller));
+        auto owned = std::make_unique<ControllerSession>(app->context());
+        controller = owned.get();
+        app->setGameSession(std::move(owned));
     }
     void restart() {
         makeApp();

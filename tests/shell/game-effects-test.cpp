@@ -37,9 +37,9 @@ protected:
         ShellTest::SetUp();
         resourceDir = art::builtAssetsRoot();
         makeApp();
-        auto session = std::make_unique<ControllerSession>(app->context());
-        controller = session.get();
-        app->setGameSession(std::move(session));
+        auto owned = std::make_unique<ControllerSession>(app->context());
+        controller = owned.get();
+        app->setGameSession(std::move(owned));
         startToMenu();
     }
 

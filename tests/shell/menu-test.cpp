@@ -35,9 +35,9 @@ class MenuVisits : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        auto menu = std::make_unique<ScriptedMenu>(calls);
-        this->menu = menu.get();
-        app->setMenuServices(std::move(menu));
+        auto owned = std::make_unique<ScriptedMenu>(calls);
+        menu = owned.get();
+        app->setMenuServices(std::move(owned));
     }
     ScriptedMenu* menu = nullptr;
 };

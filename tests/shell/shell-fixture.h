@@ -105,9 +105,9 @@ protected:
         eng->log().setSink([](std::string_view) {});
         eng->setSystemTime(std::make_unique<engine::ManualSystemTime>(1700000000));
         app = std::make_unique<App>(*eng);
-        auto session = std::make_unique<RecordingSession>(calls);
-        this->session = session.get();
-        app->setGameSession(std::move(session));
+        auto owned = std::make_unique<RecordingSession>(calls);
+        session = owned.get();
+        app->setGameSession(std::move(owned));
         app->setGameSound(std::make_unique<RecordingSound>(calls));
     }
 

@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRecord{"missingCell", [](SavedGame& g) { g.boardData["board"]["10"].erase("11"); }},
                       BadRecord{"noFeeder", [](SavedGame& g) { g.feederData = Record(); }},
                       BadRecord{"noPoints", [](SavedGame& g) { g.pointData = Record::array(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SavedGameFlow, UnknownCellsLoadEmptyAndAbsurdCountsAreClamped) {
     SavedGame saved = savedFreshGame(0);
