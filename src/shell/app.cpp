@@ -14,6 +14,7 @@
 #include "shell/app-cloud.h"
 #include "shell/datablock.h"
 #include "shell/economy-driver.h"
+#include "shell/item-manager.h"
 #include "shell/controller-session.h"
 #include "shell/dialog-handler.h"
 #include "shell/game-audio.h"
@@ -256,6 +257,7 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
     physics_.attach(engine_);
     adCard_ = std::make_unique<StageAdCard>(engine_, fonts_, [this] { services_->localAds()->close(); });
     services_->localAds()->setView(adCard_.get());
+    grid_ = std::make_unique<ItemManager>(engine_, inventory_, *soundSlot_, *sheets_, layout_, fonts_);
     context_.reset(new ShellContext{
         .engine = engine_,
         .timers = *timers_,
@@ -275,6 +277,7 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
         .menu = *menuSlot_,
         .parts = *parts_,
         .holdings = inventory_,
+        .grid = *grid_,
         .app = settings_,
         .physics = physics_,
         .fonts = fonts_,
@@ -525,7 +528,7 @@ void App::registerDriver(engine::DriverRegistry& driver) {
                 return "no interface language " + quotedForLog(args[0]) + "; one of " + interfaceLanguageList();
             return std::nullopt;
         });
-    registerEconomyDriver(driver, inventory_, energy_);
+    registerEconomyDriver(driver, inventory_, energy_, *grid_);
     driver.registerState("modal", [this] { return overlayState(); });
     driver.registerState("dialogs", [this] { return dialogState(); });
     driver.registerState("ads", [this] {

@@ -43,6 +43,7 @@ class MusicManager;
 class TumbrixAudio;
 class DialogHandler;
 class GameSessionSlot;
+class ItemManager;
 class ModalHandler;
 class MenuServicesSlot;
 class ModalScene;
@@ -127,6 +128,7 @@ public:
     OnlineServices& services() { return *services_; }
     EnergyManager& energy() { return energy_; }
     Inventory& holdings() { return inventory_; }
+    ItemManager& grid() { return *grid_; }
     engine::PhysicsWorld& physics() { return physics_; }
     const DeviceConfig& device() const { return device_; }
     Localization& localization() { return *localization_; }
@@ -174,6 +176,8 @@ private:
     std::unique_ptr<AppCloud> cloud_;
     EnergyManager energy_;
     Inventory inventory_;
+    // Before the game session, which lets go of it when it goes.
+    std::unique_ptr<ItemManager> grid_;
     engine::PhysicsWorld physics_;
     std::unique_ptr<GameSessionSlot> gameSlot_;
     std::unique_ptr<engine::AudioService> ownAudio_;

@@ -42,10 +42,28 @@ void OverlayDialogOpener::showOverlay(const std::string&, const OverlayOptions& 
     if (onClose) ctx_.engine.timers().start(0, 1, [onClose](const engine::TimerEvent&) { onClose(); });
 }
 
+namespace {
+
+// The grid feeds the game screen's controller.
+class ControllerFeed : public PowerUpFeed {
+public:
+    explicit ControllerFeed(GameContext& game) : game_(game) {}
+    bool feedSpecialPiece(int itemId) override { return game_.controller.feedSpecialPiece(itemId); }
+    bool isShowingTutorial() const override { return game_.controller.isShowingTutorial(); }
+    int gameMode() const override { return game_.levels.levelManager.getGameMode(); }
+
+private:
+    GameContext& game_;
+};
+
+}  // namespace
+
 ControllerSession::ControllerSession(ShellContext& context)
-    : ctx_(context), records_(context.records, context.gameData), dialogs_(context), store_(context.gameData) {}
+    : ctx_(context), records_(context.records, context.gameData), dialogs_(context), store_(context.gameData), grid_(context.grid) {}
 
 ControllerSession::~ControllerSession() {
+    // The app's context may be gone by now; its grid outlives the session.
+    if (feed_) grid_.setFeed(nullptr);
     // The game uses the level effects: it goes first.
     game_.reset();
     levelEffects_.reset();
@@ -57,6 +75,8 @@ void ControllerSession::init(const std::shared_ptr<engine::Group>& sceneGroup,
                              const std::shared_ptr<engine::Group>& gameGroup,
                              const std::shared_ptr<engine::Group>& effectsGroup, const std::shared_ptr<TumbrixUtils>&,
                              GameBoardView& view, int mode) {
+    ctx_.grid.setFeed(nullptr);
+    feed_.reset();
     game_.reset();
     levelEffects_.reset();
     // The session is made before the app loads `state`: take the flags as
@@ -64,6 +84,7 @@ void ControllerSession::init(const std::shared_ptr<engine::Group>& sceneGroup,
     records_.reload();
     GameContextPorts ports;
     ports.levels.holdings = &ctx_.holdings;
+    ports.levels.grid = &ctx_.grid;
     ports.levels.energy = &ctx_.energy;
     ports.levels.dialogs = &dialogs_;
     ports.levels.text = &ctx_.text;
@@ -81,9 +102,12 @@ void ControllerSession::init(const std::shared_ptr<engine::Group>& sceneGroup,
     // The special pieces' sprites go onto the effects layer; the nuclear
     // bomb's shake reaches the screen through the level manager.
     ports.withBoardExtras = true;
-    ports.specialEffects = std::make_shared<GameEffects>(ctx_.datablock, ctx_.effects, [this] {
+    auto effects = std::make_shared<GameEffects>(ctx_.datablock, ctx_.effects, [this] {
         if (game_) game_->levels.levelManager.shakeScreen();
     });
+    // Collected pieces go to the grid.
+    effects->setGrid(&ctx_.grid);
+    ports.specialEffects = effects;
     // The lock-break and attention sprites go into the board's piece group.
     ports.boardEffects = std::make_shared<GameBoardEffects>(ctx_.datablock, ctx_.effects);
     ports.panicArt = panicEventsArt(ctx_.datablock);
@@ -92,6 +116,9 @@ void ControllerSession::init(const std::shared_ptr<engine::Group>& sceneGroup,
     ports.gameLayer = gameGroup;
     ports.effectsLayer = effectsGroup;
     game_ = std::make_unique<GameContext>(ctx_.engine, ctx_.timers, ports);
+    // The grid feeds this game (its buttons appear as the mode is set).
+    feed_ = std::make_unique<ControllerFeed>(*game_);
+    ctx_.grid.setFeed(feed_.get());
     game_->open(mode);
     alive_ = true;
 }

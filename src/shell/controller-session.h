@@ -12,6 +12,7 @@
 #include "board/saved-game.h"
 #include "levels/dialog-opener.h"
 #include "levels/player-records.h"
+#include "shell/item-manager.h"
 #include "shell/shell-context.h"
 
 // The level flow's one-time flags over the app's `state` record, saved whole.
@@ -71,5 +72,7 @@ private:
     // The shine's loop and the sparkle, for the game below.
     std::unique_ptr<GameLevelEffects> levelEffects_;
     std::unique_ptr<GameContext> game_;
+    ItemManager& grid_;
+    std::unique_ptr<PowerUpFeed> feed_;
     bool alive_ = false;
 };

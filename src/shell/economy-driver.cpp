@@ -2,6 +2,7 @@
 
 #include "levels/energy-manager.h"
 #include "levels/power-up-grid.h"
+#include "shell/item-manager.h"
 #include "platform/driver-registry.h"
 #include "levels/inventory.h"
 #include "levels/item-catalogue.h"
@@ -17,7 +18,17 @@ nlohmann::json energyState(EnergyManager& energy) {
     return {{"bolts", energy.getEnergy()}, {"nextBoltIn", next ? nlohmann::json(*next) : nlohmann::json(nullptr)}};
 }
 
-void registerEconomyDriver(engine::DriverRegistry& registry, Inventory& inventory, EnergyManager& energy) {
+void registerEconomyDriver(engine::DriverRegistry& registry, Inventory& inventory, EnergyManager& energy,
+                           ItemManager& grid) {
+    registry.registerCommand("feed", "feed ITEM_ID",
+                             [&grid](const engine::DriverRegistry::Args& args) -> std::optional<std::string> {
+                                 const auto id = args.size() == 1 ? engine::parseDriverInteger(args[0]) : std::nullopt;
+                                 if (!id) return std::string("usage: feed ITEM_ID");
+                                 if (!grid.isShown()) return std::string("feed: no power-up grid on the screen");
+                                 if (!grid.press(static_cast<int>(*id)))
+                                     return "feed: the button of " + args[0] + " is absent, hidden or disabled";
+                                 return std::nullopt;
+                             });
     registry.registerState("holdings", [&inventory] { return holdingsState(inventory); });
     registry.registerState("energy", [&energy] { return energyState(energy); });
     registry.registerCommand(

@@ -2,7 +2,8 @@
 // The headless driver's view of the player's economy: the `holdings` and
 // `energy` fields, and `grant ITEM_ID COUNT` (test fixtures only), which adds
 // to the holdings as the catalogue names them: 118 stars, 900 energy bolts,
-// 108 one life (109 two), any power-up or key that many of it.
+// 108 one life (109 two), any power-up or key that many of it; and
+// `feed ITEM_ID`, which presses that power-up's button of the grid.
 
 #include <nlohmann/json.hpp>
 
@@ -11,8 +12,10 @@ class DriverRegistry;
 }
 class EnergyManager;
 class Inventory;
+class ItemManager;
 
-void registerEconomyDriver(engine::DriverRegistry& registry, Inventory& inventory, EnergyManager& energy);
+void registerEconomyDriver(engine::DriverRegistry& registry, Inventory& inventory, EnergyManager& energy,
+                           ItemManager& grid);
 
 // {"stars", "lives", "items": {"101": 8, ...}}
 nlohmann::json holdingsState(const Inventory& inventory);

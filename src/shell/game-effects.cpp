@@ -10,6 +10,7 @@
 #include "platform/group.h"
 #include "platform/image.h"
 #include "shell/datablock.h"
+#include "shell/item-manager.h"
 #include "shell/shell-services.h"
 
 namespace {
@@ -54,6 +55,10 @@ std::shared_ptr<engine::Sprite> GameEffects::createStopFeederEffectAnim() {
 
 std::shared_ptr<engine::Sprite> GameEffects::createStopFeederEffectEndAnim() {
     return datablock_.createStopFeederEffectEndAnim();
+}
+
+void GameEffects::collectItem(int itemId, double x, double y) {
+    if (grid_) grid_->collectItem(itemId, x, y);
 }
 
 void GameEffects::shakeScreen() {

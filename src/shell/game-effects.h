@@ -20,6 +20,7 @@ class Datablock;
 class EffectGenerator;
 class ShineEffectManager;
 class GameScreenParts;
+class ItemManager;
 class TVNTimer;
 
 class GameEffects : public SpecialPieceEffects {
@@ -36,9 +37,13 @@ public:
     std::shared_ptr<engine::Sprite> createStopFeederEffectAnim() override;
     std::shared_ptr<engine::Sprite> createStopFeederEffectEndAnim() override;
     void shakeScreen() override;
+    // A collectible piece tapped: the power-up grid collects it (none: nothing).
+    void collectItem(int itemId, double x, double y) override;
+    void setGrid(ItemManager* grid) { grid_ = grid; }
 
 private:
     const Datablock& datablock_;
+    ItemManager* grid_ = nullptr;
     EffectGenerator& particles_;
     std::function<void()> shake_;
 };

@@ -12,6 +12,7 @@
 #include "platform/physics.h"
 #include "platform/sprite.h"
 #include "shell/datablock.h"
+#include "shell/item-manager.h"
 #include "shell/menu-scene.h"
 #include "tvn/timer.h"
 #include "tvn/tvn-utils.h"
@@ -96,6 +97,7 @@ void GameScene::create(const engine::SceneEvent& event) {
     later(2500, [this] { ctx_.parts.loadBackground(); });
     createBoard();
     utils_ = TumbrixUtils::create(ctx_.engine, ctx_.timers, ctx_.layout, gameSheet);
+    ctx_.grid.init(layers_[kBoard], layers_[kEffects]);
     ctx_.game.init(viewPtr(), layers_[kGame], layers_[kEffects], utils_, *this, mode_);
     ctx_.physics.start();
     ctx_.physics.setGravity(0, 20);
@@ -174,11 +176,11 @@ void GameScene::showShop() {
     record->target = "shop";
     auto& engine = ctx_.engine;
     auto& timers = ctx_.timers;
-    auto& parts = ctx_.parts;
-    record->onSceneClose = [&engine, &timers, &parts] {
+    auto& grid = ctx_.grid;
+    record->onSceneClose = [&engine, &timers, &grid] {
         engine.tweens().resumeAll();
         timers.resumeAll();
-        parts.refreshPowerUps();
+        grid.refresh(true);
     };
     ctx_.engine.tweens().pauseAll();
     ctx_.timers.pauseAll();

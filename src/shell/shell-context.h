@@ -25,6 +25,7 @@ class PhysicsWorld;
 class Analytics;
 class OnlineServices;
 class Datablock;
+class ItemManager;
 class Localization;
 class TVNTimer;
 class TVNUtils;
@@ -67,6 +68,8 @@ struct ShellContext {
     GameScreenParts& parts;
     // The lives, stars and power-up counts (the inventory).
     Holdings& holdings;
+    // The power-up grid beside the board (its lists live for the run).
+    ItemManager& grid;
     const AppSettings& app;
     engine::PhysicsWorld& physics;
     const BoardFonts& fonts;

@@ -73,7 +73,6 @@ public:
     virtual void timerUpdate(int /*percent*/, int /*seconds*/) {}
     virtual void initBackground(engine::Group& /*backgroundGroup*/) {}
     virtual void loadBackground() {}
-    virtual void refreshPowerUps() {}
     virtual void stopCloudPoll() {}
 };
 

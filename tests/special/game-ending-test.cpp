@@ -289,4 +289,15 @@ TEST(SavedGameFiles, AGameSavedThroughTheStoreFilesLoadsBackWhole) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(SavedGameFlow, CollectibleListsKeepOnlyTheIdsThatBelongInThem) {
+    SavedGame saved = savedFreshGame(2);
+    saved.levelData["collectibleItems"] = Record::array({101, 108, 2103, 113, 118, 122, 1005});
+    saved.levelData["collectibleStarItems"] = Record::array({118, 101, 120, 2103, 119});
+    std::string problem;
+    const auto parts = readSavedGame(saved, problem);
+    ASSERT_TRUE(parts) << problem;
+    EXPECT_EQ(parts->level.collectibleItems, (std::vector<int>{101, 113, 122}));
+    EXPECT_EQ(parts->level.collectibleStarItems, (std::vector<int>{118, 120, 119}));
+}
+
 }  // namespace
