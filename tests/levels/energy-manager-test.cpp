@@ -43,7 +43,7 @@ protected:
         e->init();
         return e;
     }
-    void writeFile(const std::string& text) { std::ofstream(dir / GameDataFiles::ENERGY) << text; }
+    void writeFile(const std::string& contents) { std::ofstream(dir / GameDataFiles::ENERGY) << contents; }
     Record saved() { return *data.loadEnergy(); }
     // The player's bolts set to a count at the start of a period now.
     std::unique_ptr<EnergyManager> startWith(int bolts) {
