@@ -20,6 +20,7 @@
 #include "shell/game-audio.h"
 #include "shell/game-helper.h"
 #include "shell/game-dialogs.h"
+#include "shell/info-dialogs.h"
 #include "shell/game-scene.h"
 #include "shell/menu-scene.h"
 #include "shell/modal-scene.h"
@@ -289,6 +290,7 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
     });
     dialogs_ = std::make_unique<DialogHandler>(*context_);
     registerGameDialogs(*dialogs_);
+    registerInfoDialogs(*dialogs_);
     registerScenes();
     keyListener_ = engine_.app().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
     systemListener_ = engine_.app().addSystemListener([this](engine::AppEventType t) { onSystemEvent(t); });

@@ -25,32 +25,6 @@ double frameWidth(DialogHandler& h, const std::string& sheetKey, std::string_vie
     return f ? f->contentWidth() : 0;
 }
 
-// A word button ("dialog/..." of the localized sheet) along the bottom.
-struct BottomButton {
-    const char* name;
-    const char* frame;
-    std::function<void()> action;
-};
-
-// One button in the middle, or two: the first starting, the second ending
-// kButtonInset inside the board's sides, whatever the language makes their
-// widths.
-void addBottomButtons(DialogHandler& h, DialogRecord& dialog, std::initializer_list<BottomButton> buttons) {
-    const double y = bottomY(dialog);
-    if (buttons.size() == 1) {
-        const BottomButton& only = *buttons.begin();
-        h.addButton(dialog, only.name, "localized", only.frame, 0, y, only.action);
-        return;
-    }
-    const double half = dialog.boardWidth() / 2 - kButtonInset;
-    const BottomButton& left = *buttons.begin();
-    const BottomButton& right = *(buttons.begin() + 1);
-    h.addButton(dialog, left.name, "localized", left.frame, -half + frameWidth(h, "localized", left.frame) / 2, y,
-                left.action);
-    h.addButton(dialog, right.name, "localized", right.frame, half - frameWidth(h, "localized", right.frame) / 2,
-                y, right.action);
-}
-
 std::string lookup(DialogHandler& h, std::string_view english) { return h.context().text.lookup(english); }
 
 void setDefaultTitle(DialogHandler& h, ModalRecord& params, std::string_view english) {
@@ -68,16 +42,6 @@ void addRichBody(DialogHandler& h, DialogRecord& dialog, const std::string& mark
     body->anchorY = 0;
     body->setPosition(-130, -50);
     dialog.group->insert(body);
-}
-
-// Finds the dialog again from a button (the dialog owns its buttons, so they
-// hold it weakly).
-template <typename Fn>
-std::function<void()> withDialog(const DialogPtr& dialog, Fn fn) {
-    std::weak_ptr<DialogRecord> weak = dialog;
-    return [weak, fn] {
-        if (auto d = weak.lock()) fn(d);
-    };
 }
 
 // Shows a dialog that hid itself under another again.
@@ -146,6 +110,25 @@ std::string outOfEnergyIntro(const TextLookup& text) {
 }
 
 }  // namespace
+
+// One button in the middle, or two: the first starting, the second ending
+// kButtonInset inside the board's sides, whatever the language makes their
+// widths.
+void addBottomButtons(DialogHandler& h, DialogRecord& dialog, std::initializer_list<BottomButton> buttons) {
+    const double y = bottomY(dialog);
+    if (buttons.size() == 1) {
+        const BottomButton& only = *buttons.begin();
+        h.addButton(dialog, only.name, "localized", only.frame, 0, y, only.action);
+        return;
+    }
+    const double half = dialog.boardWidth() / 2 - kButtonInset;
+    const BottomButton& left = *buttons.begin();
+    const BottomButton& right = *(buttons.begin() + 1);
+    h.addButton(dialog, left.name, "localized", left.frame, -half + frameWidth(h, "localized", left.frame) / 2, y,
+                left.action);
+    h.addButton(dialog, right.name, "localized", right.frame, half - frameWidth(h, "localized", right.frame) / 2,
+                y, right.action);
+}
 
 std::string noEnergyText(const TextLookup& text, const std::string& timeToNextBolt) {
     return outOfEnergyIntro(text) + fillPlaceholder(text.lookup("You have about  %s "),

@@ -17,6 +17,27 @@ DialogPtr createGameOverDialog(DialogHandler& handler, const ModalRecordPtr& par
 DialogPtr createReplay60sModeDialog(DialogHandler& handler, const ModalRecordPtr& params);
 DialogPtr createMessageDialog(DialogHandler& handler, const ModalRecordPtr& record);
 
+// A word button ("dialog/..." of the localized sheet) along the bottom.
+struct BottomButton {
+    const char* name;
+    const char* frame;
+    std::function<void()> action;
+};
+
+// One button in the middle, or two: the first starting, the second ending
+// inside the board's sides, whatever the language makes their widths.
+void addBottomButtons(DialogHandler& handler, DialogRecord& dialog, std::initializer_list<BottomButton> buttons);
+
+// Finds the dialog again from a button (the dialog owns its buttons, so they
+// hold it weakly).
+template <typename Fn>
+std::function<void()> withDialog(const DialogPtr& dialog, Fn fn) {
+    std::weak_ptr<DialogRecord> weak = dialog;
+    return [weak, fn] {
+        if (auto d = weak.lock()) fn(d);
+    };
+}
+
 // The two sound check boxes ("music" and "sfx" for the driver).
 void addSoundSwitches(DialogHandler& handler, DialogRecord& dialog);
 

@@ -5,6 +5,7 @@
 #include "platform/widget-button.h"
 #include "shell/datablock.h"
 #include "shell/game-dialogs.h"
+#include "shell/info-dialogs.h"
 
 namespace {
 
@@ -151,6 +152,8 @@ TEST_F(Dialogs, EveryDialogsButtonsLieInsideItsBoardInEveryLanguage) {
         {"gameOver menu", 5, [&] { return createGameOverDialog(h, params([](ModalRecord&) {})); }},
         {"replay", 5, [&] { return createReplay60sModeDialog(h, params([](ModalRecord&) {})); }},
         {"replay no energy", 0, [&] { return createReplay60sModeDialog(h, params([](ModalRecord&) {})); }},
+        {"yesNo", 5, [&] { return createYesNoDialog(h, params([](ModalRecord&) {})); }},
+        {"selectLanguage", 5, [&] { return createSelectLanguageDialog(h, params([](ModalRecord&) {})); }},
     };
     // The board's rim is drawn about 5 units wide.
     constexpr double kRim = 6;
