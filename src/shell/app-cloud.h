@@ -10,14 +10,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scope.h"
 #include "player/folder-cloud.h"
 #include "player/game-data-cloud.h"
 
 namespace engine {
 class Engine;
 }
+class EnergyManager;
+class Inventory;
 
-class AppCloud {
+class AppCloud : private CloudHoldings {
 public:
     AppCloud(engine::Engine& engine, TVNTimer& timers, GameData& data, std::filesystem::path folder);
     ~AppCloud();
@@ -26,14 +29,13 @@ public:
 
     // The service's first sync begins (writes made meanwhile are kept).
     void start() { service_.start(); }
-    // When the managers start: the sync events are heard and the merge polls.
-    void init(CloudHoldings& holdings);
+    // When the managers start: the sync events are heard, the merge polls,
+    // and every change of the holdings or the energy is copied to the cloud.
+    void init(Inventory& inventory, EnergyManager& energy);
     // The game screen stops the poll when it is built.
     void stopPoll() { cloud_.stopPoll(); }
-    // The copy of the holdings in the cloud.
-    void saveHoldings(long long energy, long long stars, long long lives, const Record& items) {
-        cloud_.saveCloudData(energy, stars, lives, items);
-    }
+    // The copy of the holdings in the cloud, as they are now.
+    void saveHoldings();
 
     GameDataCloud& cloud() { return cloud_; }
     // The driver's view: {"ready", "pending"}.
@@ -43,7 +45,14 @@ public:
     static std::filesystem::path defaultFolder(const std::filesystem::path& dataFolder);
 
 private:
+    bool syncEnergy(const Record& energy) override;
+    bool syncHoldings(const Record& stars, const Record& lives, const Record* items) override;
+    void refreshHud() override;
+
     GameData& data_;
     FolderCloud service_;
     GameDataCloud cloud_;
+    Inventory* inventory_ = nullptr;
+    EnergyManager* energy_ = nullptr;
+    engine::Scope scope_;
 };

@@ -383,6 +383,7 @@ void App::initManagers() {
     step("ads");
     services_->facebook.init();
     step("facebook");
+    if (cloud_) cloud_->init(inventory_, energy_);
     step("GameDataCloud");
 }
 

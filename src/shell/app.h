@@ -173,11 +173,12 @@ private:
     std::unique_ptr<SocialState> socialState_;
     std::unique_ptr<OnlineServices> services_;
     std::unique_ptr<StageAdCard> adCard_;
-    std::unique_ptr<AppCloud> cloud_;
     EnergyManager energy_;
     Inventory inventory_;
     // Before the game session, which lets go of it when it goes.
     std::unique_ptr<ItemManager> grid_;
+    // After the holdings it copies: it goes first.
+    std::unique_ptr<AppCloud> cloud_;
     engine::PhysicsWorld physics_;
     std::unique_ptr<GameSessionSlot> gameSlot_;
     std::unique_ptr<engine::AudioService> ownAudio_;

@@ -110,6 +110,16 @@ TEST_F(DriverScripts, TheCloudCarriesARunningGameToAnotherDevice) {
     EXPECT_EQ(second[1]["cloud"], (json{{"ready", true}, {"pending", 0}}));
 }
 
+TEST_F(DriverScripts, TheCloudMergesTheLargerHoldingsOnAnotherDevice) {
+    const std::string cloud = "--flavour amazon --test-fixtures --cloud '" + (data_ / "cloud").string() + "'";
+    const auto first = play("cloud-grant-stars.txt", cloud, data_ / "device-a");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0]["cloud"], (json{{"ready", false}, {"pending", 4}}));
+    const auto second = play("cloud-merge.txt", cloud, data_ / "device-b");
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0]["holdings"]["stars"], 250);
+}
+
 TEST_F(DriverScripts, ModesToGameOver) {
     const auto s = play("modes-to-game-over.txt");
     ASSERT_EQ(s.size(), 7u);

@@ -213,3 +213,19 @@ TEST_F(CloudSave, NothingLeftRunningWhenGone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CloudSave, WritesHeldForTheFirstSyncAreKeptWhenTheRunEnds) {
+    {
+        Device d(folder, timers, tvn, log);
+        d.cloud.saveCloudData(7, 8, 9, Record::object());
+        d.cloud.saveGame(2, game(5));
+        EXPECT_EQ(d.service.pendingCount(), 5u);
+    }
+    Device next(folder, timers, tvn, log);
+    EXPECT_EQ(next.cloud.loadCloudData().stars, 8);
+    ASSERT_TRUE(next.cloud.loadGame(2));
+}
+
+}  // namespace
