@@ -24,11 +24,18 @@ protected:
         fs::remove_all(top_);
         fs::create_directories(top_ / "legacy" / "files");
         fs::create_directories(top_ / "legacy" / "shared_prefs");
-        std::ofstream(top_ / "script.txt") << "wait 1500\n";
+        std::ofstream(top_ / "script.txt") << "wait 1500\nstate\n";
     }
     void TearDown() override { fs::remove_all(top_); }
 
     void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    // The last state line of the last start.
+    nlohmann::json lastState() {
+        std::ifstream in(top_ / "out.txt");
+        std::string line, last;
+        while (std::getline(in, line)) last = line;
+        return nlohmann::json::parse(last, nullptr, false);
+    }
     nlohmann::json saved(const std::string& name) {
         std::ifstream in(top_ / "data" / name);
         if (!in) return nullptr;
@@ -39,7 +46,8 @@ protected:
         std::string command = "'";
         command.append(PRISMORA_BUILD_DIR).append("/prismora' --headless --device android-phone --data '");
         command.append((top_ / data).string()).append("' --legacy '").append((top_ / "legacy").string());
-        command.append("' --script '").append((top_ / script).string()).append("' >/dev/null 2>&1");
+        command.append("' --script '").append((top_ / script).string()).append("' >'");
+        command.append((top_ / "out.txt").string()).append("' 2>/dev/null");
         return std::system(command.c_str());
     }
 
@@ -87,12 +95,16 @@ TEST_F(EarlierEdition, FirstStartTakesTheSavesOverOnce) {
     EXPECT_EQ(saved("1game-data.lua")["levelData"]["level"], 7);
     EXPECT_EQ(saved("1game-data.lua")["boardData"], game["boardData"]);
     EXPECT_EQ(saved("2game-data.lua"), nullptr);
+    EXPECT_EQ(lastState()["migrated"], true);
+    EXPECT_EQ(lastState()["holdings"]["stars"], 250);  // the earlier balance, added once
     EXPECT_EQ(saved("halcyra-flag.lua"), (nlohmann::json{{"halcyra", true}, {"rollback", true}, {"stars", true}}));
 
     write(top_ / "legacy" / "files" / "config-data.lua", "local function init() return { music = true } end");
     const int second = start();
     ASSERT_TRUE(WIFEXITED(second) && WEXITSTATUS(second) == 0);
     EXPECT_EQ(saved("config-data.lua")["music"], false);
+    EXPECT_EQ(lastState()["migrated"], false);
+    EXPECT_EQ(lastState()["holdings"]["stars"], 250);
 }
 
 }  // namespace
