@@ -52,6 +52,7 @@ int runHeadless(engine::Engine& engine, engine::DriverRegistry& registry, const 
     }
     AppContext context{engine, registry, options, &audio};
     auto app = startApp(context);
+    if (!app) return 1;  // it said why
     engine::HeadlessDriver driver(engine, registry, std::cout, std::cerr);
     // For listening to a script through SDL's disk driver (docs/HEADLESS.md).
     if (const char* pace = std::getenv("PRISMORA_REAL_TIME"); pace && std::string(pace) == "1") driver.setRealTime(true);
@@ -76,8 +77,13 @@ int runWindow(engine::Engine& engine, engine::DriverRegistry& registry, const en
     engine::WindowRenderer renderer(engine, *window);
     engine::attachRenderer(engine, renderer);
     engine.urls().setHandler([](const std::string& url) { return engine::openUrlInDesktop(url); });
+    engine.messages().setHandler(engine::showDesktopMessageBox);
     AppContext context{engine, registry, options, &audio};
     auto app = startApp(context);
+    if (!app) {
+        engine::detachRenderer(engine);
+        return 1;
+    }
     engine::WindowLoop loop(engine, *window, renderer);
     loop.run();
     app.reset();

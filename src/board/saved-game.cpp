@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/tumbrix-difficulty.h"
 #include "grid/tumbrix-constants.h"
 #include "levels/power-up-grid.h"
 
@@ -89,7 +90,7 @@ std::optional<LevelData> readLevelData(const Record& record, std::string& proble
     data.isGameOver = flag(record, "isGameOver");
     data.levelCompleted = flag(record, "levelCompleted");
     data.score = clampWhole(finiteNumber(record, "score").value_or(0), 0, 1e15);
-    data.remainingTime = static_cast<int>(clampWhole(finiteNumber(record, "remainingTime").value_or(0), 0, 3600));
+    data.remainingTime = static_cast<int>(clampWhole(finiteNumber(record, "remainingTime").value_or(0), 0, 86400));
     data.elapseTime = static_cast<int>(clampWhole(finiteNumber(record, "elapseTime").value_or(0), 0, 86400));
     data.collectibleItems = itemIds(record, "collectibleItems", isGridItem);
     data.collectibleStarItems = itemIds(record, "collectibleStarItems", isCollectibleStar);
@@ -111,7 +112,28 @@ Record levelDataToRecord(const LevelData& data) {
 
 Record pointDataToRecord(const PointData& data) { return Record{{"levelPoints", data.levelPoints}}; }
 
-std::optional<SavedGameParts> readSavedGame(const SavedGame& game, std::string& problem) {
+namespace {
+
+// What the mode and the level allow: the Frenzy game is one level on a clock
+// of its own length (the extra-time pieces count up to that length, not past
+// it), the other modes have no clock, and a level's rows pushed never pass
+// the rows it needs (the push after them ends the level).
+void holdToTheMode(SavedGameParts& parts, int mode) {
+    LevelData& level = parts.level;
+    if (mode == GAME_MODE_60S) {
+        level.level = 1;
+        level.remainingTime = std::min(level.remainingTime, FRENZY_LEVEL_SECONDS);
+    } else {
+        level.remainingTime = 0;
+        level.elapseTime = 0;
+        parts.feeder.rowsCount =
+            std::min(parts.feeder.rowsCount, TumbrixDifficulty::calcRequiredRowsForLevel(level.level));
+    }
+}
+
+}  // namespace
+
+std::optional<SavedGameParts> readSavedGame(const SavedGame& game, int mode, std::string& problem) {
     SavedGameParts parts;
     auto level = readLevelData(game.levelData, problem);
     if (!level) return std::nullopt;
@@ -128,6 +150,7 @@ std::optional<SavedGameParts> readSavedGame(const SavedGame& game, std::string& 
         return std::nullopt;
     }
     parts.feeder = *feeder;
+    holdToTheMode(parts, mode);
     if (!parts.level.levelCompleted) {
         if (auto why = BoardData::checkRecord(game.boardData)) {
             problem = "board: " + *why;

@@ -38,6 +38,10 @@ public:
     virtual void saveGame(int mode, const SavedGame& game) = 0;
     virtual std::optional<SavedGame> loadGame(int mode) = 0;
     virtual void saveCloudHoldings() {}
+    // Keeps the mode's stored game out of the way of the next save, for a
+    // game that was loaded but refused; answers what became of it for the
+    // refusal's line (empty: nothing was kept).
+    virtual std::string setAsideRefused(int /*mode*/) { return {}; }
 };
 
 // The store of files (or the cloud, on the Amazon build).
@@ -51,6 +55,7 @@ public:
     }
     void saveGame(int mode, const SavedGame& game) override;
     std::optional<SavedGame> loadGame(int mode) override;
+    std::string setAsideRefused(int mode) override { return data_.setAsideGame(mode); }
 
 private:
     GameData& data_;
@@ -72,13 +77,15 @@ struct SavedGameParts {
     std::optional<BoardData> board;  // absent only for a game whose level was completed
 };
 
-// Reads and checks a loaded saved game. A part that cannot be used (missing,
-// of the wrong shape, a level below 1, no board for a level still in play)
-// refuses the whole game: nothing is answered and `problem` says why. Counts
-// beyond their bounds are clamped, collectible ids that do not belong in
-// their list (the grid's power-ups and keys; the three star pieces) are
-// dropped, and the board's own check makes unknown cells empty.
-std::optional<SavedGameParts> readSavedGame(const SavedGame& game, std::string& problem);
+// Reads and checks a loaded saved game of a mode. A part that cannot be used
+// (missing, of the wrong shape, a level below 1, no board for a level still
+// in play) refuses the whole game: nothing is answered and `problem` says
+// why. Counts beyond what the mode and the level allow are clamped (the
+// Frenzy clock to its length, the rows pushed to the level's required rows),
+// collectible ids that do not belong in their list (the grid's power-ups and
+// keys; the three star pieces) are dropped, and the board's own check makes
+// unknown cells empty.
+std::optional<SavedGameParts> readSavedGame(const SavedGame& game, int mode, std::string& problem);
 
 // Bounds a loaded feeder record is held to: beyond them a record is not one
 // this game wrote.

@@ -33,9 +33,13 @@ void TumbrixEngine::saveGame() {
 
 bool TumbrixEngine::loadGame(const SavedGame& game) {
     std::string problem;
-    const std::optional<SavedGameParts> parts = readSavedGame(game, problem);
+    const std::optional<SavedGameParts> parts = readSavedGame(game, levels().getGameMode(), problem);
     if (!parts) {
-        s_.engine.log().print("ERROR: invalid game data! (" + problem + "); a new game starts");
+        // The player's record is kept aside, as a file that does not parse
+        // is, before the new game's first save could overwrite it.
+        const std::string kept = savedGames_ ? savedGames_->setAsideRefused(levels().getGameMode()) : "";
+        s_.engine.log().print("ERROR: invalid game data! (" + problem + (kept.empty() ? "" : "; " + kept) +
+                              "); a new game starts");
         newGame();
         return false;
     }

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int FRENZY_SECONDS = 60;
+constexpr int FRENZY_SECONDS = FRENZY_LEVEL_SECONDS;
 constexpr int VIDEO_REWARD_STARS = 5;
 constexpr engine::Ms GAME_OVER_DIALOG_DELAY = 500;
 const char* const MODAL_SCENE = "scripts.modal";

@@ -35,6 +35,8 @@ class Log;
 inline constexpr int GAME_MODE_TUMBRIX = 0;
 inline constexpr int GAME_MODE_RELAPSE = 1;
 inline constexpr int GAME_MODE_60S = 2;
+// The length of the Frenzy game's one level on its clock, in seconds.
+inline constexpr int FRENZY_LEVEL_SECONDS = 60;
 
 // The word of a mode in analytics event ids.
 std::string gameModeWord(int mode);

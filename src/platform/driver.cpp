@@ -44,6 +44,33 @@ std::optional<TouchPhase> phaseOf(std::string_view word) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+enum class LineRead { line, end, tooLong, failed };
+
+// One line of at most `cap` characters (its end not counted). A longer line
+// is read no further: a script without line ends (a device, a stray binary)
+// must not grow one line until the memory runs out.
+LineRead readLine(std::istream& in, std::string& line, std::size_t cap) {
+    line.clear();
+    std::streambuf* buf = in.rdbuf();
+    if (!buf || !in.good()) return in.bad() ? LineRead::failed : LineRead::end;
+    try {
+        for (;;) {
+            const auto c = buf->sbumpc();
+            if (c == std::char_traits<char>::eof()) {
+                in.setstate(std::ios::eofbit);
+                return line.empty() ? LineRead::end : LineRead::line;
+            }
+            if (c == '\n') return LineRead::line;
+            if (line.size() >= cap) return LineRead::tooLong;
+            line.push_back(static_cast<char>(c));
+        }
+    } catch (...) {
+        // A stream buffer that cannot read (a failed device read) throws.
+        in.setstate(std::ios::badbit);
+        return LineRead::failed;
+    }
+}
+
 }  // namespace
 
 HeadlessDriver::HeadlessDriver(Engine& engine, DriverRegistry& registry, std::ostream& out,
@@ -67,7 +94,17 @@ std::vector<std::string> HeadlessDriver::words(std::string_view line) {
 
 int HeadlessDriver::run(std::istream& script) {
     std::string line;
-    for (int number = 1; std::getline(script, line); ++number) {
+    for (int number = 1;; ++number) {
+        const LineRead read = readLine(script, line, MAX_LINE_LENGTH);
+        if (read == LineRead::end) break;
+        if (read == LineRead::tooLong) {
+            err_ << "line " << number << ": line too long (more than " << MAX_LINE_LENGTH << " characters)\n";
+            return 2;
+        }
+        if (read == LineRead::failed) {
+            err_ << "line " << number << ": cannot read the script\n";
+            return 2;
+        }
         if (auto error = runLine(line)) {
             err_ << "line " << number << ": " << *error << '\n';
             return 2;

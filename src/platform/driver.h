@@ -49,9 +49,13 @@ public:
     // sounds when the script plays them.
     void setRealTime(bool on) { realTime_ = on; }
 
+    // The longest line a script may hold (its end not counted).
+    static constexpr std::size_t MAX_LINE_LENGTH = 64 * 1024;
+
     // Runs the script to its end (0) or to its first bad line ("line N:
-    // message" on `err`, 2). When the app asks to exit, the app is closed
-    // (suspend, exit) and the run ends there with 0.
+    // message" on `err`, 2); a line longer than MAX_LINE_LENGTH and a
+    // failed read are bad lines too. When the app asks to exit, the app is
+    // closed (suspend, exit) and the run ends there with 0.
     int run(std::istream& script);
 
     // One line of a script; an error message when it is bad.

@@ -35,6 +35,7 @@
 #include "platform/timers.h"
 #include "platform/touch.h"
 #include "platform/tweens.h"
+#include "platform/user-messages.h"
 
 namespace engine {
 
@@ -98,6 +99,7 @@ public:
     const DeviceRecord& device() const { return config_.device; }
     const ContentArea& content() const { return config_.content; }
     UrlOpener& urls() { return urls_; }
+    UserMessages& messages() { return messages_; }
     DocumentStore& documents() { return documents_; }
     const std::filesystem::path& cachesDir() const { return config_.cachesDir; }
     ResourceReader& resources() { return resources_; }
@@ -127,6 +129,7 @@ private:
     Log log_;
     std::unique_ptr<SystemTime> systemTime_;
     UrlOpener urls_;
+    UserMessages messages_;
     DocumentStore documents_;
     ResourceReader resources_;
     TextureCache textures_;

@@ -1,13 +1,17 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <utility>
 
 namespace engine {
 
@@ -40,7 +44,30 @@ std::optional<std::string> readWholeFile(const fs::path& path) {
     return out.str();
 }
 
-DocumentStore::DocumentStore(fs::path directory) : dir_(std::move(directory)) {}
+DocumentStore::DocumentStore(fs::path directory) : dir_(std::move(directory)), salt_(std::random_device{}()) {}
+
+DocumentStore::~DocumentStore() {
+    if (lockFd_ >= 0) ::close(lockFd_);  // closing lets go of the lock
+}
+
+DocumentStore::DocumentStore(DocumentStore&& other) noexcept
+    : dir_(std::move(other.dir_)),
+      failAt_(std::move(other.failAt_)),
+      lockFd_(std::exchange(other.lockFd_, -1)),
+      writes_(other.writes_),
+      salt_(other.salt_) {}
+
+DocumentStore& DocumentStore::operator=(DocumentStore&& other) noexcept {
+    if (this != &other) {
+        if (lockFd_ >= 0) ::close(lockFd_);
+        dir_ = std::move(other.dir_);
+        failAt_ = std::move(other.failAt_);
+        lockFd_ = std::exchange(other.lockFd_, -1);
+        writes_ = other.writes_;
+        salt_ = other.salt_;
+    }
+    return *this;
+}
 
 bool DocumentStore::isValidName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
@@ -50,9 +77,63 @@ bool DocumentStore::isValidName(std::string_view name) {
     return true;
 }
 
+bool DocumentStore::isTemporaryName(std::string_view name) {
+    constexpr std::string_view suffix = ".tmp";
+    return name.size() > suffix.size() + 1 && name.front() == '.' &&
+           name.substr(name.size() - suffix.size()) == suffix;
+}
+
 std::optional<fs::path> DocumentStore::pathOf(std::string_view name) const {
     if (!isValidName(name)) return std::nullopt;
     return dir_ / fs::path(std::string(name));
+}
+
+bool DocumentStore::makeDirectory(std::string* error) const {
+    std::error_code ec;
+    if (fs::is_directory(dir_, ec)) return true;
+    if (dir_.has_parent_path()) fs::create_directories(dir_.parent_path(), ec);
+    // The player's records are theirs alone: a folder made here is 0700.
+    if (::mkdir(dir_.c_str(), 0700) != 0 && !(errno == EEXIST && fs::is_directory(dir_, ec))) {
+        if (error) *error = "cannot create " + dir_.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void DocumentStore::removeLeftovers() const {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!isTemporaryName(name)) continue;
+        const auto status = it->symlink_status(ec);
+        // A link is removed, never followed; folders are left alone.
+        if (!ec && (fs::is_regular_file(status) || fs::is_symlink(status))) fs::remove(it->path(), ec);
+        ec.clear();
+    }
+}
+
+DocumentStore::Claim DocumentStore::claim(std::string* error) {
+    if (lockFd_ >= 0) return Claim::owned;
+    if (!makeDirectory(error)) return Claim::failed;
+    const fs::path lockPath = dir_ / LOCK_NAME;
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (error) *error = "cannot open " + lockPath.string() + ": " + std::strerror(errno);
+        return Claim::failed;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        ::close(fd);
+        if (why == EWOULDBLOCK) {
+            if (error) *error = dir_.string() + " is in use by another running game";
+            return Claim::busy;
+        }
+        if (error) *error = "cannot lock " + lockPath.string() + ": " + std::strerror(why);
+        return Claim::failed;
+    }
+    lockFd_ = fd;
+    removeLeftovers();
+    return Claim::owned;
 }
 
 bool DocumentStore::write(std::string_view name, std::string_view data, std::string* error) {
@@ -62,17 +143,25 @@ bool DocumentStore::write(std::string_view name, std::string_view data, std::str
     };
     auto target = pathOf(name);
     if (!target) return fail("bad document name: " + std::string(name));
-    std::error_code ec;
-    fs::create_directories(dir_, ec);
-    if (ec) return fail("cannot create " + dir_.string() + ": " + ec.message());
+    std::string why;
+    if (!makeDirectory(&why)) return fail(why);
 
     auto failing = [&](WriteStep step) { return failAt_ && failAt_(step); };
-    std::string tempName(".");  // built by appends: GCC 12 warns wrongly on "lit" + string
-    tempName.append(name).append(".tmp");
-    const fs::path temp = dir_ / tempName;
-    if (failing(WriteStep::open)) return fail("cannot open " + temp.string());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot open " + temp.string() + ": " + std::strerror(errno));
+    // A fresh name for every write, created exclusively and never through a
+    // link: no other writer (or a link planted in the folder) shares it.
+    fs::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        std::string tempName(".");  // built by appends: GCC 12 warns wrongly on "lit" + string
+        tempName.append(name).append(".").append(std::to_string(::getpid())).append("-");
+        tempName.append(std::to_string(++writes_)).append("-").append(std::to_string(salt_));
+        tempName.append(".tmp");
+        temp = dir_ / tempName;
+        if (failing(WriteStep::open)) return fail("cannot open " + temp.string());
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) return fail("cannot open " + temp.string() + ": " + std::strerror(errno));
+    }
+    if (fd < 0) return fail("cannot open a temporary file in " + dir_.string());
     auto abandon = [&](const std::string& why) {
         ::close(fd);
         std::error_code ignored;
@@ -119,6 +208,15 @@ std::optional<std::string> DocumentStore::read(std::string_view name) const {
     auto path = pathOf(name);
     if (!path) return std::nullopt;
     return readWholeFile(*path);
+}
+
+std::optional<std::uintmax_t> DocumentStore::size(std::string_view name) const {
+    auto path = pathOf(name);
+    std::error_code ec;
+    if (!path || !fs::is_regular_file(*path, ec)) return std::nullopt;
+    const auto bytes = fs::file_size(*path, ec);
+    if (ec) return std::nullopt;
+    return bytes;
 }
 
 bool DocumentStore::exists(std::string_view name) const {

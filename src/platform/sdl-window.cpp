@@ -240,4 +240,8 @@ std::uint32_t SdlWindow::windowId() const { return SDL_GetWindowID(window_); }
 
 bool openUrlInDesktop(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
 
+void showDesktopMessageBox(const std::string& title, const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+}
+
 }  // namespace engine

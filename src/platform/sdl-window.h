@@ -89,5 +89,8 @@ private:
 
 // Opens an address with the desktop's browser (SDL_OpenURL; no shell).
 bool openUrlInDesktop(const std::string& url);
+// Shows a message in the desktop's message box (SDL_ShowSimpleMessageBox),
+// over no window; it waits until the player closes it.
+void showDesktopMessageBox(const std::string& title, const std::string& text);
 
 }  // namespace engine

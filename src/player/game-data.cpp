@@ -81,12 +81,39 @@ std::optional<HalcyraFlag> GameData::loadHalcyraFlag() {
 std::optional<Record> GameData::parse(const std::string& name, std::string& why) const {
     why.clear();
     if (!store_.exists(name)) return std::nullopt;
+    // No record this game writes comes near these bounds; a file beyond them
+    // would only cost time and memory, and a deep one would overflow the
+    // stack wherever the record is copied or written out.
+    const auto size = store_.size(name);
+    if (size && *size > MAX_RECORD_BYTES) {
+        why = "is larger than " + std::to_string(MAX_RECORD_BYTES >> 20) + " MB";
+        return std::nullopt;
+    }
     auto text = store_.read(name);
     if (!text) {
         why = "cannot be read";
         return std::nullopt;
     }
-    Record record = Record::parse(*text, nullptr, /*allow_exceptions=*/false);
+    if (text->size() > MAX_RECORD_BYTES) {
+        why = "is larger than " + std::to_string(MAX_RECORD_BYTES >> 20) + " MB";
+        return std::nullopt;
+    }
+    bool tooDeep = false;
+    // The parser itself keeps its own stack; what nests too deep is dropped
+    // while reading, so no deep value is ever built.
+    const Record::parser_callback_t depthCheck = [&tooDeep](int depth, Record::parse_event_t event, Record&) {
+        const bool opens = event == Record::parse_event_t::object_start || event == Record::parse_event_t::array_start;
+        if (opens && depth >= MAX_RECORD_DEPTH) {
+            tooDeep = true;
+            return false;
+        }
+        return true;
+    };
+    Record record = Record::parse(*text, depthCheck, /*allow_exceptions=*/false);
+    if (tooDeep) {
+        why = "nests deeper than " + std::to_string(MAX_RECORD_DEPTH) + " levels";
+        return std::nullopt;
+    }
     if (record.is_discarded()) {
         why = "is not valid JSON";
         return std::nullopt;
@@ -123,17 +150,31 @@ std::string GameData::asideName(const std::string& name) const {
     return candidate;
 }
 
-bool GameData::setAside(const std::string& name, const std::string& why) {
+bool GameData::moveAside(const std::string& name, std::string& outcome) {
     const std::string aside = asideName(name);
     auto from = store_.pathOf(name);
     auto to = store_.pathOf(aside);
     std::error_code ec;
     if (from && to) std::filesystem::rename(*from, *to, ec);
     if (!from || !to || ec) {
-        log_.print("GameData: " + name + " " + why + "; could not move it aside (" + ec.message() +
-                   "), using defaults");
+        outcome = "could not move it aside (" + ec.message() + ")";
         return false;
     }
-    log_.print("GameData: " + name + " " + why + "; kept as " + aside + ", using defaults");
+    outcome = "kept as " + aside;
     return true;
+}
+
+bool GameData::setAside(const std::string& name, const std::string& why) {
+    std::string outcome;
+    const bool moved = moveAside(name, outcome);
+    log_.print("GameData: " + name + " " + why + "; " + outcome + ", using defaults");
+    return moved;
+}
+
+std::string GameData::setAsideGame(int mode) {
+    auto name = GameDataFiles::game(mode);
+    if (cloud_ || !name || !store_.exists(*name)) return {};
+    std::string outcome;
+    moveAside(*name, outcome);
+    return *name + " " + outcome;
 }

@@ -5,7 +5,8 @@
 // load reads the file again.
 //
 // A missing file loads as nothing and the caller uses its defaults. A file
-// that cannot be read or parsed also loads as nothing, but first it is moved
+// that cannot be read or parsed (or is larger than MAX_RECORD_BYTES, or nests
+// deeper than MAX_RECORD_DEPTH) also loads as nothing, but first it is moved
 // aside (renamed with a ".corrupt" suffix) and one diagnostic line names it,
 // so nothing the player had is overwritten without a trace. Loaded records
 // are used as they stand: absent keys stay absent.
@@ -68,6 +69,11 @@ public:
 
 class GameData {
 public:
+    // Bounds of a file that can hold a record (the largest this game writes,
+    // a saved game, is a few kilobytes and five levels deep).
+    static constexpr std::size_t MAX_RECORD_BYTES = 1 << 20;
+    static constexpr int MAX_RECORD_DEPTH = 64;
+
     GameData(engine::DocumentStore& store, engine::Log& log);
 
     // With a cloud set, the saved games go there and no game file is written.
@@ -104,10 +110,19 @@ public:
     // ".corrupt-2", ...), the first that is free.
     std::string asideName(const std::string& name) const;
 
+    // Moves the mode's saved game aside as a bad file is moved, for a game
+    // that reads but cannot be played, so that the next save does not
+    // overwrite it. Logs nothing: it answers what became of the file for the
+    // caller's one line ("0game-data.lua kept as 0game-data.lua.corrupt"),
+    // empty when there is no such file (a cloud game, say).
+    std::string setAsideGame(int mode);
+
 private:
     // Moves a file that exists but does not load as a record out of the way;
     // false when it could not be moved (then nothing may overwrite it).
     bool setAside(const std::string& name, const std::string& why);
+    // Renames the file to its aside name: what became of it, and whether it moved.
+    bool moveAside(const std::string& name, std::string& outcome);
     // Reads a file: the record, or nothing with `why` set when it exists but is bad.
     std::optional<Record> parse(const std::string& name, std::string& why) const;
 

@@ -9,8 +9,9 @@ AppCloud::AppCloud(engine::Engine& engine, TVNTimer& timers, GameData& data, std
     : data_(data),
       service_(std::move(folder), engine.timers()),
       cloud_(service_, timers, engine.log(), [](const SavedGame& game, std::string& problem) {
-          // A game from the cloud passes the check a game file does.
-          return readSavedGame(game, problem).has_value();
+          // A game from the cloud passes the check a game file does (what
+          // refuses a game is the same in every mode).
+          return readSavedGame(game, GAME_MODE_TUMBRIX, problem).has_value();
       }) {
     data_.setCloud(&cloud_);
 }

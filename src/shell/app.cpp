@@ -201,7 +201,7 @@ std::unique_ptr<RunningApp> startApp(AppContext& context) {
         app->useCloud(context.options.cloudDir ? *context.options.cloudDir
                                                : AppCloud::defaultFolder(context.engine.documents().directory()));
     }
-    app->start();
+    if (!app->start()) return nullptr;
     return app;
 }
 
@@ -320,14 +320,38 @@ void App::setMenuServices(std::unique_ptr<MenuServices> menu) { menuSlot_->bind(
 
 void App::step(const std::string& name) { steps_.push_back({name, engine_.now()}); }
 
-void App::start() {
+bool App::claimDataFolder() {
+    std::string error;
+    switch (engine_.documents().claim(&error)) {
+        case engine::DocumentStore::Claim::owned: return true;
+        case engine::DocumentStore::Claim::busy:
+            engine_.messages().show("Prismora is already running",
+                                    "Prismora is already running with the saved games in " +
+                                        engine_.documents().directory().string() +
+                                        ". Close it before starting another one; this one stops without "
+                                        "touching them.");
+            return false;
+        case engine::DocumentStore::Claim::failed: break;
+    }
+    // A folder that cannot be locked may still take the records; each save
+    // that fails says so.
+    engine_.log().print("GameData: " + error);
+    return true;
+}
+
+bool App::start() {
+    // Two games writing one folder would tear each other's records.
+    if (!claimDataFolder()) return false;
     // A desktop window has no status bar to hide: that step only keeps its
     // place in the order.
     step("hideStatusBar");
     // An earlier saved game passes the check a game file does before it is kept.
     const int taken = checkFilesSavedFromOstrel(*gameData_, earlier_, engine_.log(),
                                                 [](const SavedGame& game, std::string& problem) {
-                                                    return readSavedGame(game, problem).has_value();
+                                                    // What refuses a game is the same in every
+                                                    // mode; the mode only clamps what it keeps.
+                                                    return readSavedGame(game, GAME_MODE_TUMBRIX, problem)
+                                                        .has_value();
                                                 });
     step("checkFilesSavedFromOstrel");
     checkStarsSavedFromOstrel(*gameData_, earlier_, engine_.log());
@@ -348,6 +372,7 @@ void App::start() {
         engine_.scenes().gotoScene(kMenuScene);
         step("menu");
     });
+    return true;
 }
 
 void App::cancelStartupMenu() {

@@ -66,6 +66,7 @@ public:
     virtual ~RunningApp() = default;
 };
 
+// Null when the app cannot start (another game owns the data folder).
 std::unique_ptr<RunningApp> startApp(AppContext& context);
 
 // The content area the app is laid out in on a device (before the engine exists).
@@ -87,9 +88,11 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // The start-up: the status bar, the one-time migration, the flag file,
-    // the three records, the splash, then the two one-shot engine timers.
-    void start();
+    // The start-up: the data folder claimed for this run, the status bar,
+    // the one-time migration, the flag file, the three records, the splash,
+    // then the two one-shot engine timers. False, with nothing written and
+    // the player told why, when another running game owns the data folder.
+    bool start();
 
     // Leaves the splash for good: the start-up no longer enters the menu
     // (a game started by the driver during the splash stays on screen).
@@ -150,6 +153,7 @@ public:
 
 private:
     void step(const std::string& name);
+    bool claimDataFolder();
     void initManagers();
     bool openOverlay(ModalRecordPtr record, OverlayStyle style);
     ModalHandler* handlerFor(const std::string& target);

@@ -109,6 +109,46 @@ TEST_F(DriverTest, TheEndOfTheScriptExitsZero) {
     EXPECT_EQ(err_.str(), "");
 }
 
+TEST_F(DriverTest, ALineTooLongOrAFailedReadStopsTheRun) {
+    const std::size_t cap = engine::HeadlessDriver::MAX_LINE_LENGTH;
+    // The longest line runs (here a comment padded to the cap), one more
+    // character is refused before it is read whole; so is a script with no
+    // line end at all.
+    auto r = runFresh("wait 100\n#" + std::string(cap - 1, 'x') + "\nstate\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"frame\""), std::string::npos);
+    r = runFresh("wait 100\n#" + std::string(cap, 'x') + "\nstate\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "line 2: line too long (more than 65536 characters)\n");
+    EXPECT_EQ(r.out, "");
+    r = runFresh(std::string(10 * cap, '\0'));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "line 1: line too long (more than 65536 characters)\n");
+
+    // A read that fails after the first line (a device error, say) is an
+    // error, not the script's end.
+    class FailingBuffer : public std::streambuf {
+    public:
+        explicit FailingBuffer(std::string first) : first_(std::move(first)) {
+            setg(first_.data(), first_.data(), first_.data() + first_.size());
+        }
+
+    protected:
+        int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+    private:
+        std::string first_;
+    };
+    FailingBuffer buffer("wait 50\n");
+    std::istream failing(&buffer);
+    std::ostringstream out, err;
+    engine::Engine fresh(config());
+    engine::HeadlessDriver driver(fresh, registry_, out, err);
+    EXPECT_EQ(driver.run(failing), 2);
+    EXPECT_EQ(err.str(), "line 2: cannot read the script\n");
+    EXPECT_NEAR(fresh.now(), 50, 1e-6);
+}
+
 TEST_F(DriverTest, WaitsAdvanceTheClockByTheirSumInWholeFrames) {
     struct Case {
         const char* script;

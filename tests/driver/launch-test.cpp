@@ -13,6 +13,7 @@
 
 #include "platform/driver-launch.h"
 #include "platform/driver-options.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -172,6 +173,37 @@ TEST(PrismoraExecutable, LangPicksTheRunsLanguageAndRefusesCodesOutsideTheList) 
             << r.out;
         EXPECT_EQ(r.out.find('{'), std::string::npos) << "the game must not start: " << r.out;
     }
+    std::filesystem::remove_all(data);
+}
+
+TEST(PrismoraExecutable, ASecondGameOnTheSameDataFolderSaysSoAndWritesNothing) {
+    const auto data = std::filesystem::temp_directory_path() / ("prismora-exe-busy-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    {
+        engine::DocumentStore running(data);  // the game already running there
+        ASSERT_EQ(running.claim(), engine::DocumentStore::Claim::owned);
+        const auto r = runPrismora("--headless --data '" + data.string() + "'", "wait 3500\nstate\n");
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find("prismora: Prismora is already running with the saved games in " + data.string()),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.out.find("\"frame\""), std::string::npos) << r.out;  // the script never ran
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(data)) names.push_back(e.path().filename());
+        EXPECT_EQ(names, std::vector<std::string>{".lock"});
+    }
+    // Once the first game has gone, the folder is free again.
+    const auto r = runPrismora("--headless --data '" + data.string() + "'", "wait 100\nstate\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(data / "halcyra-flag.lua"));
+    std::filesystem::remove_all(data);
+}
+
+TEST(PrismoraExecutable, AScriptWithoutLineEndsIsRefused) {
+    const auto data = std::filesystem::temp_directory_path() / ("prismora-exe-zero-" + std::to_string(::getpid()));
+    const auto r = runPrismora("--headless --data '" + data.string() + "' --script /dev/zero");
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("line 1: line too long"), std::string::npos) << r.out;
     std::filesystem::remove_all(data);
 }
 

@@ -147,3 +147,115 @@ TEST(ResourceReader, RootWithTrailingSlashAndSiblingPrefix) {
     EXPECT_EQ(res.read("a.txt"), "a");
     EXPECT_FALSE(res.read("sib"));  // "res2" only shares the prefix
 }
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(DocumentStore, ALinkPlantedAtATemporaryNameIsNeverWrittenThrough) {
+    TempDir tmp;
+    const fs::path victim = tmp.path() / "precious.txt";
+    writeFile(victim, "precious");
+    DocumentStore store(tmp.path() / "docs");
+    fs::create_directories(store.directory());
+    // The name a write would once have taken, and a guess at a fresh one.
+    fs::create_symlink(victim, store.directory() / ".halcyra-flag.lua.tmp");
+    fs::create_symlink(victim, store.directory() / ".halcyra-flag.lua.1.tmp");
+    ASSERT_TRUE(store.write("halcyra-flag.lua", "{}"));
+    EXPECT_EQ(readFile(victim), "precious");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(store.directory() / "halcyra-flag.lua")));
+    EXPECT_EQ(store.read("halcyra-flag.lua"), "{}");
+}
+
+TEST(DocumentStore, SavedFilesAre0600InAFolderItMakes0700) {
+    TempDir tmp;
+    DocumentStore store(tmp.path() / "new" / "docs");
+    ASSERT_TRUE(store.write("state-data.lua", "{}"));
+    const auto perms = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+    EXPECT_EQ(perms(store.directory()), fs::perms::owner_all);
+    EXPECT_EQ(perms(store.directory() / "state-data.lua"), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(DocumentStore, WritersOnOneFolderNeverInstallATornFile) {
+    // Two processes (a double launch) saving the same record: whatever the
+    // interleaving, the live file is always one of the two records whole.
+    TempDir tmp;
+    const std::string a(200000, 'a'), b(150000, 'b');
+    DocumentStore store(tmp.path());
+    ASSERT_TRUE(store.write("0game-data.lua", a));
+    pid_t children[2];
+    for (int i = 0; i < 2; ++i) {
+        children[i] = fork();
+        ASSERT_GE(children[i], 0);
+        if (children[i] == 0) {
+            DocumentStore writer(tmp.path());
+            for (int n = 0; n < 150; ++n) writer.write("0game-data.lua", i == 0 ? a : b);
+            _exit(0);
+        }
+    }
+    int torn = 0;
+    for (int look = 0; look < 400; ++look) {
+        const auto text = store.read("0game-data.lua");
+        if (text && *text != a && *text != b) ++torn;
+    }
+    for (pid_t child : children) waitpid(child, nullptr, 0);
+    EXPECT_EQ(torn, 0);
+    const auto last = store.read("0game-data.lua");
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(*last == a || *last == b);
+    EXPECT_EQ(entries(tmp.path()), 1u);  // each writer cleaned up after itself
+}
+
+TEST(DocumentStore, OneStoreAtATimeClaimsAFolderAndTheClaimClearsLeftovers) {
+    TempDir tmp;
+    const fs::path dir = tmp.path() / "docs";
+    const fs::path victim = tmp.path() / "precious.txt";
+    writeFile(victim, "precious");
+    writeFile(dir / ".state-data.lua.4242-1-7.tmp", "half a record");
+    writeFile(dir / "state-data.lua", "{}");
+    writeFile(dir / "notes.tmp", "not ours to remove");
+    fs::create_symlink(victim, dir / ".audit-data.lua.tmp");
+    {
+        DocumentStore first(dir);
+        EXPECT_EQ(first.claim(), DocumentStore::Claim::owned);
+        EXPECT_EQ(first.claim(), DocumentStore::Claim::owned);  // already its own
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / ".state-data.lua.4242-1-7.tmp")));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / ".audit-data.lua.tmp")));
+        EXPECT_EQ(readFile(victim), "precious");
+        EXPECT_TRUE(fs::exists(dir / "state-data.lua"));
+        EXPECT_TRUE(fs::exists(dir / "notes.tmp"));
+
+        DocumentStore second(dir);
+        std::string error;
+        EXPECT_EQ(second.claim(&error), DocumentStore::Claim::busy);
+        EXPECT_NE(error.find(dir.string()), std::string::npos);
+        // Another process is refused too (the lock is the folder's, not the process's).
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) _exit(DocumentStore(dir).claim() == DocumentStore::Claim::busy ? 0 : 1);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    // The first store is gone, and its lock with it.
+    DocumentStore next(dir);
+    EXPECT_EQ(next.claim(), DocumentStore::Claim::owned);
+}
+
+TEST(DocumentStore, AClaimMakesAMissingFolder0700) {
+    TempDir tmp;
+    DocumentStore store(tmp.path() / "a" / "b");
+    EXPECT_EQ(store.claim(), DocumentStore::Claim::owned);
+    EXPECT_EQ(fs::status(store.directory()).permissions() & fs::perms::all, fs::perms::owner_all);
+    // A folder that cannot be made is a failure, not someone else's claim.
+    writeFile(tmp.path() / "file", "x");
+    DocumentStore blocked(tmp.path() / "file" / "docs");
+    std::string error;
+    EXPECT_EQ(blocked.claim(&error), DocumentStore::Claim::failed);
+    EXPECT_FALSE(error.empty());
+}

@@ -188,6 +188,77 @@ TEST_F(GameDataTest, ABadFileIsKeptAsideWithOneLineAndLoadsAsNothing) {
     }
 }
 
+TEST_F(GameDataTest, AFileTooDeepOrTooLargeIsKeptAsideWithoutBuildingIt) {
+    MAKE_DATA();
+    const auto nested = [](int depth) {
+        return "{\"showedWelcome\": true, \"x\": " + std::string(depth, '[') + std::string(depth, ']') + "}";
+    };
+    const auto deepObjects = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += "{\"a\":";
+        return text + "1" + std::string(depth, '}');
+    };
+    const std::string big = "{\"x\": \"" + std::string(GameData::MAX_RECORD_BYTES, 'x') + "\"}";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* why;  // null: it loads
+    } cases[] = {
+        {"as deep as allowed", nested(GameData::MAX_RECORD_DEPTH - 1), nullptr},
+        {"one level too deep", nested(GameData::MAX_RECORD_DEPTH), "nests deeper than 64 levels"},
+        // Deep enough to overflow the stack wherever such a record is copied
+        // or written out.
+        {"very deep", nested(200000), "nests deeper than 64 levels"},
+        {"deep objects", deepObjects(100000), "nests deeper than 64 levels"},
+        {"larger than the cap", big, "is larger than 1 MB"},
+        {"large and never closed", std::string(3 << 20, '['), "is larger than 1 MB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& f : files()) fs::remove(dir / f);
+        log.clear();
+        writeRaw("state-data.lua", c.text);
+        const auto record = data.loadState();
+        if (!c.why) {
+            ASSERT_TRUE(record);
+            EXPECT_EQ((*record)["showedWelcome"], true);
+            EXPECT_TRUE(log.lines().empty());
+            continue;
+        }
+        EXPECT_FALSE(record);
+        EXPECT_EQ(files(), std::vector<std::string>{"state-data.lua.corrupt"});
+        EXPECT_EQ(readRaw("state-data.lua.corrupt").size(), c.text.size());
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("state-data.lua"), std::string::npos);
+        EXPECT_NE(log.lines()[0].find(c.why), std::string::npos) << log.lines()[0];
+    }
+    // A saved game that nests too deep is set aside when the game-modes
+    // dialog looks for it, so the next look finds nothing instead of crashing.
+    writeRaw("0game-data.lua", "{\"levelData\": {\"level\": 1, \"x\": " + std::string(50000, '[') +
+                                   std::string(50000, ']') + "}}");
+    EXPECT_FALSE(data.loadGame(0));
+    EXPECT_FALSE(data.loadGame(0));
+    EXPECT_TRUE(fs::exists(dir / "0game-data.lua.corrupt"));
+}
+
+TEST_F(GameDataTest, ARefusedGameIsSetAsideOnAskingAndSaysWhereItWent) {
+    MAKE_DATA();
+    EXPECT_EQ(data.setAsideGame(1), "");  // nothing to keep
+    data.saveGame(1, {{"level", 3}}, {}, {}, {});
+    const std::string saved = readRaw("1game-data.lua");
+    EXPECT_EQ(data.setAsideGame(1), "1game-data.lua kept as 1game-data.lua.corrupt");
+    EXPECT_EQ(readRaw("1game-data.lua.corrupt"), saved);
+    EXPECT_FALSE(data.loadGame(1));
+    data.saveGame(1, {{"level", 1}}, {}, {}, {});
+    EXPECT_EQ(data.setAsideGame(1), "1game-data.lua kept as 1game-data.lua.corrupt-2");
+    EXPECT_EQ(readRaw("1game-data.lua.corrupt"), saved);
+    EXPECT_TRUE(log.lines().empty());  // the caller writes the one line
+    FakeCloud cloud;
+    data.setCloud(&cloud);
+    data.saveGame(1, {{"level", 3}}, {}, {}, {});
+    EXPECT_EQ(data.setAsideGame(1), "");
+}
+
 TEST_F(GameDataTest, ABadFileIsKeptAsideBeforeASaveReplacesIt) {
     MAKE_DATA();
     writeRaw("2game-data.lua", "garbage");

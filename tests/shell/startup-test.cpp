@@ -1,4 +1,5 @@
 #include <fstream>
+#include <sstream>
 
 #include "shell-fixture.h"
 #include "shell/device-config.h"
@@ -117,6 +118,38 @@ TEST_F(Startup, UsesSavedRecordsAsTheyStandAndSetsABadOneAside) {
     EXPECT_EQ(app->records().gameConfig, defaultGameConfig());
     EXPECT_TRUE(std::filesystem::exists(dir / "config-data.lua.corrupt"));
     EXPECT_TRUE(eng->log().contains("config-data.lua"));
+}
+
+TEST_F(Startup, AnotherRunningGameOnTheDataFolderStopsItBeforeAnythingIsWritten) {
+    engine::DocumentStore running(dir);
+    ASSERT_EQ(running.claim(), engine::DocumentStore::Claim::owned);
+    std::ostringstream err;
+    std::vector<std::string> boxes;
+    eng->messages().setStream(&err);
+    eng->messages().setHandler([&](const std::string& title, const std::string& text) {
+        boxes.push_back(title + ": " + text);
+    });
+    EXPECT_FALSE(app->start());
+    EXPECT_NE(err.str().find("Prismora is already running with the saved games in " + dir.string()),
+              std::string::npos)
+        << err.str();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Prismora is already running: ", 0), 0u) << boxes[0];
+    EXPECT_TRUE(app->startupSteps().empty());
+    EXPECT_EQ(eng->scenes().currentSceneName(), "");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{".lock"});
+    eng->advance(3100);
+    EXPECT_EQ(eng->scenes().currentSceneName(), "");
+}
+
+TEST_F(Startup, ClaimsTheDataFolderForTheRunAndClearsWhatAKilledRunLeft) {
+    std::ofstream(dir / ".state-data.lua.123-4-5.tmp") << "{\"half\": ";
+    ASSERT_TRUE(app->start());
+    EXPECT_FALSE(std::filesystem::exists(dir / ".state-data.lua.123-4-5.tmp"));
+    engine::DocumentStore second(dir);
+    EXPECT_EQ(second.claim(), engine::DocumentStore::Claim::busy);
 }
 
 using BackKey = ShellTest;

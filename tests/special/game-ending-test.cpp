@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "board/tumbrix-difficulty.h"
 #include "special/special-world.h"
 
 namespace {
@@ -138,7 +139,7 @@ TEST(SavedGameFlow, UnknownCellsLoadEmptyAndAbsurdCountsAreClamped) {
     b.openGameScreen(0);
     ASSERT_TRUE(b.c.loadGame(saved));
     ASSERT_TRUE(b.settled());
-    EXPECT_EQ(b.feeder().getRow(), SAVED_MAX_ROWS_COUNT);
+    EXPECT_EQ(b.feeder().getRow(), TumbrixDifficulty::calcRequiredRowsForLevel(1));
     // The unknown cell came back empty (its column closed up); the crusher
     // keeps no colour and so destroys nothing when tapped.
     EXPECT_EQ(b.board.getFilledCellsCount(), 4 * BOARD_COLS - 1);
@@ -149,6 +150,47 @@ TEST(SavedGameFlow, UnknownCellsLoadEmptyAndAbsurdCountsAreClamped) {
     b.extras().specials().activateSpecialPieceAtIndex({crusherRow, 1});
     EXPECT_EQ(b.board.getFilledCellsCount(), 4 * BOARD_COLS - 2);
 }
+
+// A record holding more than its mode and level allow is held to them: the
+// Frenzy clock to its 60 seconds and its one level, the rows pushed to the
+// level's required rows (so the progress never passes 100 %).
+struct ModeBoundsCase {
+    const char* name;
+    int mode;
+    Record level;   // fields put into the saved levelData
+    int rowsCount;  // put into the saved feederData
+    int wantLevel, wantRows, wantTimeLeft;
+};
+
+class ModeBounds : public ::testing::TestWithParam<ModeBoundsCase> {};
+
+TEST_P(ModeBounds, ALoadedGameIsHeldToWhatItsModeAndLevelAllow) {
+    const auto& c = GetParam();
+    SavedGame saved = savedFreshGame(c.mode);
+    for (const auto& [key, value] : c.level.items()) saved.levelData[key] = value;
+    saved.feederData["rowsCount"] = c.rowsCount;
+    SpecialWorld b;
+    b.openGameScreen(c.mode);
+    ASSERT_TRUE(b.c.loadGame(saved));
+    EXPECT_EQ(b.lm.getCurrentLevelNo(), c.wantLevel);
+    EXPECT_EQ(b.feeder().getRow(), c.wantRows);
+    ASSERT_TRUE(b.settled());
+    EXPECT_LE(b.c.getProgress(), 100);
+    if (c.mode == GAME_MODE_60S) {
+        EXPECT_EQ(b.game.levels.timerManager.getRemainingTime(), c.wantTimeLeft);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, ModeBounds,
+    ::testing::Values(
+        ModeBoundsCase{"frenzyHourLongClock", GAME_MODE_60S, {{"remainingTime", 3600}, {"elapseTime", 5}}, 3, 1, 3, 60},
+        ModeBoundsCase{"frenzyClockAsSaved", GAME_MODE_60S, {{"remainingTime", 25}, {"elapseTime", 35}}, 3, 1, 3, 25},
+        ModeBoundsCase{"frenzyIsOneLevel", GAME_MODE_60S, {{"level", 50}, {"remainingTime", 30}}, 0, 1, 0, 30},
+        ModeBoundsCase{"classicRowsPastTheLevel", GAME_MODE_TUMBRIX, {{"level", 1}}, 1000, 1, 10, 0},
+        ModeBoundsCase{"panicRowsOfItsLevel", GAME_MODE_RELAPSE, {{"level", 50}}, 1000, 50, 20, 0},
+        ModeBoundsCase{"classicRowsAsSaved", GAME_MODE_TUMBRIX, {{"level", 5}}, 7, 5, 7, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Overflows -------------------------------------------------------------
 
@@ -256,6 +298,42 @@ TEST(SpecialPoints, ABombTappedInAGameScoresItsPiecesAtTheCombo) {
 }  // namespace
 
 namespace {
+
+TEST(SavedGameFiles, ARefusedGameIsKeptAsideWithOneLineNamingItsFile) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("prismora-special-refused-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    engine::DocumentStore documents(dir);
+    engine::Log log;
+    log.capture(true);
+    log.setSink([](std::string_view) {});
+    GameData data(documents, log);
+    GameDataSavedGameStore files(data);
+    SavedGame saved = savedFreshGame(GAME_MODE_TUMBRIX);
+    saved.levelData["score"] = 123456;
+    saved.boardData["board"]["10"]["5"]["collectible"] = "yes";  // parses, but no game wrote it
+    files.saveGame(GAME_MODE_TUMBRIX, saved);
+    const auto fileText = [&](const char* name) { return documents.read(name).value_or(""); };
+    const std::string kept = fileText("0game-data.lua");
+
+    SpecialWorld b;
+    b.c.setSavedGameStore(&files);
+    b.engine.log().clear();
+    b.openGameScreen(GAME_MODE_TUMBRIX);
+    EXPECT_FALSE(b.c.loadGame(*files.loadGame(GAME_MODE_TUMBRIX)));
+    std::vector<std::string> lines;
+    for (const auto& l : b.engine.log().lines())
+        if (l.find("0game-data.lua") != std::string::npos) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("ERROR: invalid game data! (", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("0game-data.lua kept as 0game-data.lua.corrupt"), std::string::npos) << lines[0];
+    // The new game's save leaves the player's record where it was put.
+    ASSERT_TRUE(b.settled());
+    b.c.saveGame();
+    EXPECT_EQ(fileText("0game-data.lua.corrupt"), kept);
+    EXPECT_EQ(files.loadGame(GAME_MODE_TUMBRIX)->levelData["score"], 0);
+    std::filesystem::remove_all(dir);
+}
 
 TEST(SavedGameFiles, AGameSavedThroughTheStoreFilesLoadsBackWhole) {
     const std::filesystem::path dir =
