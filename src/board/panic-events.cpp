@@ -81,10 +81,16 @@ void PanicEvents::ended(PanicEventKind kind) {
     host_.eventSurvived(kind);
 }
 
-void PanicEvents::blockStormStarted() { host_.lockBoard(true); }
+void PanicEvents::blockStormStarted() {
+    host_.lockBoard(true);
+    stormHoldsLock_ = true;
+}
 
 void PanicEvents::blockStormDone() {
-    host_.lockBoard(false);
+    // A storm stopped during its entry never took the board: releasing a
+    // hold it does not have would end another effect's hold early.
+    if (stormHoldsLock_) host_.lockBoard(false);
+    stormHoldsLock_ = false;
     ended(PanicEventKind::blockStorm);
 }
 

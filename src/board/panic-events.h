@@ -88,4 +88,6 @@ private:
     Virus virus_;
     PanicEventKind active_ = PanicEventKind::none;
     engine::TimerId pendingStorm_;
+    // The running storm holds the board (from the end of its entry).
+    bool stormHoldsLock_ = false;
 };

@@ -81,7 +81,10 @@ std::optional<LevelData> readLevelData(const Record& record, std::string& proble
         problem = "no level number";
         return std::nullopt;
     }
-    if (*level < 1 || *level > SAVED_MAX_LEVEL) {
+    // A completed level 0 is a game about to replay its first level (saved
+    // while an overflow of level 1 was pending or shown).
+    const double lowest = flag(record, "levelCompleted") ? 0 : 1;
+    if (*level < lowest || *level > SAVED_MAX_LEVEL) {
         problem = "level " + std::to_string(static_cast<long long>(*level)) + " out of range";
         return std::nullopt;
     }

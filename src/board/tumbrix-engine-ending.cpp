@@ -24,11 +24,41 @@ void TumbrixEngine::saveGame() {
     // before that must not overwrite the mode's saved game with an empty one.
     if (!didInit_ || board_.isStateInit() || !savedGames_) return;
     savedGames_->saveAudit();
-    const SavedGame game{levelDataToRecord(levels().getSaveLevelData()),
-                         pointDataToRecord(s_.levels.pointsManager.getSavePointData()), getFeederData().toRecord(),
-                         getSaveBoardData().toRecord()};
-    savedGames_->saveGame(levels().getGameMode(), game);
+    savedGames_->saveGame(levels().getGameMode(), isGameOverFlow() ? overflowedGame() : runningGame());
     savedGames_->saveCloudHoldings();
+}
+
+SavedGame TumbrixEngine::runningGame() const {
+    return SavedGame{levelDataToRecord(s_.levels.levelManager.getSaveLevelData()),
+                     pointDataToRecord(s_.levels.pointsManager.getSavePointData()), getFeederData().toRecord(),
+                     getSaveBoardData().toRecord()};
+}
+
+SavedGame TumbrixEngine::overflowedGame() const {
+    // The overflowed board, row 0 full, would overflow again at the first
+    // push of a continued game and cost another life. What the game-over
+    // dialog's Continue does is saved instead: the level replayed from a
+    // fresh board with the game's score, written as the level before it
+    // completed, which a continued game starts anew. Before the dialog has
+    // come (the board still settling), an overflow that will end the game
+    // saves a game that is over.
+    const LevelManager& lm = s_.levels.levelManager;
+    LevelData level = lm.getSaveLevelData();
+    if (level.isGameOver) return runningGame();
+    if (!gameOverReported_ && lm.overflowEndsGame()) {
+        SavedGame over = runningGame();
+        over.levelData["isGameOver"] = true;
+        return over;
+    }
+    level.level -= 1;
+    level.levelCompleted = true;
+    level.remainingTime = 0;
+    level.elapseTime = 0;
+    level.collectibleItems.clear();
+    level.collectibleStarItems.clear();
+    FeederData feeder;
+    return SavedGame{levelDataToRecord(level), pointDataToRecord(PointData{}), feeder.toRecord(),
+                     BoardData{}.toRecord()};
 }
 
 bool TumbrixEngine::loadGame(const SavedGame& game) {

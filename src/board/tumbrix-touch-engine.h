@@ -283,6 +283,10 @@ private:
     void clearBoardForNextLevel();
     // Polls a board that waits for the game over until the dialog opens.
     void watchGameOver();
+    // The saved game of the running game, and of one whose overflow is
+    // pending or shown (saved as its Continue would go on).
+    SavedGame runningGame() const;
+    SavedGame overflowedGame() const;
 
     TumbrixEngineServices s_;
     std::shared_ptr<TumbrixUtils> utils_;

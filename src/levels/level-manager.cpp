@@ -127,7 +127,9 @@ void LevelManager::newLevel() {
     s_.sgs.reportReachedLevel(levelNo_);
 }
 
-void LevelManager::startLevel() {
+void LevelManager::startLevel() { beginLevel(false); }
+
+void LevelManager::beginLevel(bool continued) {
     ++loadBgCount_;
     s_.sound.stopLevelStartSound();
     s_.sound.startMusic(GAME_MUSIC);
@@ -143,7 +145,9 @@ void LevelManager::startLevel() {
         board().updateEnergy(s_.energy.getEnergy());
         s_.energy.startEnergyTimer();
     }
-    progressUpdate(0);
+    // A continued level keeps the progress its restored rows make (the
+    // controller showed it at the load); only a new level starts from 0.
+    if (!continued) progressUpdate(0);
 }
 
 void LevelManager::continueLevel() {
@@ -153,7 +157,7 @@ void LevelManager::continueLevel() {
     else
         s_.clock.init(FRENZY_SECONDS, TimerManager::LEVEL_TIMER_ID, this);
     logEvent("continue", levelNo_);
-    startLevel();
+    beginLevel(true);
 }
 
 void LevelManager::completeLevel() {
@@ -283,12 +287,9 @@ void LevelManager::gameOver() {
         isGameOver_ = true;
         dontResetLevel_ = false;
     } else {
-        if (s_.holdings.getLife() <= 1) {
-            dontResetLevel_ = false;
-            isGameOver_ = true;
-        } else {
-            dontResetLevel_ = true;
-        }
+        const bool over = overflowEndsGame();
+        dontResetLevel_ = !over;
+        if (over) isGameOver_ = true;
         s_.holdings.useLife();
         board().updateLives(s_.holdings.getLife());
     }
@@ -304,6 +305,8 @@ void LevelManager::gameOver() {
     }
     logEvent("gameover", levelNo_, s_.holdings.getLife());
 }
+
+bool LevelManager::overflowEndsGame() const { return isIn60sMode() || s_.holdings.getLife() <= 1; }
 
 void LevelManager::submitScore() { s_.sgs.submitScore(s_.sgs.leaderboardId(), s_.score.getScore(), gameMode_); }
 

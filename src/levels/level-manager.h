@@ -114,6 +114,9 @@ public:
     void newLevel();
     void startLevel();
     void continueLevel();
+    // Whether an overflow now ends the game (always in Frenzy, else with the
+    // last life) rather than costing a life.
+    bool overflowEndsGame() const;
     void completeLevel();
     void endGame();
 
@@ -151,6 +154,8 @@ public:
 
 private:
     GameBoardView& board();
+    // startLevel's steps; a continued level keeps its progress on the meter.
+    void beginLevel(bool continued);
     void logEvent(const std::string& action, std::optional<int> level = {}, std::optional<int> livesLeft = {});
     void playRewardedVideo(const std::function<void()>& continueOnce);
 

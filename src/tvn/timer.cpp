@@ -26,6 +26,9 @@ void TVNTimer::cancel(engine::TimerId id) {
 void TVNTimer::pause(engine::TimerId id) {
     if (!id) return;
     timers_.pause(id);
+    // Paused on its own now, even when the global pause already held it:
+    // resumeAll must leave it paused.
+    pausedByAll_.erase(id);
 }
 
 void TVNTimer::resume(engine::TimerId id) {

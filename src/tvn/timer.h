@@ -6,7 +6,7 @@
 // A timer leaves the registry just before its last run (an endless one stays
 // until cancelled). pauseAll pauses every registered running timer and
 // remembers which; resumeAll resumes exactly those, never a timer that was
-// paused on its own (pause()) before or after.
+// paused on its own (pause()) before, during or after the global pause.
 
 #include <cstddef>
 #include <functional>

@@ -69,6 +69,24 @@ TEST(SavedGameFlow, NothingIsSavedBeforeAGameWasStartedOrLoaded) {
     EXPECT_EQ(w.store.games[0].levelData["level"], 7);
 }
 
+TEST(SavedGameFlow, AContinuedLevelShowsItsRestoredProgress) {
+    SavedGame saved = savedFreshGame(GAME_MODE_TUMBRIX);
+    saved.feederData["rowsCount"] = 5;  // half of level 1's ten rows
+    SpecialWorld b;
+    b.openGameScreen(GAME_MODE_TUMBRIX);
+    ASSERT_TRUE(b.c.loadGame(saved));
+    ASSERT_TRUE(b.settled());
+    ASSERT_FALSE(b.c.isLoadingGame());  // the level went on (continueLevel)
+    EXPECT_EQ(b.view.calls.all("progressUpdate"), std::vector<std::string>{"progressUpdate 50"});
+    EXPECT_EQ(b.feeder().getRow(), 5);
+    // A new level still starts its meter at 0.
+    SpecialWorld fresh;
+    fresh.openGameScreen(GAME_MODE_TUMBRIX);
+    fresh.c.newGame();
+    ASSERT_TRUE(fresh.settled());
+    EXPECT_EQ(fresh.view.calls.last("progressUpdate"), "progressUpdate 0");
+}
+
 TEST(SavedGameFlow, AGameSavedAfterItsLevelWasCompletedContinuesAtTheNextLevel) {
     SavedGame saved = savedFreshGame(0);
     saved.levelData["levelCompleted"] = true;
@@ -224,6 +242,70 @@ INSTANTIATE_TEST_SUITE_P(Paths, Overflows,
                                            OverflowCase{1, 2, "Life Lost!", false},
                                            OverflowCase{0, 1, "Game Over!", true},
                                            OverflowCase{2, 3, "Game Over!", true}));
+
+// Quitting while an overflow is pending or its dialog is open saves what
+// the dialog's Continue would play: the same level and score on a fresh
+// board (rows, level points and the board of the lost try gone); an overflow
+// that ends the game saves a game that is over.
+struct QuitOnOverflowCase {
+    const char* name;
+    int mode, lives, level;
+    bool waitForDialog;
+    bool over;
+};
+
+class QuitOnOverflow : public ::testing::TestWithParam<QuitOnOverflowCase> {};
+
+TEST_P(QuitOnOverflow, SavesTheGameAsItsContinueGoesOn) {
+    const auto& c = GetParam();
+    SpecialWorld a;
+    a.openGameScreen(c.mode);
+    a.c.newGame();
+    ASSERT_TRUE(a.settled());
+    for (int l = 1; l < c.level; ++l) a.lm.newLevel();
+    a.holdings.setLife(c.lives);
+    a.feeder().setRow(5);
+    a.game.levels.pointsManager.trackPoints(700);
+    a.game.levels.scoreManager.setScore(4321);
+    // The board still moving keeps the overflow pending until it settles.
+    if (!c.waitForDialog) {
+        a.board.state = BoardEngine::ENGINE_STATE_PUSHING_NEW_ROW;
+        a.board.pushingPiecesCount = 3;
+    }
+    a.c.prepareGameOver();
+    if (c.waitForDialog) {
+        a.advance(1000);
+        ASSERT_EQ(a.dialogs.countOf("gameOver"), 1);
+    } else {
+        ASSERT_EQ(a.dialogs.countOf("gameOver"), 0);
+    }
+    a.c.saveGame();  // the app closed (suspend) on the dialog
+    const SavedGame saved = a.store.games[c.mode];
+    EXPECT_EQ(saved.levelData.value("isGameOver", false), c.over);
+    if (c.over) return;
+    SpecialWorld b;
+    b.openGameScreen(c.mode);
+    ASSERT_TRUE(b.c.loadGame(saved));
+    ASSERT_TRUE(b.settled());
+    EXPECT_EQ(b.lm.getCurrentLevelNo(), c.level);
+    EXPECT_EQ(b.game.levels.scoreManager.getScore(), 4321);
+    EXPECT_EQ(b.game.levels.pointsManager.levelPoints(), 0);
+    EXPECT_EQ(b.feeder().getRow(), 0);
+    EXPECT_EQ(b.board.getFilledCellsCount(), 4 * BOARD_COLS);  // a fresh board, not the overflowed one
+    for (int col = 0; col < BOARD_COLS; ++col) EXPECT_EQ(b.board.board[0][col].value, 0);
+    b.advance(8000);
+    EXPECT_EQ(b.dialogs.countOf("gameOver"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, QuitOnOverflow,
+    ::testing::Values(QuitOnOverflowCase{"lifeLostDialog", GAME_MODE_TUMBRIX, 3, 3, true, false},
+                      QuitOnOverflowCase{"lifeLostOnTheFirstLevel", GAME_MODE_RELAPSE, 2, 1, true, false},
+                      QuitOnOverflowCase{"pendingWithLivesLeft", GAME_MODE_TUMBRIX, 3, 2, false, false},
+                      QuitOnOverflowCase{"gameOverDialog", GAME_MODE_TUMBRIX, 1, 2, true, true},
+                      QuitOnOverflowCase{"pendingLastLife", GAME_MODE_RELAPSE, 1, 1, false, true},
+                      QuitOnOverflowCase{"frenzy", GAME_MODE_60S, 3, 1, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Overflow, ALockedBoardStillReachesTheDialogOnce) {
     SpecialWorld w;

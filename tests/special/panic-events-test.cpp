@@ -180,6 +180,32 @@ TEST_F(Fixture, StopWithAnimationDuringTheStormLeavesAndUnlocks) {
     EXPECT_FALSE(events->hasNPC());
 }
 
+TEST_F(Fixture, ABlockStormStoppedDuringItsEntryReleasesNoLockItNeverTook) {
+    // Another effect (a line destroyer, the lightning) may hold the board:
+    // an unlock from a storm that never locked would end that hold early.
+    for (bool animated : {true, false}) {
+        SCOPED_TRACE(animated);
+        host.calls.clear();
+        events->begin(PanicEventKind::blockStorm);
+        engine.advance(2000);  // the 1500 ms wait, then half its glide in
+        ASSERT_EQ(events->current(), PanicEventKind::blockStorm);
+        ASSERT_EQ(host.count("lock"), 0);
+        events->stopNPC(animated);
+        engine.advance(3000);
+        EXPECT_FALSE(events->hasNPC());
+        EXPECT_EQ(host.count("lock"), 0);
+        EXPECT_EQ(host.count("unlock"), 0);
+        EXPECT_EQ(host.count("survived block-storm"), 1);
+    }
+    // A storm that did take the board still lets go of it once.
+    host.calls.clear();
+    events->begin(PanicEventKind::blockStorm);
+    engine.advance(2700);
+    events->stopNPC(false);
+    EXPECT_EQ(host.count("lock"), 1);
+    EXPECT_EQ(host.count("unlock"), 1);
+}
+
 TEST_F(Fixture, EndedWhenEveryTimerAndTweenWasCancelled) {
     // Leaving for the menu cancels every tween and timer; the event then ends
     // without animation and no step of it runs later.

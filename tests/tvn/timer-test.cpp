@@ -97,6 +97,21 @@ TEST(TVNTimer, ResumeAllLeavesATimerPausedOnItsOwn) {
     EXPECT_EQ(own, 1);
 }
 
+TEST(TVNTimer, ATimerPausedOnItsOwnDuringTheGlobalPauseStaysPaused) {
+    TimerRig rig;
+    int own = 0;
+    auto held = rig.tvntimer.startTimer(50, [&] { ++own; }, 0);
+    rig.tvntimer.pauseAll();   // the pause dialog
+    rig.tvntimer.pause(held);  // e.g. the board locked meanwhile pauses the feeder
+    rig.tvntimer.resumeAll();  // the pause dialog closes
+    rig.advance(105);
+    EXPECT_TRUE(rig.tvntimer.isPaused(held));
+    EXPECT_EQ(own, 0);
+    rig.tvntimer.resume(held);
+    rig.advance(60);
+    EXPECT_EQ(own, 1);
+}
+
 TEST(TVNTimer, ListenerMayCancelItselfAndStartOthers) {
     TimerRig rig;
     std::vector<std::string> log;
