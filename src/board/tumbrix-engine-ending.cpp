@@ -76,6 +76,8 @@ bool TumbrixEngine::loadGame(const SavedGame& game) {
     // A continued game starts from a stopped feeder (its board fill starts
     // it): a tick of the game left behind must not feed or drop during the load.
     feeder_.stop();
+    // Whatever the game left behind still runs ends first, as for a new game.
+    resetForGame();
     didInit_ = true;
     isLoadingGame_ = true;
     isWaitingForDropPieces_ = false;

@@ -529,15 +529,27 @@ void TumbrixEngine::newGame() {
     isWaitingForDropPieces_ = false;
     levels().reset();
     levels().newGame();
-    board_.resetBoard(false);  // cancels a strike's pending hits with the lock they held
-    lightningHitsLeft_ = 0;
-    // A clean-board effect or a wait of the game left behind ended with it.
-    cleanUpPending_ = false;
-    cleanUpArmed_ = true;
-    isWaitingForLevelUp_ = false;
+    resetForGame();
     newLevel();
     finishedSlowFeederEffect();
     finishedStopFeederEffect();
+}
+
+void TumbrixEngine::resetForGame() {
+    panic_.stopNPC(false);     // before the board reset, which drops every hold
+    board_.resetBoard(false);  // cancels a strike's pending hits with the lock they held
+    lightningHitsLeft_ = 0;
+    // A clean-board effect, a wait, a countdown, a level's end, an overflow's
+    // watch or a Panic event of the game left behind ended with it.
+    cleanUpPending_ = false;
+    cleanUpArmed_ = true;
+    isWaitingForLevelUp_ = false;
+    stopDelayForLevelUp();
+    for (engine::TimerId* id : {&waitForLevelUpTimer_, &levelEndTimer_, &gameOverWatch_}) {
+        s_.timers.cancel(*id);
+        *id = {};
+    }
+    resetRandomDestroyPiece(false);
 }
 
 void TumbrixEngine::newLevel() {
@@ -622,7 +634,11 @@ bool TumbrixEngine::showGameContextHelp() {
     params.target = "help";
     params.id = "gameModeContext";
     params.mode = levels().getGameMode();
-    params.onClose = [this] {
+    // The overlay keeps this callback (and this build answers a help page's
+    // close on the next frame): it dies with the game that opened the help,
+    // whichever game is running when it comes.
+    params.onClose = [this, alive = std::weak_ptr<const void>(lifetime_)] {
+        if (alive.expired()) return;
         if (isIn60sMode()) s_.levels.timerManager.resume();
         feeder_.resume();
         isShowingContextHelp_ = false;

@@ -283,12 +283,17 @@ private:
     void clearBoardForNextLevel();
     // Polls a board that waits for the game over until the dialog opens.
     void watchGameOver();
+    // The controller's half of a new game's reset, for a new and a loaded game.
+    void resetForGame();
     // The saved game of the running game, and of one whose overflow is
     // pending or shown (saved as its Continue would go on).
     SavedGame runningGame() const;
     SavedGame overflowedGame() const;
 
     TumbrixEngineServices s_;
+    // Callbacks handed outside the game (the overlay's) hold this weakly and
+    // do nothing once the controller has gone.
+    std::shared_ptr<const void> lifetime_ = std::make_shared<int>(0);
     std::shared_ptr<TumbrixUtils> utils_;
     BoardEngine board_;
     PieceFeeder feeder_;

@@ -39,7 +39,9 @@ void OverlayDialogOpener::showOverlay(const std::string&, const OverlayOptions& 
     auto onClose = params.onClose;
     auto record = std::make_shared<ModalRecord>(std::move(params));
     if (ctx_.openOverlay(record, style)) return;
-    if (onClose) ctx_.engine.timers().start(0, 1, [onClose](const engine::TimerEvent&) { onClose(); });
+    if (onClose)
+        pending_.keep(ctx_.engine.timers(),
+                      ctx_.engine.timers().start(0, 1, [onClose](const engine::TimerEvent&) { onClose(); }));
 }
 
 namespace {
@@ -59,7 +61,12 @@ private:
 }  // namespace
 
 ControllerSession::ControllerSession(ShellContext& context)
-    : ctx_(context), records_(context.records, context.gameData), dialogs_(context), store_(context.gameData), grid_(context.grid) {}
+    : ctx_(context),
+      records_(context.records, context.gameData),
+      dialogs_(context),
+      // Every save of the running game writes the lifetime counters with it.
+      store_(context.gameData, [&records = context.records] { return records.audit; }),
+      grid_(context.grid) {}
 
 ControllerSession::~ControllerSession() {
     // The app's context may be gone by now; its grid outlives the session.
@@ -77,6 +84,7 @@ void ControllerSession::init(const std::shared_ptr<engine::Group>& sceneGroup,
                              GameBoardView& view, int mode) {
     ctx_.grid.setFeed(nullptr);
     feed_.reset();
+    dialogs_.endPending();  // the game going now asked for them
     game_.reset();
     levelEffects_.reset();
     // The session is made before the app loads `state`: take the flags as

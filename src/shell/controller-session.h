@@ -12,6 +12,7 @@
 #include "board/saved-game.h"
 #include "levels/dialog-opener.h"
 #include "levels/player-records.h"
+#include "platform/scope.h"
 #include "shell/item-manager.h"
 #include "shell/shell-context.h"
 
@@ -31,14 +32,17 @@ private:
 
 // Opens the overlay for the level flow. A screen this build does not have
 // (the help pages) counts as shown and closed at once, on the next frame,
-// so that what waits for its close goes on.
+// so that what waits for its close goes on; a close still waiting belongs to
+// the game that asked for it and ends with it (endPending).
 class OverlayDialogOpener : public DialogOpener {
 public:
     explicit OverlayDialogOpener(ShellContext& context) : ctx_(context) {}
     void showOverlay(const std::string& scene, const OverlayOptions& options, ModalParams params) override;
+    void endPending() { pending_.cancelAll(); }
 
 private:
     ShellContext& ctx_;
+    engine::Scope pending_;
 };
 
 class GameLevelEffects;

@@ -141,4 +141,94 @@ TEST_F(Driver, NewGameDuringTheSplashKeepsTheMenuAway) {
     EXPECT_TRUE(std::any_of(steps.begin(), steps.end(), [](const App::Step& s) { return s.name == "GameDataCloud"; }));
 }
 
+TEST_F(Driver, ANewGameInTheFrameTheFirstTimeHelpClosesLeavesTheOldGameAlone) {
+    // The first game of a mode opens its help; this build answers the help's
+    // close on the next frame, 1638-1650 ms after the game starts. A new game
+    // in that frame frees the first game's controller before the close runs.
+    for (engine::Ms at = 1600; at <= 1700; at += 1000.0 / 60) {
+        SCOPED_TRACE(at);
+        app.reset();
+        eng.reset();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        makeApp();
+        app.reset();
+        engine::DriverRegistry fresh;  // this run's commands
+        AppContext entry{*eng, fresh, options};
+        auto runningApp = startApp(entry);
+        eng->advance(3100);  // the menu
+        const auto command = [&](std::vector<std::string> words) {
+            const auto* c = fresh.findCommand(words[0]);
+            words.erase(words.begin());
+            return c ? c->handler(words) : std::optional<std::string>("no command");
+        };
+        EXPECT_EQ(command({"new-game", "1"}), std::nullopt);
+        eng->advance(at);
+        EXPECT_EQ(command({"new-game", "0"}), std::nullopt);
+        eng->advance(2500);
+        const auto fields = fresh.stateFields();
+        EXPECT_EQ(fields["mode"], 0);
+        EXPECT_EQ(fields["engineState"], "ENGINE_STATE_READY");
+        runningApp.reset();
+    }
+}
+
+TEST_F(Driver, SavingTheRunningGameWritesTheAuditWithIt) {
+    startWithDriver();
+    App& shell = dynamic_cast<App&>(*running);
+    eng->advance(3100);
+    EXPECT_EQ(run({"new-game", "0"}), std::nullopt);
+    eng->advance(2500);
+    const auto auditFile = [&] { return shell.gameData().loadAudit().value_or(Record()); };
+    shell.records().audit["levelsPlayed"] = 7;
+    EXPECT_EQ(run({"save-game"}), std::nullopt);
+    EXPECT_EQ(auditFile()["levelsPlayed"], 7);
+    shell.records().audit["levelsPlayed"] = 8;
+    eng->app().suspend();
+    EXPECT_EQ(auditFile()["levelsPlayed"], 8);
+    eng->app().resume();
+    // Leaving for the menu saves it too.
+    shell.records().audit["levelsPlayed"] = 9;
+    EXPECT_EQ(run({"press", "pause"}), std::nullopt);
+    eng->advance(400);
+    EXPECT_EQ(run({"press", "menu"}), std::nullopt);
+    EXPECT_EQ(auditFile()["levelsPlayed"], 9);
+}
+
+TEST_F(Driver, ARefusedSavedGameStartsExactlyOneNewGame) {
+    startWithDriver();
+    App& shell = dynamic_cast<App&>(*running);
+    eng->advance(3100);
+    EXPECT_EQ(run({"new-game", "2"}), std::nullopt);
+    eng->advance(2500);
+    EXPECT_EQ(run({"save-game"}), std::nullopt);
+    // A record that reads but cannot be played.
+    SavedGame saved = *shell.gameData().loadGame(2);  // Frenzy
+    saved.boardData["board"]["10"]["5"]["collectible"] = "yes";
+    shell.gameData().saveGame(2, saved.levelData, saved.pointData, saved.feederData, saved.boardData);
+    EXPECT_EQ(run({"new-game", "0"}), std::nullopt);  // off the Frenzy screen
+    eng->advance(1000);
+    EXPECT_EQ(run({"press", "pause"}), std::nullopt);
+    eng->advance(400);
+    EXPECT_EQ(run({"press", "menu"}), std::nullopt);
+    eng->advance(2100);
+    ASSERT_EQ(eng->scenes().currentSceneName(), "scripts.menu");
+
+    const int energy = shell.energy().getEnergy();
+    const auto count = [&](const std::string& id) {
+        const auto ids = shell.services().analyticsLog.eventIds();
+        return std::count(ids.begin(), ids.end(), id);
+    };
+    const auto newGames = count("frenzy:new");
+    EXPECT_EQ(run({"press", "play"}), std::nullopt);
+    eng->advance(400);
+    EXPECT_EQ(run({"press", "frenzy"}), std::nullopt);
+    eng->advance(400);
+    EXPECT_EQ(run({"press", "continue"}), std::nullopt);
+    eng->advance(2500);
+    EXPECT_EQ(registry.stateFields()["mode"], 2);
+    EXPECT_EQ(count("frenzy:new"), newGames + 1);
+    EXPECT_EQ(shell.energy().getEnergy(), energy - 1);  // one bolt for the one new game
+}
+
 }  // namespace

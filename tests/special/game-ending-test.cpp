@@ -87,6 +87,43 @@ TEST(SavedGameFlow, AContinuedLevelShowsItsRestoredProgress) {
     EXPECT_EQ(fresh.view.calls.last("progressUpdate"), "progressUpdate 0");
 }
 
+// A game loaded over one still running resets what that game left running,
+// as a new game does.
+TEST(SavedGameFlow, LoadingEndsWhatTheGameBeforeItLeftRunning) {
+    SavedGame saved = savedFreshGame(GAME_MODE_RELAPSE);
+    saved.levelData["level"] = 30;
+
+    // The helping lightning's hits still pending: their count must not
+    // outlive the board reset, or the next strike locks the board for good.
+    SpecialWorld b;
+    b.openGameScreen(GAME_MODE_RELAPSE);
+    b.c.newGame();
+    ASSERT_TRUE(b.settled());
+    b.c.destroyRandomPieceOnBoard();
+    ASSERT_TRUE(b.board.isBoardLocked());
+    ASSERT_TRUE(b.c.loadGame(saved));
+    ASSERT_TRUE(b.settled());
+    EXPECT_FALSE(b.board.isBoardLocked());
+    b.c.destroyRandomPieceOnBoard();
+    b.advance(3000);
+    EXPECT_FALSE(b.board.isBoardLocked());
+
+    // A level's end waiting to clear the board, and a running Panic event.
+    SpecialWorld w;
+    w.openGameScreen(GAME_MODE_RELAPSE);
+    w.c.newGame();
+    ASSERT_TRUE(w.settled());
+    w.c.panicEvents().begin(PanicEventKind::speedDemon);
+    w.c.readyForLevelUp();  // clears the board 500 ms later
+    ASSERT_TRUE(w.c.loadGame(saved));
+    EXPECT_FALSE(w.c.panicEvents().hasNPC());
+    ASSERT_TRUE(w.settled());
+    w.advance(1000);
+    EXPECT_EQ(w.board.getFilledCellsCount(), 4 * BOARD_COLS);
+    EXPECT_EQ(w.lm.getCurrentLevelNo(), 30);
+    EXPECT_FALSE(w.c.isLevelUpFlow());
+}
+
 TEST(SavedGameFlow, AGameSavedAfterItsLevelWasCompletedContinuesAtTheNextLevel) {
     SavedGame saved = savedFreshGame(0);
     saved.levelData["levelCompleted"] = true;
