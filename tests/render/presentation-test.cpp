@@ -166,6 +166,6 @@ TEST_P(PresentationPaths, ShowWhatTheSoftwareRendererDraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, PresentationPaths, ::testing::Values(Presentation::surface, Presentation::renderer),
-                         [](const auto& info) { return std::string(engine::presentationName(info.param)); });
+                         [](const auto& test) { return std::string(engine::presentationName(test.param)); });
 
 }  // namespace
