@@ -162,11 +162,11 @@ bool DocumentStore::write(std::string_view name, std::string_view data, std::str
         if (fd < 0 && errno != EEXIST) return fail("cannot open " + temp.string() + ": " + std::strerror(errno));
     }
     if (fd < 0) return fail("cannot open a temporary file in " + dir_.string());
-    auto abandon = [&](const std::string& why) {
+    auto abandon = [&](const std::string& reason) {
         ::close(fd);
         std::error_code ignored;
         fs::remove(temp, ignored);
-        return fail(why);
+        return fail(reason);
     };
     std::size_t done = 0;
     while (done < data.size()) {

@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModeBoundsCase{"classicRowsPastTheLevel", GAME_MODE_TUMBRIX, {{"level", 1}}, 1000, 1, 10, 0},
         ModeBoundsCase{"panicRowsOfItsLevel", GAME_MODE_RELAPSE, {{"level", 50}}, 1000, 50, 20, 0},
         ModeBoundsCase{"classicRowsAsSaved", GAME_MODE_TUMBRIX, {{"level", 5}}, 7, 5, 7, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // --- Overflows -------------------------------------------------------------
 
@@ -342,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QuitOnOverflowCase{"gameOverDialog", GAME_MODE_TUMBRIX, 1, 2, true, true},
                       QuitOnOverflowCase{"pendingLastLife", GAME_MODE_RELAPSE, 1, 1, false, true},
                       QuitOnOverflowCase{"frenzy", GAME_MODE_60S, 3, 1, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Overflow, ALockedBoardStillReachesTheDialogOnce) {
     SpecialWorld w;
@@ -491,7 +491,7 @@ TEST(SavedGameFlow, CollectibleListsKeepOnlyTheIdsThatBelongInThem) {
     saved.levelData["collectibleItems"] = Record::array({101, 108, 2103, 113, 118, 122, 1005});
     saved.levelData["collectibleStarItems"] = Record::array({118, 101, 120, 2103, 119});
     std::string problem;
-    const auto parts = readSavedGame(saved, problem);
+    const auto parts = readSavedGame(saved, GAME_MODE_60S, problem);
     ASSERT_TRUE(parts) << problem;
     EXPECT_EQ(parts->level.collectibleItems, (std::vector<int>{101, 113, 122}));
     EXPECT_EQ(parts->level.collectibleStarItems, (std::vector<int>{118, 120, 119}));
