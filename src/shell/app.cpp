@@ -17,6 +17,7 @@
 #include "shell/item-manager.h"
 #include "shell/controller-session.h"
 #include "shell/dialog-handler.h"
+#include "shell/help-handler.h"
 #include "shell/game-audio.h"
 #include "shell/game-helper.h"
 #include "shell/game-dialogs.h"
@@ -291,6 +292,9 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
     dialogs_ = std::make_unique<DialogHandler>(*context_);
     registerGameDialogs(*dialogs_);
     registerInfoDialogs(*dialogs_);
+    // The items' texts and icons are the inventory's records; until it is
+    // part of the run the game help shows its six sections.
+    help_ = std::make_unique<HelpHandler>(*context_, nullptr);
     registerScenes();
     keyListener_ = engine_.app().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
     systemListener_ = engine_.app().addSystemListener([this](engine::AppEventType t) { onSystemEvent(t); });
@@ -419,6 +423,7 @@ ModalScene* App::modalScene() const {
 
 ModalHandler* App::handlerFor(const std::string& target) {
     if (target == "dialog") return dialogs_.get();
+    if (target == "help") return help_.get();
     return nullptr;
 }
 
@@ -480,6 +485,8 @@ bool App::press(const std::string& name) {
     // a script need not wait out an advertisement.
     if (name == "adClose") return services_->localAds()->close();
     if (ModalScene* modal = modalScene()) {
+        // A help page over a dialog takes the presses until it closes.
+        if (help_->isOpen()) return help_->press(name);
         return modal->handler() == dialogs_.get() && dialogs_->press(name);
     }
     auto current = engine_.scenes().currentScene();
@@ -581,6 +588,7 @@ void App::registerDriver(engine::DriverRegistry& driver) {
                                    return std::string("no login is waiting for an answer");
                                return std::nullopt;
                            });
+    driver.registerState("help", [this] { return help_->state(); });
     driver.registerState("achievements", [this] {
         nlohmann::json ids = nlohmann::json::array();
         for (AchievementId key : services_->sgs.unlockedAchievements()) ids.push_back(services_->sgs.idOf(key));

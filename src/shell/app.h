@@ -42,6 +42,7 @@ class GameHelper;
 class MusicManager;
 class TumbrixAudio;
 class DialogHandler;
+class HelpHandler;
 class GameSessionSlot;
 class ItemManager;
 class ModalHandler;
@@ -121,6 +122,7 @@ public:
 
     ShellContext& context() { return *context_; }
     DialogHandler& dialogHandler() { return *dialogs_; }
+    HelpHandler& helpHandler() { return *help_; }
     // The open overlay scene (null when none or once it is closing).
     ModalScene* modalScene() const;
     const std::vector<Step>& startupSteps() const { return steps_; }
@@ -198,6 +200,7 @@ private:
     std::unique_ptr<GameHelper> parts_;
     std::unique_ptr<ShellContext> context_;
     std::unique_ptr<DialogHandler> dialogs_;
+    std::unique_ptr<HelpHandler> help_;
     std::vector<Step> steps_;
     engine::TimerId managersTimer_;
     engine::TimerId menuTimer_;

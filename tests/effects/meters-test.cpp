@@ -1,4 +1,5 @@
 // The meters over a level of the shipped game, as the driver reports them.
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,9 @@ class Meters : public ::testing::Test {
 protected:
     Meters() : dir(fs::temp_directory_path() / ("prismora-meters-" + std::to_string(getpid()))) {
         fs::create_directories(dir / "data");
+        // Every mode's first-game help seen: the level runs from its start.
+        std::ofstream(dir / "data" / "state-data.lua")
+            << R"({"showedGameContextHelp": {"0": true, "1": true, "2": true}})";
     }
     ~Meters() override { fs::remove_all(dir); }
     std::vector<nlohmann::json> play(int mode, int seconds) {

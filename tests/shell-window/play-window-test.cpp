@@ -21,6 +21,7 @@
 #include "platform/window-loop.h"
 #include "platform/window-renderer.h"
 #include "shell/app.h"
+#include "shell/help-handler.h"
 #include "shell/controller-session.h"
 
 namespace fs = std::filesystem;
@@ -130,6 +131,14 @@ void play(const fs::path& dir) {
     ASSERT_EQ(w.scene(), "scripts.game-scene");
     w.wait(6000);
     w.shot(dir / "game.png");
+    // The first classic game's mode help: its close at the help board's
+    // top-right corner (384 by 256 units).
+    if (w.app().helpHandler().isOpen()) {
+        w.shot(dir / "help.png");
+        w.click(320 + 192 - 12, 200 - 128 + 12);
+        w.wait(400);
+        ASSERT_FALSE(w.app().helpHandler().isOpen());
+    }
 
     const auto& layout = w.app().context().layout;
     const double pauseX = 320 - 190 + layout.BOARD_HUD_SHIFT_X - 27, pauseY = 200 - 73;

@@ -67,17 +67,6 @@ TEST_F(Dialogs, PauseMenuSavesEndsAndLeavesForTheMenuWithoutResuming) {
     EXPECT_EQ(fired, 0);
 }
 
-TEST_F(Dialogs, PauseHelpWithoutAHelpPageKeepsThePause) {
-    startToMenu();
-    startGame("tumbrix");
-    gameScene()->press("pause");
-    eng->advance(400);
-    ASSERT_TRUE(app->press("help"));
-    EXPECT_EQ(app->services().analyticsLog.eventIds().back(), "Clicked:help");
-    EXPECT_TRUE(app->dialogHandler().getTopDialog()->group->visible);
-    EXPECT_EQ(dialogs(), std::vector<std::string>{"pause"});
-}
-
 TEST_F(Dialogs, GameModesWithoutASavedGameStartTheModeAtOnce) {
     startToMenu();
     std::vector<std::pair<int, bool>> chosen;
@@ -98,6 +87,7 @@ TEST_F(Dialogs, InformationButtonsLogTheModeWord) {
         const auto& last = app->services().analyticsLog.events().back();
         EXPECT_EQ(last.params.event_id, "Clicked:gamemodeHelp");
         EXPECT_EQ(last.params.mode, word);
+        ASSERT_TRUE(app->press("close"));
     }
 }
 

@@ -15,7 +15,8 @@ class Flow : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        bindController();
+        markModeHelpsShown();
+        restart();
     }
     void bindController() {
         auto owned = std::make_unique<ControllerSession>(app->context());
@@ -175,8 +176,14 @@ TEST_F(Flow, AStateFileWithoutTheHelpMapGetsItWhenTheFirstModeHelpShows) {
     ASSERT_TRUE(state);
     EXPECT_EQ((*state)["showedWelcome"], true);
     EXPECT_EQ((*state)["showedGameContextHelp"], Record({{"1", true}}));
-    // The help page this build lacks counts as closed: the feeder runs.
-    EXPECT_TRUE(controller->game()->controller.feeder().isRunning());
+    // The feeder waits for the page to close.
+    auto& feeder = controller->game()->controller.feeder();
+    const auto fed = feeder.getNextPiecesList().length();
+    eng->advance(3000);
+    EXPECT_EQ(feeder.getNextPiecesList().length(), fed);
+    ASSERT_TRUE(app->press("close"));
+    eng->advance(3000);
+    EXPECT_GT(feeder.getNextPiecesList().length(), fed);
 }
 
 }  // namespace

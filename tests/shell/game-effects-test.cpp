@@ -36,6 +36,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         resourceDir = art::builtAssetsRoot();
+        markModeHelpsShown();
         makeApp();
         auto owned = std::make_unique<ControllerSession>(app->context());
         controller = owned.get();

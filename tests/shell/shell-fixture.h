@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -116,6 +117,13 @@ protected:
         config.device = device;
         config.content = appContentArea(device);
         return config;
+    }
+
+    // The next run has every mode's first-game help behind it, for tests of
+    // other flows that would otherwise wait on that page.
+    void markModeHelpsShown() {
+        std::ofstream(dir / "state-data.lua")
+            << R"({"showedGameContextHelp": {"0": true, "1": true, "2": true}})";
     }
 
     // Starts the app and runs it into the menu.
