@@ -5,6 +5,7 @@
 #include "board/game-driver.h"
 #include "board/special-driver.h"
 #include "levels/effect-generator.h"
+#include "levels/item-catalogue.h"
 #include "levels/music-manager.h"
 #include "levels/tumbrix-audio.h"
 #include "platform/audio-recorder.h"
@@ -292,9 +293,11 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
     dialogs_ = std::make_unique<DialogHandler>(*context_);
     registerGameDialogs(*dialogs_);
     registerInfoDialogs(*dialogs_);
-    // The items' texts and icons are the inventory's records; until it is
-    // part of the run the game help shows its six sections.
-    help_ = std::make_unique<HelpHandler>(*context_, nullptr);
+    // The items' texts and icons are the inventory's records.
+    help_ = std::make_unique<HelpHandler>(*context_, [this](int id) {
+        const ItemRecord item = createItem(id, *localization_);
+        return HelpEntry{item.title, item.desc, item.iconFile};
+    });
     registerScenes();
     keyListener_ = engine_.app().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
     systemListener_ = engine_.app().addSystemListener([this](engine::AppEventType t) { onSystemEvent(t); });

@@ -81,7 +81,7 @@ TEST_F(Help, ThePauseHelpScrollsThroughEveryEntryAndClosesBackToThePause) {
     const Record page = app->helpHandler().state();
     ASSERT_TRUE(page.is_object());
     EXPECT_EQ(page["page"], "gameHelp");
-    ASSERT_GE(page["entries"].size(), 6u);
+    ASSERT_EQ(page["entries"].size(), 30u);
     EXPECT_EQ(page["entries"][0], "Game Play");
     EXPECT_EQ(page["entries"][5], "Keys");
     EXPECT_LT(page["minScroll"].get<double>(), -244.0 * 2);
