@@ -173,9 +173,9 @@ class HelpFlow : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        auto session = std::make_unique<ControllerSession>(app->context());
-        controller = session.get();
-        app->setGameSession(std::move(session));
+        auto own = std::make_unique<ControllerSession>(app->context());
+        controller = own.get();
+        app->setGameSession(std::move(own));
     }
     ControllerSession* controller = nullptr;
 };
