@@ -1,5 +1,6 @@
 #include "art/sheet-library.h"
 #include "shell/datablock.h"
+#include "shell/help-handler.h"
 #include "platform/driver-options.h"
 #include "platform/driver-registry.h"
 #include "shell-fixture.h"
@@ -189,6 +190,8 @@ TEST_F(Driver, SavingTheRunningGameWritesTheAuditWithIt) {
     eng->app().resume();
     // Leaving for the menu saves it too.
     shell.records().audit["levelsPlayed"] = 9;
+    // The first classic game's mode help comes first.
+    if (shell.helpHandler().isOpen()) EXPECT_EQ(run({"press", "close"}), std::nullopt);
     EXPECT_EQ(run({"press", "pause"}), std::nullopt);
     eng->advance(400);
     EXPECT_EQ(run({"press", "menu"}), std::nullopt);
