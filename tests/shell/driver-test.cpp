@@ -191,7 +191,10 @@ TEST_F(Driver, SavingTheRunningGameWritesTheAuditWithIt) {
     // Leaving for the menu saves it too.
     shell.records().audit["levelsPlayed"] = 9;
     // The first classic game's mode help comes first.
-    if (shell.helpHandler().isOpen()) EXPECT_EQ(run({"press", "close"}), std::nullopt);
+    if (shell.helpHandler().isOpen()) {
+        EXPECT_EQ(run({"press", "close"}), std::nullopt);
+        eng->advance(400);
+    }
     EXPECT_EQ(run({"press", "pause"}), std::nullopt);
     eng->advance(400);
     EXPECT_EQ(run({"press", "menu"}), std::nullopt);
