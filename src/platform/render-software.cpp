@@ -101,7 +101,9 @@ void SoftwareRenderer::renderFrame() {
 const DamageRegion& SoftwareRenderer::renderChanges() {
     useSize(pixelWidth(), pixelHeight());
     damage_ = tracker_.update(*engine_.root(), toPixels(), {0, 0, pixelWidth(), pixelHeight()});
-    if (!damage_.empty()) paint(&damage_);
+    if (damage_.empty()) return damage_;
+    const double frameArea = static_cast<double>(pixelWidth()) * pixelHeight();
+    paint(static_cast<double>(damage_.area()) > wholeFrameShare_ * frameArea ? nullptr : &damage_);
     return damage_;
 }
 

@@ -44,6 +44,13 @@ public:
     // pixels drawn, empty when nothing changed. The first frame on a target
     // is whole.
     const DamageRegion& renderChanges();
+    // Above this share of the frame's pixels damaged, renderChanges draws
+    // the frame whole: one walk of the tree then costs less than a walk per
+    // rectangle over nearly all of it (bench_render's ChangesAgainstWhole).
+    // It still answers the damage, all a window has to show again: the
+    // pixels around it come out as they were.
+    void setWholeFrameShare(double share) { wholeFrameShare_ = share; }
+    static constexpr double kWholeFrameShare = 0.5;
     bool saveScreenshot(const std::filesystem::path& file, std::string* error) override;
 
     // Draws from now on into `target`, a Cairo image surface (ARGB32 or
@@ -80,6 +87,7 @@ private:
     std::unique_ptr<View> view_;
     DamageTracker tracker_;
     DamageRegion damage_;
+    double wholeFrameShare_ = kWholeFrameShare;
 };
 
 // Writes a Cairo image surface as PNG.

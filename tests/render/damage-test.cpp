@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/container.h"
 #include "platform/damage-tracker.h"
@@ -190,3 +191,51 @@ TEST(SoftwareRenderer, DrawingOnlyTheChangesGivesTheWholeFrame) {
 }
 
 }  // namespace
+
+// A frame damaged over more than the renderer's whole-frame share is drawn
+// whole, one damaged less only where it changed; frame after frame, either
+// way, the pixels are those of a frame drawn whole.
+TEST(SoftwareRenderer, AMostlyDamagedFrameDrawnWholeGivesTheSamePixels) {
+    const auto dir = testing_canvas::tempDir("damage-share");
+    demo::writeImages(dir);
+    engine::EngineConfig cfg = demo::config(dir);
+    cfg.content.pixelWidth = 640;
+    cfg.content.pixelHeight = 400;
+    engine::Engine e(cfg);
+    demo::build(e);
+    // A field of squares over most of the screen, on top of the scene.
+    std::vector<std::shared_ptr<engine::Rect>> field;
+    for (int i = 0; i < 40; ++i) {
+        auto r = engine::Rect::create(50, 50);
+        r->setPosition(40 + i % 8 * 80, 40 + i / 8 * 80);
+        r->setFillColor(0.2 + 0.02 * i, 0.5, 0.8, 0.7);
+        e.stage().insert(r);
+        field.push_back(r);
+    }
+    engine::SoftwareRenderer fallback(e), partsOnly(e), whole(e);
+    partsOnly.setWholeFrameShare(2);
+    fallback.renderChanges();
+    partsOnly.renderChanges();
+
+    const double pixels = 640.0 * 400.0;
+    int mostly = 0, partly = 0;
+    for (int frame = 1; frame <= 12; ++frame) {
+        if (frame % 3 == 0) {
+            for (auto& r : field) r->x += 0.5;  // nearly everything
+        } else {
+            field[frame % field.size()]->rotation += 10;  // one square
+        }
+        e.step();
+        const double share = static_cast<double>(fallback.renderChanges().area()) / pixels;
+        const bool drawnWhole = share > engine::SoftwareRenderer::kWholeFrameShare;
+        (drawnWhole ? mostly : partly) += 1;
+        partsOnly.renderChanges();
+        whole.renderFrame();
+        // Drawn whole, every pixel is new; drawn in parts, the edges of the
+        // parts may round a little differently.
+        EXPECT_LE(largestDifference(fallback, whole), drawnWhole ? 0 : 2) << "frame " << frame;
+        EXPECT_LE(largestDifference(partsOnly, whole), 2) << "frame " << frame;
+    }
+    EXPECT_EQ(mostly, 4);
+    EXPECT_EQ(partly, 8);
+}
