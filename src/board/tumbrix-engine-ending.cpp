@@ -1,6 +1,7 @@
-// The game controller's saved game and the watch over an overflow: the parts
-// of TumbrixEngine that assemble and restore a SavedGame, and make sure a
-// board that waits for the game over reaches the game-over dialog.
+// The game controller's game over, end of a game and saved game: the parts
+// of TumbrixEngine that run an overflow to the game-over dialog (with a
+// watch over a board that waits for it), end and leave a game, and assemble
+// and restore a SavedGame.
 
 #include "board/tumbrix-touch-engine.h"
 
@@ -136,4 +137,56 @@ void TumbrixEngine::watchGameOver() {
             if (!board_.isDroppingPieces && !board_.isDroppingFromTop && !isWaitingForDropPieces_) board_.dropPieces();
         },
         0);
+}
+
+void TumbrixEngine::prepareGameOver() {
+    // One end-of-level flow per level: a level-up countdown already under way wins.
+    if (endFlow_ != EndFlow::none) return;
+    endFlow_ = EndFlow::gameOver;
+    feeder_.stop();
+    levels().pauseLevel();
+    lightning_.resetRandomDestroyPiece(false);
+    if (board_.isBoardReady(true))
+        readyForGameOver();
+    else {
+        board_.prepareGameOver();
+        watchGameOver();
+    }
+    finishedSlowFeederEffect();
+    finishedStopFeederEffect();
+    feeder_.clear();
+    panic_.stopNPC(true);
+}
+
+void TumbrixEngine::readyForGameOver() {
+    // Once per overflow: the settled board and the watch both lead here.
+    if (gameOverReported_) return;
+    gameOverReported_ = true;
+    levels().gameOver();
+}
+
+void TumbrixEngine::endGame(bool cancelAll) {
+    if (didInit_ && ext_.saveGame) ext_.saveGame();
+    didInit_ = false;
+    if (cancelAll) {
+        s_.engine.tweens().cancelAll();
+        s_.timers.cancelAll();
+    } else {
+        s_.timers.cancel(dropPieceTimer_);
+        dropPieceTimer_ = {};
+    }
+    board_.endGame();
+    lightning_.forgetPendingHits();
+    feeder_.stop();
+    stopDelayForLevelUp();
+    levels().endGame();
+    lightning_.resetRandomDestroyPiece(false);
+    panic_.stopNPC(false);
+    s_.levels.effects.stopShine();
+}
+
+void TumbrixEngine::destroy() {
+    view().removeBoard();
+    s_.levels.grid.destroy();
+    if (ext_.removeSlowFeederEffect) ext_.removeSlowFeederEffect();
 }

@@ -2,10 +2,12 @@
 // TumbrixEngine: the game controller of all three modes. It owns the board
 // engine and the feeder, turns touches into taps on groups and swipes over
 // the feeder, scores cleared groups with the combo and the clean-board bonus,
-// feeds power-ups, runs the Panic helping lightning and the Panic events, sets
-// the difficulty of each level and runs the level flow: start, row pushes and
-// progress, the six-second level-up countdown, the level bonus and the hand
-// over to the next level (or, in Frenzy, to the prize wheel).
+// feeds power-ups, and holds the Panic helping lightning and the Panic events.
+// Its difficulty and level flow (start, row pushes and progress, the
+// six-second level-up countdown, the level bonus and the hand over to the
+// next level or, in Frenzy, to the prize wheel) are in
+// tumbrix-engine-levels.cpp; its game over, end and saved game in
+// tumbrix-engine-ending.cpp.
 
 #include <functional>
 #include <memory>
@@ -14,10 +16,14 @@
 #include <vector>
 
 #include "board/board-engine-delegate.h"
+#include "board/board-extensions.h"
+#include "board/helping-lightning.h"
+#include "board/level-end-rounds.h"
 #include "board/panic-events.h"
 #include "board/saved-game.h"
 #include "board/tumbrix-engine.h"
 #include "board/tumbrix-feeder.h"
+#include "board/tutorial-guide.h"
 #include "levels/game-board-view.h"
 #include "levels/level-manager.h"
 #include "platform/scope.h"
@@ -30,56 +36,6 @@ namespace engine {
 class Engine;
 class Group;
 }  // namespace engine
-
-// The first game's coach marks, as the controller hands over to them.
-class TutorialGuide {
-public:
-    virtual ~TutorialGuide() = default;
-    virtual void init(const TutorialBoardInfo& /*board*/) {}
-    // Whether the tutorial takes a press at this centre-relative point.
-    virtual bool isValidTouch(double /*x*/, double /*y*/) { return true; }
-    virtual int currentStep() const { return 0; }
-    virtual void wait() {}
-    // The next step; false when none is left.
-    virtual bool start() { return false; }
-    virtual void destroy() {}
-    virtual void done() {}
-};
-
-// The menu hud and the Frenzy prize wheel, as the level's end reaches them.
-class LevelEndRounds {
-public:
-    virtual ~LevelEndRounds() = default;
-    virtual void hideHud() {}
-    // Opens the Frenzy prize wheel; calls onClosed when it closes. The
-    // default has no wheel and reports it closed at once.
-    virtual void startFrenzyPrizeWheel(std::function<void()> onClosed) {
-        if (onClosed) onClosed();
-    }
-};
-
-// The board engine's special pieces, its level bonus and its clearing, and
-// the saving of the running game, which are built beside the controller.
-// An operation left empty falls back to the plain form noted with it.
-struct BoardExtensions {
-    // A tapped special piece (empty: the tap does nothing).
-    std::function<void(CellIndex)> activateSpecialPieceAtIndex;
-    // Starts the level bonus, which ends with the controller's doneAwardBonus
-    // (empty: no bonus, doneAwardBonus at once).
-    std::function<void()> readyForLevelUp;
-    // Clears the board, which ends with notifyLevelUp and boardCleared
-    // (empty: the board is emptied at once).
-    std::function<void(bool animated)> clearBoard;
-    // The Virus' freezing and drops (empty: nothing).
-    std::function<void()> virusInfected;
-    // The feeder effects' on-screen parts (empty: nothing to end).
-    std::function<void()> finishedSlowFeederEffect;
-    std::function<void()> finishedStopFeederEffect;
-    std::function<void()> removeSlowFeederEffect;
-    // Writes audit, the mode's saved game and the cloud holdings (empty:
-    // nothing is saved).
-    std::function<void()> saveGame;
-};
 
 struct TumbrixEngineServices {
     engine::Engine& engine;
@@ -134,11 +90,7 @@ public:
     // Power-ups from the grid; true when fed (only then is it spent).
     bool feedSpecialPiece(int value);
 
-    // The Panic helping lightning.
-    void resetRandomDestroyPiece(bool rearm);
-    void destroyRandomPieceOnBoard();
-    int getDestroyRandomPieceInterval() const;
-    void destroyCellByLighting(CellIndex cell, int count);
+    // A spark on a random piece (the game screen's shine loop).
     void showShineEffect();
 
     // The level flow.
@@ -256,8 +208,8 @@ public:
     // A game-over flow has begun in this level (no level-up flow may follow).
     bool isGameOverFlow() const { return endFlow_ == EndFlow::gameOver; }
     bool isLevelUpFlow() const { return endFlow_ == EndFlow::levelUp; }
-    int lightningCounter() const { return counter_; }
-    bool isLightningArmed() const;
+    HelpingLightning& lightning() { return lightning_; }
+    const HelpingLightning& lightning() const { return lightning_; }
 
 private:
     // A pausable game timer of the controller's scope.
@@ -265,20 +217,18 @@ private:
         return scope_.keep(s_.timers, s_.timers.startTimer(delay, std::move(fn), iterations));
     }
     class PanicHost;
+    class LightningHost;
     enum class EndFlow { none, levelUp, gameOver };
 
     GameBoardView& view();
     LevelManager& levels();
     bool isPanic() const;
-    bool isBoardBusyForLightning() const;
     // The last id of a collectible list when the level's special-piece chance
     // comes up (drawn every time), removed from it.
     std::optional<int> takeCollectible(std::vector<int>& items);
     // Cancels a row push still waiting for a settled board: the countdown and
     // the overflow own the board from then on.
     void cancelWaitingPush();
-    void strikeColumn(CellIndex target);
-    void strikePoint(CellIndex target, int extraStrikes);
     void continueAfterBonus();
     void clearBoardForNextLevel();
     // Polls a board that waits for the game over until the dialog opens.
@@ -299,6 +249,8 @@ private:
     PieceFeeder feeder_;
     std::unique_ptr<PanicHost> panicHost_;
     PanicEvents panic_;
+    std::unique_ptr<LightningHost> lightningHost_;
+    HelpingLightning lightning_;
     BoardExtensions ext_;
     GameBoardView* gameBoard_ = nullptr;
     std::shared_ptr<engine::Group> sceneGroup_;
@@ -311,8 +263,6 @@ private:
     bool isShowingContextHelp_ = false;
     bool isWaitingForDropPieces_ = false;
     engine::TimerId dropPieceTimer_;
-    engine::TimerId randomDestroyTimer_;
-    int counter_ = 0;
     int levelUpDelay_ = -1;
     engine::TimerId levelUpDelayTimer_;
     engine::TimerId waitForLevelUpTimer_;
@@ -324,7 +274,6 @@ private:
     // has held a piece again.
     bool cleanUpPending_ = false;
     bool cleanUpArmed_ = true;
-    int lightningHitsLeft_ = 0;
     EndFlow endFlow_ = EndFlow::none;
     SavedGameStore* savedGames_ = nullptr;
     bool gameOverReported_ = false;

@@ -39,7 +39,7 @@ TEST_F(PlayAids, HelpingLightningStrikesAfterTheLevelsDelayFromTheLastPress) {
     EXPECT_LT(pieces(), before);
     EXPECT_EQ(w.game.levels.scoreManager.getScore(), 0);  // lightning scores nothing
     // The next strike follows the level's delay after this one.
-    EXPECT_TRUE(w.c.isLightningArmed());
+    EXPECT_TRUE(w.c.lightning().isArmed());
 }
 
 TEST_F(PlayAids, AnEndedGameTakesItsPendingLightningHitsWithIt) {
@@ -63,7 +63,7 @@ TEST_F(PlayAids, NoStrikeOnALockedBoardAndNoneUntilTheNextPress) {
     w.advance(6100);
     EXPECT_EQ(w.view.calls.count("changeColor"), 0);
     w.board.lockBoard(false);
-    EXPECT_FALSE(w.c.isLightningArmed());
+    EXPECT_FALSE(w.c.lightning().isArmed());
     w.advance(20'000);
     EXPECT_EQ(w.view.calls.count("changeColor"), 0);
     w.tapCell(2, 5);
@@ -78,7 +78,7 @@ TEST_F(PlayAids, FewCandidatesKeepTheTimerRunningWithoutAStrike) {
     w.tapCell(2, 5);
     w.advance(6100);
     EXPECT_EQ(w.view.calls.count("changeColor"), 0);
-    EXPECT_TRUE(w.c.isLightningArmed());
+    EXPECT_TRUE(w.c.lightning().isArmed());
 }
 
 TEST_F(PlayAids, NoLightningOutsidePanic) {
@@ -87,7 +87,7 @@ TEST_F(PlayAids, NoLightningOutsidePanic) {
     w.tapCell(2, 5);
     w.advance(20'000);
     EXPECT_EQ(w.view.calls.count("changeColor"), 0);
-    EXPECT_FALSE(w.c.isLightningArmed());
+    EXPECT_FALSE(w.c.lightning().isArmed());
 }
 
 TEST_F(PlayAids, PowerUpsAreFedOnlyWhileTheFeederCanTakeThem) {

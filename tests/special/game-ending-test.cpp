@@ -99,12 +99,12 @@ TEST(SavedGameFlow, LoadingEndsWhatTheGameBeforeItLeftRunning) {
     b.openGameScreen(GAME_MODE_RELAPSE);
     b.c.newGame();
     ASSERT_TRUE(b.settled());
-    b.c.destroyRandomPieceOnBoard();
+    b.c.lightning().destroyRandomPieceOnBoard();
     ASSERT_TRUE(b.board.isBoardLocked());
     ASSERT_TRUE(b.c.loadGame(saved));
     ASSERT_TRUE(b.settled());
     EXPECT_FALSE(b.board.isBoardLocked());
-    b.c.destroyRandomPieceOnBoard();
+    b.c.lightning().destroyRandomPieceOnBoard();
     b.advance(3000);
     EXPECT_FALSE(b.board.isBoardLocked());
 
