@@ -16,35 +16,35 @@ struct PowerUpRow {
 
 // The power-ups the shop sells; the shop's title is the title.
 constexpr std::array<PowerUpRow, 12> kPowerUps{{
-    {ITEM_BOMB_ID, "BOMB", "BOMB", 8, 15, "Dynamite Shard",
-     "One quick tap and BOOM goes the dynamite, shattering all blocks in it's immediate vicinity."},
-    {ITEM_COLOR_DESTROY_ID, "COLOR_MIX_ICON", "COLOR_MIX", 4, 20, "Color Crusher",
-     "An extremely useful power up which seeks out blocks that match it's color, and delivers a crushing blow, "
-     "wiping them from the board."},
-    {ITEM_HORIZONTAL_DESTROY_ID, "X_EXPLOSION", "X_EXPLOSION", 4, 20, "Horizontal Destroyer",
-     "This piece is radioactive and gives out immense heat, totally destroying all pieces in the same horizontal "
-     "line."},
-    {ITEM_SLOW_FEEDER_ID, "SLOW_DOWN", "SLOW_DOWN", 10, 5, "Slow Feeder",
-     "Tap this piece to cause a mini snow storm and slow down the feeding of new blocks."},
-    {ITEM_STOP_FEEDER_ID, "STOP", "STOP", 10, 10, "Frozen Feeder",
-     "This piece will cause ice to form in the feeder and stop the feeding of new blocks."},
-    {ITEM_NUCLEAR_BOMB_ID, "NUCLEAR_BOMB", "NUCLEAR_BOMB", 1, 40, "Nuclear Bomb",
-     "Causes an extremely large detonation that completely destroys everything on the board, including locked "
-     "and frozen pieces."},
-    {ITEM_VERTICAL_DESTROY_ID, "Y_EXPLOSION", "Y_EXPLOSION", 4, 20, "Vertical Vaporiser",
-     "This Vaporiser contains bottled lightning, which ZAPS anything in the same vertical line as it."},
-    {ITEM_LEFT_BLOWING_ID, "LEFT_BLOWING", "LEFT_BLOWING", 4, 20, "Left Out Rocket",
-     "To the left, to the left! These rockets can destroy all pieces to their left!"},
-    {ITEM_RIGHT_BLOWING_ID, "RIGHT_BLOWING", "RIGHT_BLOWING", 4, 20, "Right On Rocket",
-     "Right? Right! These rockets can destroy all pieces to their right."},
-    {ITEM_REVERSE_FEEDER_ID, "BACK_WARD", "BACKWARD", 2, 25, "Reverse Feeder",
-     "Throws the feeder into reverse gear and starts sucking blocks from the board and back into the feeder!"},
-    {ITEM_BOARD_DEFRAGMENTER_ID, "RE_ARRANGE", "RE_ARRANGE", 2, 30, "Deadly Defrag",
-     "Completely re-arrange the board by moving all the pieces with the same color next to each other. It's your "
-     "opportunity to score big time!"},
-    {ITEM_LIGHTING_BALL_ID, "LIGHTNING_BOMB", "LIGHTNING_BOMB", 4, 20, "Thunder Wrath",
-     "With a monstrous roar and an intense flash of lighting, the thunder wrath bears down on the board, "
-     "destroying any blocks that get in the way."},
+    {ITEM_BOMB_ID, "BOMB", "BOMB", 8, 15, textKey("Dynamite Shard"),
+     textKey("One quick tap and BOOM goes the dynamite, shattering all blocks in it's immediate vicinity.")},
+    {ITEM_COLOR_DESTROY_ID, "COLOR_MIX_ICON", "COLOR_MIX", 4, 20, textKey("Color Crusher"),
+     textKey("An extremely useful power up which seeks out blocks that match it's color, and delivers a crushing "
+             "blow, wiping them from the board.")},
+    {ITEM_HORIZONTAL_DESTROY_ID, "X_EXPLOSION", "X_EXPLOSION", 4, 20, textKey("Horizontal Destroyer"),
+     textKey("This piece is radioactive and gives out immense heat, totally destroying all pieces in the same "
+             "horizontal line.")},
+    {ITEM_SLOW_FEEDER_ID, "SLOW_DOWN", "SLOW_DOWN", 10, 5, textKey("Slow Feeder"),
+     textKey("Tap this piece to cause a mini snow storm and slow down the feeding of new blocks.")},
+    {ITEM_STOP_FEEDER_ID, "STOP", "STOP", 10, 10, textKey("Frozen Feeder"),
+     textKey("This piece will cause ice to form in the feeder and stop the feeding of new blocks.")},
+    {ITEM_NUCLEAR_BOMB_ID, "NUCLEAR_BOMB", "NUCLEAR_BOMB", 1, 40, textKey("Nuclear Bomb"),
+     textKey("Causes an extremely large detonation that completely destroys everything on the board, including "
+             "locked and frozen pieces.")},
+    {ITEM_VERTICAL_DESTROY_ID, "Y_EXPLOSION", "Y_EXPLOSION", 4, 20, textKey("Vertical Vaporiser"),
+     textKey("This Vaporiser contains bottled lightning, which ZAPS anything in the same vertical line as it.")},
+    {ITEM_LEFT_BLOWING_ID, "LEFT_BLOWING", "LEFT_BLOWING", 4, 20, textKey("Left Out Rocket"),
+     textKey("To the left, to the left! These rockets can destroy all pieces to their left!")},
+    {ITEM_RIGHT_BLOWING_ID, "RIGHT_BLOWING", "RIGHT_BLOWING", 4, 20, textKey("Right On Rocket"),
+     textKey("Right? Right! These rockets can destroy all pieces to their right.")},
+    {ITEM_REVERSE_FEEDER_ID, "BACK_WARD", "BACKWARD", 2, 25, textKey("Reverse Feeder"),
+     textKey("Throws the feeder into reverse gear and starts sucking blocks from the board and back into the feeder!")},
+    {ITEM_BOARD_DEFRAGMENTER_ID, "RE_ARRANGE", "RE_ARRANGE", 2, 30, textKey("Deadly Defrag"),
+     textKey("Completely re-arrange the board by moving all the pieces with the same color next to each other. "
+             "It's your opportunity to score big time!")},
+    {ITEM_LIGHTING_BALL_ID, "LIGHTNING_BOMB", "LIGHTNING_BOMB", 4, 20, textKey("Thunder Wrath"),
+     textKey("With a monstrous roar and an intense flash of lighting, the thunder wrath bears down on the board, "
+             "destroying any blocks that get in the way.")},
 }};
 
 struct PlainRow {
@@ -54,15 +54,17 @@ struct PlainRow {
 
 // Items the shop does not sell: named for the help pages and rewards.
 constexpr std::array<PlainRow, 8> kPlainItems{{
-    {ITEM_ONE_LIFE_ID, "HEART_1", "Life", "Awards the player with an extra life."},
-    {ITEM_TWO_LIVES_ID, "HEART_2", "2 Lives", "Awards the player with two extra lives."},
-    {ITEM_BRONZE_KEY_ID, "BRONZE_KEY", "Bronze Key", "Breaks open every bronze lock on the board."},
-    {ITEM_SILVER_KEY_ID, "SILVER_KEY", "Silver Key", "Forcibly opens all the silver and bronze locks on the board."},
-    {ITEM_GOLD_KEY_ID, "GOLD_KEY", "Gold Key",
-     "Destroys every single gold, silver and bronze lock on the board. This is a very handy key!"},
-    {ITEM_STAR_ID, "STAR", "Lucky Star", "A single golden Lucky Star."},
-    {ITEM_BAG_OF_STARS_ID, "BAG", "Lucky Bag", "Bag stuffed with up to 5 Lucky Stars."},
-    {ITEM_CHEST_OF_STARS_ID, "CHEST", "Wooden Chest", "An old wooden chest bursting with up to 10 Lucky Stars."},
+    {ITEM_ONE_LIFE_ID, "HEART_1", textKey("Life"), textKey("Awards the player with an extra life.")},
+    {ITEM_TWO_LIVES_ID, "HEART_2", textKey("2 Lives"), textKey("Awards the player with two extra lives.")},
+    {ITEM_BRONZE_KEY_ID, "BRONZE_KEY", textKey("Bronze Key"), textKey("Breaks open every bronze lock on the board.")},
+    {ITEM_SILVER_KEY_ID, "SILVER_KEY", textKey("Silver Key"),
+     textKey("Forcibly opens all the silver and bronze locks on the board.")},
+    {ITEM_GOLD_KEY_ID, "GOLD_KEY", textKey("Gold Key"),
+     textKey("Destroys every single gold, silver and bronze lock on the board. This is a very handy key!")},
+    {ITEM_STAR_ID, "STAR", textKey("Lucky Star"), textKey("A single golden Lucky Star.")},
+    {ITEM_BAG_OF_STARS_ID, "BAG", textKey("Lucky Bag"), textKey("Bag stuffed with up to 5 Lucky Stars.")},
+    {ITEM_CHEST_OF_STARS_ID, "CHEST", textKey("Wooden Chest"),
+     textKey("An old wooden chest bursting with up to 10 Lucky Stars.")},
 }};
 
 struct TimeRow {

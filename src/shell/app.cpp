@@ -25,6 +25,7 @@
 #include "shell/info-dialogs.h"
 #include "shell/game-scene.h"
 #include "shell/menu-scene.h"
+#include "shell/shop-handler.h"
 #include "shell/modal-scene.h"
 #include "shell/splash-scene.h"
 #include "tvn/timer.h"
@@ -298,6 +299,7 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
         const ItemRecord item = createItem(id, *localization_);
         return HelpEntry{item.title, item.desc, item.iconFile};
     });
+    shop_ = std::make_unique<ShopHandler>(*context_);
     registerScenes();
     keyListener_ = engine_.app().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
     systemListener_ = engine_.app().addSystemListener([this](engine::AppEventType t) { onSystemEvent(t); });
@@ -427,6 +429,7 @@ ModalScene* App::modalScene() const {
 ModalHandler* App::handlerFor(const std::string& target) {
     if (target == "dialog") return dialogs_.get();
     if (target == "help") return help_.get();
+    if (target == "shop") return shop_.get();
     return nullptr;
 }
 
@@ -490,6 +493,7 @@ bool App::press(const std::string& name) {
     if (ModalScene* modal = modalScene()) {
         // A help page over a dialog takes the presses until it closes.
         if (help_->isOpen()) return help_->press(name);
+        if (modal->handler() == shop_.get()) return shop_->press(name);
         return modal->handler() == dialogs_.get() && dialogs_->press(name);
     }
     auto current = engine_.scenes().currentScene();
@@ -529,8 +533,10 @@ nlohmann::json App::overlayState() const {
 
 nlohmann::json App::dialogState() const {
     nlohmann::json kinds = nlohmann::json::array();
-    if (modalScene())
-        for (const auto& kind : dialogs_->stackKinds()) kinds.push_back(kind);
+    ModalScene* modal = modalScene();
+    if (!modal) return kinds;
+    if (modal->handler() == shop_.get() && shop_->isOpen()) kinds.push_back("shop");
+    for (const auto& kind : dialogs_->stackKinds()) kinds.push_back(kind);
     return kinds;
 }
 
@@ -592,6 +598,7 @@ void App::registerDriver(engine::DriverRegistry& driver) {
                                return std::nullopt;
                            });
     driver.registerState("help", [this] { return help_->state(); });
+    driver.registerState("shop", [this] { return shop_->state(); });
     driver.registerState("achievements", [this] {
         nlohmann::json ids = nlohmann::json::array();
         for (AchievementId key : services_->sgs.unlockedAchievements()) ids.push_back(services_->sgs.idOf(key));

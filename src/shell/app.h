@@ -43,6 +43,7 @@ class MusicManager;
 class TumbrixAudio;
 class DialogHandler;
 class HelpHandler;
+class ShopHandler;
 class GameSessionSlot;
 class ItemManager;
 class ModalHandler;
@@ -123,6 +124,7 @@ public:
     ShellContext& context() { return *context_; }
     DialogHandler& dialogHandler() { return *dialogs_; }
     HelpHandler& helpHandler() { return *help_; }
+    ShopHandler& shopHandler() { return *shop_; }
     // The open overlay scene (null when none or once it is closing).
     ModalScene* modalScene() const;
     const std::vector<Step>& startupSteps() const { return steps_; }
@@ -145,7 +147,7 @@ public:
     // redrawn); false for a code outside the list, and nothing changes.
     bool selectLanguage(std::string_view code);
     // The driver's fields: the open overlay's target and id (or null), and
-    // the dialogs on the stack, bottom first.
+    // the dialogs on the stack, bottom first ("shop" while the shop is open).
     nlohmann::json overlayState() const;
     nlohmann::json dialogState() const;
     // The game's sounds and particle effects.
@@ -201,6 +203,7 @@ private:
     std::unique_ptr<ShellContext> context_;
     std::unique_ptr<DialogHandler> dialogs_;
     std::unique_ptr<HelpHandler> help_;
+    std::unique_ptr<ShopHandler> shop_;
     std::vector<Step> steps_;
     engine::TimerId managersTimer_;
     engine::TimerId menuTimer_;

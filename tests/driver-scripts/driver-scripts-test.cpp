@@ -95,6 +95,31 @@ TEST_F(DriverScripts, ContinueAfterQuit) {
     EXPECT_EQ(second[1]["score"], score);
 }
 
+TEST_F(DriverScripts, WhatTheShopSoldIsPlayedAndKeptForTheNextRun) {
+    const auto first = play("shop-buy-and-play.txt", "--test-fixtures --now 1700000000");
+    ASSERT_EQ(first.size(), 5u);
+    // 50 stars less a bomb pack (15) and five bolts (20).
+    EXPECT_EQ(dialogs(first[0]), std::vector<std::string>{"shop"});
+    EXPECT_EQ(first[0]["holdings"], (json{{"stars", 15}, {"lives", 3}, {"items", {{"101", 8}}}}));
+    EXPECT_EQ(first[0]["energy"]["bolts"], 55);
+    // The shop over the game holds its feeder still; closed, the game goes on.
+    EXPECT_EQ(first[1]["scene"], "scripts.game-scene");
+    EXPECT_EQ(dialogs(first[2]), std::vector<std::string>{"shop"});
+    EXPECT_EQ(first[2]["feeder"], first[1]["feeder"]);
+    EXPECT_TRUE(dialogs(first[3]).empty());
+    EXPECT_GT(first[3]["feeder"].size(), first[1]["feeder"].size());
+    // The bomb fed from the grid is in the feeder and spent.
+    const auto& feeder = first[4]["feeder"];
+    EXPECT_NE(std::find(feeder.begin(), feeder.end(), json(101)), feeder.end());
+    EXPECT_EQ(first[4]["holdings"]["items"]["101"], 7);
+    // A minute later, on the same data: everything as the first run left it.
+    const auto second = play("shop-buy-and-play-2.txt", "--now 1700000060");
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0]["holdings"], first[4]["holdings"]);
+    EXPECT_EQ(second[0]["energy"]["bolts"], 55);
+    EXPECT_TRUE(second[0]["energy"]["nextBoltIn"].is_number());
+}
+
 TEST_F(DriverScripts, TheCloudCarriesARunningGameToAnotherDevice) {
     // Two devices of the Amazon build: their own data folders, one cloud.
     const std::string cloud = "--flavour amazon --cloud '" + (data_ / "cloud").string() + "'";

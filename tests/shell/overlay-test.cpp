@@ -89,9 +89,11 @@ TEST_F(Overlay, AnOldOverlaysLateDestroyNeverPopsTheCurrentStack) {
 
 TEST_F(Overlay, ScreensWithoutAHandlerInThisBuildDoNotOpen) {
     startToMenu();
-    ASSERT_TRUE(menuScene()->press("shop"));
+    auto wheel = std::make_shared<ModalRecord>();
+    wheel->target = "lucky-spin";
+    EXPECT_FALSE(app->context().openOverlay(wheel, OverlayStyle::dialog));
     EXPECT_EQ(app->overlayState(), nullptr);
-    EXPECT_TRUE(eng->log().contains("shop"));
+    EXPECT_TRUE(eng->log().contains("lucky-spin"));
 }
 
 }  // namespace
