@@ -98,6 +98,38 @@ TEST_F(Shop, TheLastPowerUpColumnHoldsTheFrozenFeederAboveTheReverseFeeder) {
     EXPECT_EQ(titleOf(*column->children()[1]), "Reverse Feeder");
 }
 
+TEST_F(Shop, ADragScrollsTheRowOfCellsAndATapOnACellsBuyOpensItsDetail) {
+    openFromMenu();
+    auto& view = *shop().scrollView();
+    const engine::Point middle = view.localToContent(0, 0);
+    // Started on a cell's BUY, the drag goes to the view: no detail opens.
+    const engine::Point buy = view.content().children()[1]->localToContent(50, -65 + 30);
+    auto& touch = eng->touch();
+    touch.dispatch(engine::TouchPhase::began, buy.x, buy.y);
+    for (int i = 1; i <= 10; ++i) {
+        eng->step();
+        touch.dispatch(engine::TouchPhase::moved, buy.x - 20 * i, buy.y);
+    }
+    touch.dispatch(engine::TouchPhase::ended, buy.x - 200, buy.y);
+    eng->advance(1000);
+    EXPECT_LT(view.scrollPosition(), -100);
+    EXPECT_TRUE(state()["detail"].is_null());
+    // A tap on the first upper BUY now wholly on screen opens that item.
+    const auto& columns = view.content().children();
+    std::size_t c = 0;
+    engine::Point cell;
+    for (; c < columns.size(); ++c) {
+        cell = columns[c]->localToContent(50, -65 + 30);
+        if (cell.x - 34 > middle.x - 207) break;
+    }
+    ASSERT_LT(c, columns.size());
+    EXPECT_GT(c, 0u);
+    touch.dispatch(engine::TouchPhase::began, cell.x, cell.y);
+    eng->step();
+    touch.dispatch(engine::TouchPhase::ended, cell.x, cell.y);
+    EXPECT_EQ(state()["detail"], state()["items"][2 * c]);
+}
+
 TEST_F(Shop, TheDetailViewSaysWhatIsHeldAndHowManyStarsAreMissing) {
     struct Case {
         long long stars;
