@@ -6,6 +6,7 @@
 
 #include "player/ad-network.h"
 #include "player/analytics.h"
+#include "player/build-flavour.h"
 #include "shell/device-config.h"
 
 struct AppSettings {
@@ -25,6 +26,9 @@ struct AppSettings {
     // The ad networks' ids and signatures of each build: none is built in.
     AdSettings adSettings = {};
 
+    // The store page and the rating page of a build (no rating page on the desktop).
+    const std::string& storeUrl(BuildFlavour flavour) const;
+    const std::string* ratePage(BuildFlavour flavour) const;
     // The store page of the build (the links of the social posts).
     const std::string& getAppStoreUrl(const DeviceConfig& device) const;
     // The rating page of the build's store, or nothing on other platforms.

@@ -13,6 +13,7 @@
 #include "platform/driver-registry.h"
 #include "shell/ad-card-view.h"
 #include "shell/app-cloud.h"
+#include "shell/app-rater.h"
 #include "shell/datablock.h"
 #include "shell/economy-driver.h"
 #include "shell/item-manager.h"
@@ -23,6 +24,7 @@
 #include "shell/game-helper.h"
 #include "shell/game-dialogs.h"
 #include "shell/info-dialogs.h"
+#include "shell/app-rater-dialog.h"
 #include "shell/game-scene.h"
 #include "shell/menu-scene.h"
 #include "shell/shop-handler.h"
@@ -121,7 +123,6 @@ public:
     void startWelcomeBonus(std::function<void()> done) override { bound_->startWelcomeBonus(std::move(done)); }
     bool checkDailyBonus() override { return bound_->checkDailyBonus(); }
     void startDailyBonus(std::function<void()> done) override { bound_->startDailyBonus(std::move(done)); }
-    bool showRatingPromptIfDue() override { return bound_->showRatingPromptIfDue(); }
     void showHud() override { bound_->showHud(); }
     void hideHud() override { bound_->hideHud(); }
 
@@ -262,6 +263,17 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
     adCard_ = std::make_unique<StageAdCard>(engine_, fonts_, [this] { services_->localAds()->close(); });
     services_->localAds()->setView(adCard_.get());
     grid_ = std::make_unique<ItemManager>(engine_, inventory_, *soundSlot_, *sheets_, layout_, fonts_);
+    rater_ = std::make_unique<AppRater>(AppRaterPorts{
+        .engine = engine_,
+        .timers = *timers_,
+        .gameData = *gameData_,
+        .state = records_.state,
+        .facebook = services_->facebook,
+        .app = settings_,
+        .flavour = services_->flavour(),
+        .openOverlay = [this](ModalRecordPtr record, OverlayStyle style) {
+            return openOverlay(std::move(record), style);
+        }});
     context_.reset(new ShellContext{
         .engine = engine_,
         .timers = *timers_,
@@ -272,6 +284,7 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
         .localization = *localization_,
         .analytics = services_->analytics,
         .services = *services_,
+        .rater = *rater_,
         .energy = energy_,
         .game = *gameSlot_,
         .sound = *soundSlot_,
@@ -299,6 +312,7 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
         const ItemRecord item = createItem(id, *localization_);
         return HelpEntry{item.title, item.desc, item.iconFile};
     });
+    registerAppRaterDialog(*dialogs_);
     shop_ = std::make_unique<ShopHandler>(*context_);
     registerScenes();
     keyListener_ = engine_.app().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });

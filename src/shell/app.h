@@ -51,6 +51,7 @@ class MenuServicesSlot;
 class ModalScene;
 class GameSoundSlot;
 class StageAdCard;
+class AppRater;
 class TVNTimer;
 class TVNUtils;
 
@@ -133,6 +134,7 @@ public:
     TVNTimer& timers() { return *timers_; }
     Analytics& analytics() { return services_->analytics; }
     OnlineServices& services() { return *services_; }
+    AppRater& rater() { return *rater_; }
     EnergyManager& energy() { return energy_; }
     Inventory& holdings() { return inventory_; }
     ItemManager& grid() { return *grid_; }
@@ -181,6 +183,7 @@ private:
     std::unique_ptr<SocialState> socialState_;
     std::unique_ptr<OnlineServices> services_;
     std::unique_ptr<StageAdCard> adCard_;
+    std::unique_ptr<AppRater> rater_;
     EnergyManager energy_;
     Inventory inventory_;
     // Before the game session, which lets go of it when it goes.

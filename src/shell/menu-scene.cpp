@@ -8,6 +8,7 @@
 #include "platform/image.h"
 #include "platform/physics.h"
 #include "player/online-services.h"
+#include "shell/app-rater.h"
 #include "tvn/tvn-utils.h"
 
 namespace {
@@ -161,7 +162,11 @@ void MenuScene::show(const engine::SceneEvent& event) {
         ctx_.menu.startDailyBonus([this] { onAwardBonusDone(); });
         return;
     }
-    if (!ctx_.menu.showRatingPromptIfDue()) createFallingPieces();
+    if (auto options = ctx_.rater.checkOptions()) {
+        ctx_.rater.show(std::move(options));
+    } else {
+        createFallingPieces();
+    }
     ctx_.services.ads.showAd("menu");
 }
 

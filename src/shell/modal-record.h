@@ -5,8 +5,17 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "levels/dialog-opener.h"
+
+// One option of the rating prompt: its id and its frame on the dialog sheet.
+struct AppRaterOption {
+    int id = 0;
+    std::string frame;
+    bool operator==(const AppRaterOption&) const = default;
+};
 
 struct ModalRecord : ModalParams {
     ModalRecord() = default;
@@ -19,6 +28,11 @@ struct ModalRecord : ModalParams {
     // The new-game confirmation's answer: continue (true) or a new game.
     std::function<void(bool resume)> newGameConfirmationCallback;
     std::function<void()> onSelectedLanguage;
+    // The rating prompt: the options it opened with, the options left now,
+    // and the answer to a used option with the prompt's refresh.
+    std::vector<AppRaterOption> raterOptions;
+    std::function<std::vector<AppRaterOption>()> availableRaterOptions;
+    std::function<void(int id, std::function<void()> refresh)> onClick;
     bool fromMenu = false;
     bool isLargeBoard = false;
 };

@@ -24,6 +24,7 @@ class PhysicsWorld;
 }
 class Analytics;
 class OnlineServices;
+class AppRater;
 class Datablock;
 class ItemManager;
 class Localization;
@@ -56,6 +57,8 @@ struct ShellContext {
     Analytics& analytics;
     // The service fronts of the run (ads, analytics, social network, game service).
     OnlineServices& services;
+    // The rating prompt the menu opens when it is due.
+    AppRater& rater;
     EnergySource& energy;
     GameSession& game;
     GameSound& sound;

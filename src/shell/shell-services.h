@@ -53,8 +53,6 @@ public:
     virtual void startWelcomeBonus(std::function<void()> done) { done(); }
     virtual bool checkDailyBonus() { return false; }
     virtual void startDailyBonus(std::function<void()> done) { done(); }
-    // True when the rating prompt has options to show (then it is shown).
-    virtual bool showRatingPromptIfDue() { return false; }
     virtual void showHud() {}
     virtual void hideHud() {}
 };

@@ -17,12 +17,7 @@ public:
         calls_.list.push_back("daily");
         pendingDone = std::move(done);
     }
-    bool showRatingPromptIfDue() override {
-        if (ratingDue) calls_.list.push_back("rating");
-        return ratingDue;
-    }
     bool dailyDue = false;
-    bool ratingDue = false;
     std::function<void()> pendingDone;
 
 private:
@@ -60,7 +55,6 @@ TEST_F(MenuVisits, LeavingTheMenuBeforeThePiecesStartedStillStopsItsWorld) {
 }
 
 TEST_F(MenuVisits, LaterVisitsGiveTheDailyBonusOrTheRatingPromptOrThePieces) {
-    std::ofstream(dir / "state-data.lua") << R"({"showedWelcome": true})";
     const struct {
         bool daily, rating;
         const char* shown;
@@ -69,16 +63,20 @@ TEST_F(MenuVisits, LaterVisitsGiveTheDailyBonusOrTheRatingPromptOrThePieces) {
     } cases[] = {{true, false, "daily", false, 0}, {false, true, "rating", false, 1}, {false, false, "", true, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
+        // A count carried over from the earlier edition makes the prompt due.
+        std::ofstream(dir / "state-data.lua")
+            << (c.rating ? R"({"showedWelcome": true, "rewardCheckCount": 20})" : R"({"showedWelcome": true})");
         makeApp();
         auto scripted = std::make_unique<ScriptedMenu>(calls);
         scripted->dailyDue = c.daily;
-        scripted->ratingDue = c.rating;
         app->setMenuServices(std::move(scripted));
         calls.list.clear();
         startToMenu();
-        if (*c.shown) {
+        if (c.daily) {
             EXPECT_EQ(calls.count(c.shown), 1);
         }
+        eng->advance(400);
+        EXPECT_EQ(app->dialogState(), c.rating ? nlohmann::json{"appRater"} : nlohmann::json::array());
         EXPECT_EQ(calls.count("welcome"), 0);
         EXPECT_EQ(app->services().localAds()->takeShown().size(), static_cast<std::size_t>(c.ads));
         EXPECT_EQ(menuScene()->fallingPieces().isStarted(), c.pieces);

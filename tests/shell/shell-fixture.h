@@ -94,7 +94,8 @@ protected:
     }
 
     // A new run over the same documents directory.
-    void makeApp(const engine::DeviceRecord& device = *engine::findDeviceProfile("desktop")) {
+    void makeApp(const engine::DeviceRecord& device = *engine::findDeviceProfile("desktop"),
+                 BuildFlavour flavour = BuildFlavour::desktop) {
         app.reset();
         eng.reset();
         engine::EngineConfig config = appEngineConfig(device);
@@ -105,7 +106,7 @@ protected:
         eng->log().capture(true);
         eng->log().setSink([](std::string_view) {});
         eng->setSystemTime(std::make_unique<engine::ManualSystemTime>(1700000000));
-        app = std::make_unique<App>(*eng);
+        app = std::make_unique<App>(*eng, nullptr, flavour);
         auto owned = std::make_unique<RecordingSession>(calls);
         session = owned.get();
         app->setGameSession(std::move(owned));
