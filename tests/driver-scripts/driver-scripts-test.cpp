@@ -105,13 +105,14 @@ TEST_F(DriverScripts, WhatTheShopSoldIsPlayedAndKeptForTheNextRun) {
     // The shop over the game holds its feeder still; closed, the game goes on.
     EXPECT_EQ(first[1]["scene"], "scripts.game-scene");
     EXPECT_EQ(dialogs(first[2]), std::vector<std::string>{"shop"});
+    EXPECT_EQ(first[2]["holdings"], (json{{"stars", 0}, {"lives", 3}, {"items", {{"101", 16}}}}));
     EXPECT_EQ(first[2]["feeder"], first[1]["feeder"]);
     EXPECT_TRUE(dialogs(first[3]).empty());
     EXPECT_GT(first[3]["feeder"].size(), first[1]["feeder"].size());
     // The bomb fed from the grid is in the feeder and spent.
     const auto& feeder = first[4]["feeder"];
     EXPECT_NE(std::find(feeder.begin(), feeder.end(), json(101)), feeder.end());
-    EXPECT_EQ(first[4]["holdings"]["items"]["101"], 7);
+    EXPECT_EQ(first[4]["holdings"]["items"]["101"], 15);
     // A minute later, on the same data: everything as the first run left it.
     const auto second = play("shop-buy-and-play-2.txt", "--now 1700000060");
     ASSERT_EQ(second.size(), 1u);

@@ -22,6 +22,7 @@
 #include "platform/window-renderer.h"
 #include "shell/app.h"
 #include "shell/help-handler.h"
+#include "shell/shop-handler.h"
 #include "shell/controller-session.h"
 
 namespace fs = std::filesystem;
@@ -151,6 +152,18 @@ void play(const fs::path& dir) {
     ASSERT_EQ(w.dialogs(), "[]");
     w.wait(2000);
 
+    // The cart opens the shop over the game; its tabs and close answer clicks.
+    w.click(pauseX + 56, pauseY);
+    w.wait(400);
+    ASSERT_EQ(w.dialogs(), R"(["shop"])");
+    w.click(320 - 59, 200 - 103);  // the lives tab
+    w.wait(100);
+    EXPECT_EQ(w.app().shopHandler().state()["tab"], "lives");
+    w.shot(dir / "shop.png");
+    w.click(320 + 210, 200 - 90);
+    w.wait(400);
+    ASSERT_EQ(w.dialogs(), "[]");
+
     w.click(pauseX, pauseY);
     w.wait(400);
     w.click(kDialogLeftX, kDialogBottomY);  // Menu
@@ -193,7 +206,7 @@ TEST(PlayWindow, MenuGamePauseMenuAndContinueByMouse) {
                                 "ASAN_OPTIONS=detect_leaks=0 PRISMORA_PLAY_DIR='" + dir.string() + "' '" + self +
                                 "' --gtest_filter=PlayWindow.* > '" + (dir / "log.txt").string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << "the window run failed; see " << (dir / "log.txt");
-    for (const char* shot : {"menu.png", "game.png", "pause.png"}) {
+    for (const char* shot : {"menu.png", "game.png", "pause.png", "shop.png"}) {
         ASSERT_TRUE(fs::exists(dir / shot)) << shot;
         EXPECT_GT(fs::file_size(dir / shot), 20000u) << shot;
     }
