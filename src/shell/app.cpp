@@ -14,12 +14,14 @@
 #include "shell/ad-card-view.h"
 #include "shell/app-cloud.h"
 #include "shell/app-rater.h"
+#include "shell/banners.h"
 #include "shell/datablock.h"
 #include "shell/economy-driver.h"
 #include "shell/item-manager.h"
 #include "shell/controller-session.h"
 #include "shell/dialog-handler.h"
 #include "shell/help-handler.h"
+#include "shell/hud.h"
 #include "shell/game-audio.h"
 #include "shell/game-helper.h"
 #include "shell/game-dialogs.h"
@@ -114,19 +116,28 @@ private:
     std::unique_ptr<GameSound> bound_ = std::make_unique<GameSound>();
 };
 
-// The menu's services bound now.
+// The menu's services bound now; showing and hiding the hud moves the app's
+// hud first, then tells the bound services.
 class MenuServicesSlot : public MenuServices {
 public:
+    explicit MenuServicesSlot(MenuHud& hud) : hud_(hud) {}
     void bind(std::unique_ptr<MenuServices> menu) {
         bound_ = menu ? std::move(menu) : std::make_unique<MenuServices>();
     }
     void startWelcomeBonus(std::function<void()> done) override { bound_->startWelcomeBonus(std::move(done)); }
     bool checkDailyBonus() override { return bound_->checkDailyBonus(); }
     void startDailyBonus(std::function<void()> done) override { bound_->startDailyBonus(std::move(done)); }
-    void showHud() override { bound_->showHud(); }
-    void hideHud() override { bound_->hideHud(); }
+    void showHud() override {
+        hud_.show();
+        bound_->showHud();
+    }
+    void hideHud() override {
+        hud_.hide();
+        bound_->hideHud();
+    }
 
 private:
+    MenuHud& hud_;
     std::unique_ptr<MenuServices> bound_ = std::make_unique<MenuServices>();
 };
 
@@ -246,8 +257,7 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
       music_(std::make_unique<MusicManager>(*audio_)),
       effects_(std::make_unique<EffectGenerator>(engine, *timers_, device_.isSmallAndroidDevice())),
       soundSlot_(std::make_unique<GameSoundSlot>()),
-      sheets_(std::make_unique<Datablock>(engine)),
-      menuSlot_(std::make_unique<MenuServicesSlot>()) {
+      sheets_(std::make_unique<Datablock>(engine)) {
     localization_ = std::make_unique<Localization>(Localization::Ports{
         .state = records_.state,
         .data = *gameData_,
@@ -274,6 +284,10 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
         .openOverlay = [this](ModalRecordPtr record, OverlayStyle style) {
             return openOverlay(std::move(record), style);
         }});
+    hud_ = std::make_unique<Hud>(engine_, *tvn_, *sheets_, inventory_, energy_, *soundSlot_, fonts_.SCORE_FONT);
+    menuSlot_ = std::make_unique<MenuServicesSlot>(*hud_);
+    banners_ = std::make_unique<Banners>(engine_, *timers_, *hud_, *sheets_, *localization_,
+                                         GameFont::forDevice(device_), energy_);
     context_.reset(new ShellContext{
         .engine = engine_,
         .timers = *timers_,
@@ -295,6 +309,8 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
         .parts = *parts_,
         .holdings = inventory_,
         .grid = *grid_,
+        .hud = *hud_,
+        .banners = *banners_,
         .app = settings_,
         .physics = physics_,
         .fonts = fonts_,
@@ -414,6 +430,7 @@ void App::initManagers() {
     step("energyManager");
     inventory_.init();
     step("inventory");
+    hud_->init();
     step("hud");
     audio_->init();
     step("tumbrixAudio");
@@ -613,6 +630,8 @@ void App::registerDriver(engine::DriverRegistry& driver) {
                            });
     driver.registerState("help", [this] { return help_->state(); });
     driver.registerState("shop", [this] { return shop_->state(); });
+    driver.registerState("hud", [this] { return hud_->state(); });
+    driver.registerState("banner", [this] { return banners_->state(); });
     driver.registerState("achievements", [this] {
         nlohmann::json ids = nlohmann::json::array();
         for (AchievementId key : services_->sgs.unlockedAchievements()) ids.push_back(services_->sgs.idOf(key));

@@ -36,6 +36,8 @@ struct LaunchOptions;
 }  // namespace engine
 class AppSoundConfig;
 class AppCloud;
+class Banners;
+class Hud;
 class Datablock;
 class EffectGenerator;
 class GameHelper;
@@ -138,6 +140,8 @@ public:
     EnergyManager& energy() { return energy_; }
     Inventory& holdings() { return inventory_; }
     ItemManager& grid() { return *grid_; }
+    Hud& hud() { return *hud_; }
+    Banners& banners() { return *banners_; }
     engine::PhysicsWorld& physics() { return physics_; }
     const DeviceConfig& device() const { return device_; }
     Localization& localization() { return *localization_; }
@@ -201,6 +205,9 @@ private:
     std::unique_ptr<Datablock> sheets_;
     std::unique_ptr<Localization> localization_;
     std::optional<std::string> forcedLanguage_;
+    // After the holdings, the energy and the sheets they show: they go first.
+    std::unique_ptr<Hud> hud_;
+    std::unique_ptr<Banners> banners_;
     std::unique_ptr<MenuServicesSlot> menuSlot_;
     std::unique_ptr<GameHelper> parts_;
     std::unique_ptr<ShellContext> context_;

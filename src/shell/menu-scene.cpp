@@ -147,9 +147,8 @@ void MenuScene::openDialog(const std::string& id, std::string title) {
 void MenuScene::show(const engine::SceneEvent& event) {
     if (event.phase != engine::ScenePhase::did) return;
     notReady_ = false;
+    // The counters slide in, and the energy loop brings bolts back while the menu is shown.
     ctx_.menu.showHud();
-    // The hud's energy loop: bolts come back while the menu is shown.
-    ctx_.energy.startEnergyTimer();
     ctx_.sound.startMusic(MENU_MUSIC);
     Record& state = ctx_.records.state;
     if (!recordFlag(state, "showedWelcome", false)) {

@@ -5,8 +5,10 @@
 #include <functional>
 
 #include "grid/tumbrix-constants.h"
+#include "levels/banner-queue.h"
 #include "levels/energy-source.h"
 #include "levels/holdings.h"
+#include "levels/menu-hud.h"
 #include "shell/app-settings.h"
 #include "levels/text-lookup.h"
 #include "platform/scenes.h"
@@ -73,6 +75,10 @@ struct ShellContext {
     Holdings& holdings;
     // The power-up grid beside the board (its lists live for the run).
     ItemManager& grid;
+    // The menu screens' counters and their earn effects (initialised at 1000 ms).
+    MenuHud& hud;
+    // The in-app banners, one after another.
+    BannerQueue& banners;
     const AppSettings& app;
     engine::PhysicsWorld& physics;
     const BoardFonts& fonts;

@@ -53,6 +53,7 @@ public:
     virtual void startWelcomeBonus(std::function<void()> done) { done(); }
     virtual bool checkDailyBonus() { return false; }
     virtual void startDailyBonus(std::function<void()> done) { done(); }
+    // The app's hud has just slid in or out (the app's slot moves it first).
     virtual void showHud() {}
     virtual void hideHud() {}
 };
