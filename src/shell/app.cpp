@@ -22,6 +22,7 @@
 #include "shell/dialog-handler.h"
 #include "shell/help-handler.h"
 #include "shell/hud.h"
+#include "shell/hud-driver.h"
 #include "shell/game-audio.h"
 #include "shell/game-helper.h"
 #include "shell/game-dialogs.h"
@@ -630,8 +631,7 @@ void App::registerDriver(engine::DriverRegistry& driver) {
                            });
     driver.registerState("help", [this] { return help_->state(); });
     driver.registerState("shop", [this] { return shop_->state(); });
-    driver.registerState("hud", [this] { return hud_->state(); });
-    driver.registerState("banner", [this] { return banners_->state(); });
+    registerHudDriver(driver, *hud_, *banners_);
     driver.registerState("achievements", [this] {
         nlohmann::json ids = nlohmann::json::array();
         for (AchievementId key : services_->sgs.unlockedAchievements()) ids.push_back(services_->sgs.idOf(key));

@@ -146,6 +146,22 @@ TEST_F(DriverScripts, TheCloudMergesTheLargerHoldingsOnAnotherDevice) {
     EXPECT_EQ(second[0]["holdings"]["stars"], 250);
 }
 
+TEST_F(DriverScripts, TheMenuHudCountsAFlightWhenItLandsAndAnnouncesARechargedBolt) {
+    const auto first = play("hud-earn.txt", "--test-fixtures --now 1800000000");
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0]["holdings"]["stars"], 5);
+    EXPECT_EQ(first[0]["hud"]["stars"], 0);
+    EXPECT_EQ(first[0]["hud"]["flights"], 1);
+    EXPECT_EQ(first[1]["hud"]["stars"], 5);
+    EXPECT_EQ(first[1]["hud"]["flights"], 0);
+    EXPECT_EQ(first[1]["hud"]["energy"], 50);
+    const auto second = play("hud-energy-banner.txt", "--now 1800000901");
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(second[0]["banner"], (json{{"text", "Energy recharged"}, {"waiting", 0}}));
+    EXPECT_EQ(second[0]["hud"]["energy"], 51);
+    EXPECT_EQ(second[1]["banner"]["text"], nullptr);
+}
+
 TEST_F(DriverScripts, ModesToGameOver) {
     const auto s = play("modes-to-game-over.txt");
     ASSERT_EQ(s.size(), 7u);
