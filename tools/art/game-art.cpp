@@ -337,10 +337,8 @@ void notificationBar(cairo_t* cr, double w, double h)
     roundedRect(cr, 1, 1, w - 2, h - 2, h / 2 - 1);
     fillVertical(cr, 0, h, hex(0x3A4A8A), hex(0x141A3A), 0.95);
     strokeColour(cr, hex(0xFFD060), 1.6);
-    cairo_new_path(cr);
-    cairo_arc(cr, h / 2, h / 2, h / 2 - 5, 0, 2 * kPi);
-    setColour(cr, hex(0x070A16), 0.7);
-    cairo_fill(cr);
+    // No socket for an icon: most banners have none, and their text starts
+    // at the bar's left end.
     glossRect(cr, 1, 1, w - 2, h - 2, h / 2, 0.25);
 }
 

@@ -302,14 +302,24 @@ void titleArt(cairo_t* cr, double w, double h)
     }
 }
 
-void hudBar(cairo_t* cr, double w, double h, const raster::Painter& icon)
+// Where a hud bar carries its badge: the counters of the right-hand corner
+// have it at their left end, those of the left-hand corner at their right
+// end (their numbers sit off-centre away from it); the countdown's bar has
+// none, so its time has the whole bar.
+enum class Badge { left, right, none };
+
+void hudBar(cairo_t* cr, double w, double h, const raster::Painter& icon, Badge badge = Badge::left)
 {
     cairo_new_path(cr);
-    roundedRect(cr, h * 0.5, 2, w - h * 0.5 - 1, h - 4, (h - 4) / 2);
+    const double inset = badge == Badge::none ? 0 : h * 0.5;
+    roundedRect(cr, badge == Badge::left ? inset : 1, 2, w - inset - 2 + (badge == Badge::left ? 1 : 0), h - 4,
+                (h - 4) / 2);
     fillVertical(cr, 0, h, hex(0x2A3460), hex(0x0E1228), 0.92);
     strokeColour(cr, kRim, 1.2);
+    if (badge == Badge::none) return;
     cairo_new_path(cr);
-    cairo_arc(cr, h / 2, h / 2, h / 2 - 0.5, 0, 2 * kPi);
+    const double cx = badge == Badge::left ? h / 2 : w - h / 2;
+    cairo_arc(cr, cx, h / 2, h / 2 - 0.5, 0, 2 * kPi);
     fillVertical(cr, 0, h, hex(0x4A5AA0), hex(0x1A2250));
     strokeColour(cr, hex(0xB0C0FF), 1);
     cairo_new_path(cr);
@@ -503,15 +513,17 @@ raster::Painter commonFrame(const art::FrameEntry& f)
     const double w = f.width, h = f.height;
     const bool pressed = endsWith(n, "_PRESSED");
     if (n == "ENERGY_MENU")
-        return [=](cairo_t* cr) { hudBar(cr, w, h, [=](cairo_t* c) { boltIcon(c, h / 2, h / 2, h * 0.8); }); };
+        return [=](cairo_t* cr) {
+            hudBar(cr, w, h, [=](cairo_t* c) { boltIcon(c, w - h / 2, h / 2, h * 0.8); }, Badge::right);
+        };
     if (n == "STAR_RANK_MENU")
         return [=](cairo_t* cr) { hudBar(cr, w, h, [=](cairo_t* c) { starIcon(c, h / 2, h / 2, h * 0.8); }); };
     if (n == "TIME_ENERGY")
-        return [=](cairo_t* cr) {
-            hudBar(cr, w, h, [=](cairo_t* c) { clockIcon(c, h / 2, h / 2, h * 0.8, hex(0xD0F0FF)); });
-        };
+        return [=](cairo_t* cr) { hudBar(cr, w, h, [](cairo_t*) {}, Badge::none); };
     if (n == "POWERUPS_BAR")
-        return [=](cairo_t* cr) { hudBar(cr, w, h, [=](cairo_t* c) { bombIcon(c, h / 2, h / 2, h * 0.85); }); };
+        return [=](cairo_t* cr) {
+            hudBar(cr, w, h, [=](cairo_t* c) { bombIcon(c, w - h / 2, h / 2, h * 0.85); }, Badge::right);
+        };
     if (n == "LIVES_BAR")
         return [=](cairo_t* cr) { hudBar(cr, w, h, [=](cairo_t* c) { heartIcon(c, h / 2, h / 2, h * 0.8); }); };
     if (stripSuffix(n, "_PRESSED") == "PLAY_SCREEN_MENU_BUTTON")
