@@ -13,6 +13,7 @@
 namespace engine {
 class Group;
 }
+struct ItemRecord;
 
 enum class EarnKind { energy, money, life, powerUp };
 
@@ -30,6 +31,10 @@ public:
     void showEarnMoneyEffect(long long amount, double x, double y) { showEarnEffect(EarnKind::money, amount, x, y); }
     void showEarnLifeEffect(long long amount, double x, double y) { showEarnEffect(EarnKind::life, amount, x, y); }
     void showEarnPowerUpEffect(long long amount, double x, double y) { showEarnEffect(EarnKind::powerUp, amount, x, y); }
+    // A purchase of the shop, after its grant: an energy or lives pack flies
+    // from beside the item's picture into its counter; a power-up pack shows
+    // the power-ups panel for 1500 ms and flies into it.
+    virtual void showPurchased(const ItemRecord& item) = 0;
     // The counters again from the holdings and the energy (they also follow
     // every change announced by those on their own).
     virtual void refresh() = 0;

@@ -5,6 +5,7 @@
 
 #include "levels/energy-manager.h"
 #include "levels/holdings.h"
+#include "levels/item-catalogue.h"
 #include "platform/engine.h"
 #include "platform/group.h"
 #include "platform/image.h"
@@ -214,6 +215,21 @@ void Hud::landed(EarnKind kind, long long amount, double x, double y, bool arriv
         if (auto a = weakAttention.lock()) a->removeSelf();
     });
     attention->play();
+}
+
+void Hud::showPurchased(const ItemRecord& item) {
+    // Where the shop's picture of the item sits, from the content centre.
+    constexpr double fromX = -150, fromY = -50;
+    if (isPackageId(item.id)) {
+        showEarnEffect(item.isEnergy ? EarnKind::energy : EarnKind::life, item.quantity, fromX, fromY);
+        return;
+    }
+    showPowerUpsPanel(true);
+    // A plain engine timer: the game's pause (the shop over the game screen) does not hold it.
+    scope_.keep(engine_.timers(), engine_.timers().start(PURCHASE_PANEL_TIME, 1, [this](const engine::TimerEvent&) {
+        showPowerUpsPanel(false);
+    }));
+    showEarnEffect(EarnKind::powerUp, item.quantity, fromX, fromY);
 }
 
 long long Hud::shownCount(EarnKind kind, long long held) const {

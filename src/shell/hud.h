@@ -36,6 +36,8 @@ class Hud : public MenuHud {
 public:
     static constexpr double SLIDE_TIME = 500;
     static constexpr double FLIGHT_TIME = 500;
+    // How long a power-up purchase shows the power-ups panel.
+    static constexpr double PURCHASE_PANEL_TIME = 1500;
 
     Hud(engine::Engine& engine, const TVNUtils& tvn, Datablock& datablock, Holdings& holdings, EnergyManager& energy,
         GameSound& sound, std::string scoreFont);
@@ -50,6 +52,7 @@ public:
     void hide() override;
     void showPowerUpsPanel(bool show) override;
     void showEarnEffect(EarnKind kind, long long amount, double x, double y) override;
+    void showPurchased(const ItemRecord& item) override;
     void refresh() override;
     void refreshEnergy();
     void refreshMoney();

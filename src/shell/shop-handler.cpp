@@ -284,6 +284,7 @@ void ShopHandler::buy() {
     // A fresh record: the purchase may not change the one the view shows.
     const ItemRecord item = createItem(detailItem_.id, ctx_.text);
     if (!helper_.purchasedItem(item)) return;
+    ctx_.hud.showPurchased(item);
     // Any purchase moves the stars the game screen shows in Frenzy.
     refreshGameScreen();
     if (isItemId(item.id)) {

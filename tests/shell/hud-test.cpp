@@ -165,6 +165,44 @@ TEST_F(HudTest, APowerUpFlightEndsAtItsPanelWithNoPlusAndNoCounterChanged) {
     EXPECT_EQ(hudState()["powerups"], false);
 }
 
+TEST_F(HudTest, AShopPurchaseFliesIntoItsCounterFromBesideThePicture) {
+    struct Case {
+        const char* tab;
+        int item;
+        const char* field;  // null: a power-up pack
+        int gained;
+    };
+    const std::vector<Case> cases = {
+        {"energy", 1005, "energy", 5}, {"lives", 1009, "lives", 3}, {"powerUps", 101, nullptr, 0}};
+    startToMenu();
+    app->holdings().addMoney(100);
+    ASSERT_TRUE(app->press("shop"));
+    eng->advance(600);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        const auto before = hudState();
+        ASSERT_TRUE(app->press(c.tab));
+        ASSERT_TRUE(app->press("item-" + std::to_string(c.item)));
+        ASSERT_TRUE(app->press("buy"));
+        auto flare = hud().getGroup()->child(hud().getGroup()->numChildren() - 1);
+        EXPECT_DOUBLE_EQ(flare->x, -150);
+        EXPECT_DOUBLE_EQ(flare->y, -50);
+        EXPECT_LT(hudState()["stars"], before["stars"]);  // paid at once
+        if (c.field) {
+            EXPECT_EQ(hudState()[c.field], before[c.field]);
+            eng->advance(600);
+            EXPECT_EQ(hudState()[c.field], before[c.field].get<int>() + c.gained);
+        } else {
+            EXPECT_EQ(hudState()["powerups"], true);
+            eng->advance(1400);
+            EXPECT_EQ(hudState()["powerups"], true);
+            eng->advance(200);
+            EXPECT_EQ(hudState()["powerups"], false);
+        }
+        ASSERT_TRUE(app->press("back"));
+    }
+}
+
 TEST_F(HudTest, BeforeTheFirstShowRefreshesAndFlightsDoNothing) {
     app->start();
     eng->advance(1500);  // initialised, not yet shown
