@@ -147,8 +147,11 @@ void MenuScene::openDialog(const std::string& id, std::string title) {
 void MenuScene::show(const engine::SceneEvent& event) {
     if (event.phase != engine::ScenePhase::did) return;
     notReady_ = false;
-    // The counters slide in, and the energy loop brings bolts back while the menu is shown.
+    // The counters slide in and start the energy loop; the loop is started
+    // here too, since a hud a reward left showing does not start it again
+    // (starting it replaces the one running).
     ctx_.menu.showHud();
+    ctx_.energy.startEnergyTimer();
     ctx_.sound.startMusic(MENU_MUSIC);
     Record& state = ctx_.records.state;
     if (!recordFlag(state, "showedWelcome", false)) {

@@ -284,4 +284,22 @@ TEST_F(HudTest, LeavingAGameForTheMenuDoesNotStopTheBannerQueue) {
     EXPECT_FALSE(hudState().is_null());
 }
 
+TEST_F(HudTest, TheMenuRunsTheEnergyLoopEvenWhenAGameLeftTheHudShowing) {
+    markModeHelpsShown();
+    makeApp();
+    app->setGameSession(std::make_unique<ControllerSession>(app->context()));
+    startToMenu();
+    startGame("tumbrix");
+    hud().show();  // as a reward over the game screen does
+    ASSERT_TRUE(app->press("pause"));
+    eng->advance(400);
+    ASSERT_TRUE(app->press("menu"));  // cancels every game timer, the loop's too
+    eng->advance(2100);
+    ASSERT_EQ(eng->scenes().currentSceneName(), "scripts.menu");
+    setWallClock(1700000000 + 901);
+    eng->advance(1100);
+    EXPECT_EQ(hudState()["energy"], 51);
+    EXPECT_EQ(banner(), "Energy recharged");
+}
+
 }  // namespace
