@@ -155,6 +155,9 @@ TEST_F(DriverScripts, TheMenuHudCountsAFlightWhenItLandsAndAnnouncesARechargedBo
     EXPECT_EQ(first[1]["hud"]["stars"], 5);
     EXPECT_EQ(first[1]["hud"]["flights"], 0);
     EXPECT_EQ(first[1]["hud"]["energy"], 50);
+    // The landing's sound, once.
+    const auto sounds = first[1]["audio"]["sounds"].get<std::vector<std::string>>();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "item-earned"), 1) << first[1]["audio"].dump();
     const auto second = play("hud-energy-banner.txt", "--now 1800000901");
     ASSERT_EQ(second.size(), 2u);
     EXPECT_EQ(second[0]["banner"], (json{{"text", "Energy recharged"}, {"waiting", 0}}));
