@@ -130,6 +130,10 @@ int main(int argc, char** argv) {
     engine.setTextMeasurer(std::make_shared<engine::PangoTextMeasurer>());
     if (options.now) engine.setSystemTime(std::make_unique<engine::VirtualWallClock>(engine.clock(), *options.now));
     engine::DriverRegistry registry(options.testFixtures);
-    engine::MixerAudio audio(engine.log());
+    // In a window the sound device opens with the first sound loaded, after
+    // the first frame; headless at once (a disk driver's file then starts
+    // with the run).
+    engine::MixerAudio audio(engine.log(), options.headless ? engine::MixerAudio::Opening::now
+                                                            : engine::MixerAudio::Opening::whenFirstLoaded);
     return options.headless ? runHeadless(engine, registry, options, audio) : runWindow(engine, registry, options, audio);
 }

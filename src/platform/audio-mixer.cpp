@@ -39,22 +39,28 @@ void MixerAudio::musicFinished() {
     if (openBook) openBook->ended(MUSIC_CHANNEL);
 }
 
-MixerAudio::MixerAudio(Log& log) : log_(log) {
+MixerAudio::MixerAudio(Log& log, Opening opening) : log_(log) {
     volumes_.fill(1.0);
+    if (opening == Opening::now) open();
+}
+
+bool MixerAudio::open() {
+    if (tried_) return open_;
+    tried_ = true;
     if (openMixer) {
         log_.print("audio: another mixer is already open; this one stays silent");
-        return;
+        return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log_.print(std::string("audio: no audio device: ") + SDL_GetError());
-        return;
+        return false;
     }
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log_.print(std::string("audio: cannot open the mixer: ") + Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return false;
     }
     Mix_AllocateChannels(AUDIO_CHANNEL_COUNT - 1);
     open_ = true;
@@ -62,7 +68,8 @@ MixerAudio::MixerAudio(Log& log) : log_(log) {
     openBook = &book_;
     Mix_ChannelFinished(&MixerAudio::channelFinished);
     Mix_HookMusicFinished(&MixerAudio::musicFinished);
-    for (int channel = 1; channel <= AUDIO_CHANNEL_COUNT; ++channel) setVolume(channel, 1.0);
+    for (int channel = 1; channel <= AUDIO_CHANNEL_COUNT; ++channel) setVolume(channel, volumes_[channel]);
+    return true;
 }
 
 MixerAudio::~MixerAudio() {
@@ -84,7 +91,7 @@ MixerAudio::~MixerAudio() {
 template <typename Data, typename Free, typename Loader>
 AudioSound MixerAudio::load(std::map<std::uint64_t, std::unique_ptr<Data, Free>>& store, Loader loader,
                             const std::string& path, bool stream) {
-    if (!open_) return {};
+    if (!open()) return {};
     Data* data = loader(path.c_str());
     if (!data) {
         log_.print("audio: cannot load " + path + ": " + Mix_GetError());

@@ -4,6 +4,10 @@
 // effects decoded into memory. Headless runs use SDL's dummy audio driver.
 // SDL_mixer is process-wide, so only one MixerAudio may be open at a time; a
 // second one stays silent and says so.
+//
+// Opening the device can wait for the first sound loaded (`whenFirstLoaded`):
+// the window's first frame then does not wait for the sound server. Until
+// then nothing can play, and volumes are kept for the opening.
 #include "platform/audio-channels.h"
 #include "platform/audio.h"
 
@@ -20,7 +24,8 @@ class Log;
 
 class MixerAudio final : public AudioService {
 public:
-    explicit MixerAudio(Log& log);
+    enum class Opening { now, whenFirstLoaded };
+    explicit MixerAudio(Log& log, Opening opening = Opening::now);
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
@@ -55,6 +60,8 @@ private:
     template <typename Data, typename Free, typename Loader>
     AudioSound load(std::map<std::uint64_t, std::unique_ptr<Data, Free>>& store, Loader loader,
                     const std::string& path, bool stream);
+    // Opens the device the first time (true when it is open).
+    bool open();
     int freeEffectChannel() const;
     void halt(int channel);
     bool mixerActive(int channel) const;
@@ -62,6 +69,7 @@ private:
 
     Log& log_;
     bool open_ = false;
+    bool tried_ = false;
     std::uint64_t nextSound_ = 1;
     std::map<std::uint64_t, std::unique_ptr<Mix_Chunk, ChunkFree>> chunks_;
     std::map<std::uint64_t, std::unique_ptr<_Mix_Music, MusicFree>> streams_;

@@ -32,10 +32,40 @@ bool endsWith(const std::string& s, std::string_view suffix) {
            });
 }
 
+// An image without transparency (a JPEG): its pixels converted straight
+// into Cairo's, opaque, so nothing is to premultiply.
+cairo_surface_t* opaqueSurface(SDL_Surface* loaded) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, loaded->w, loaded->h);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return surface;
+    cairo_surface_flush(surface);
+    SDL_LockSurface(loaded);
+    const int converted = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels,
+                                            loaded->pitch, SDL_PIXELFORMAT_ARGB8888,
+                                            cairo_image_surface_get_data(surface),
+                                            cairo_image_surface_get_stride(surface));
+    SDL_UnlockSurface(loaded);
+    if (converted != 0) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+bool isOpaque(SDL_Surface* s) {
+    const Uint32 format = s->format->format;
+    return !SDL_ISPIXELFORMAT_ALPHA(format) && !SDL_ISPIXELFORMAT_INDEXED(format) && !SDL_HasColorKey(s);
+}
+
 // Any other format through SDL_image, premultiplied into Cairo's layout.
 cairo_surface_t* loadWithSdlImage(const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) return nullptr;
+    if (isOpaque(loaded)) {
+        cairo_surface_t* surface = opaqueSurface(loaded);
+        SDL_FreeSurface(loaded);
+        return surface;
+    }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (!argb) return nullptr;

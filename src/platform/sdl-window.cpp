@@ -23,6 +23,18 @@ bool isCairoWord(const SDL_PixelFormat* format) {
 
 SDL_Rect toSdl(const PixelRect& r, int dx, int dy) { return {r.x0 + dx, r.y0 + dy, r.width(), r.height()}; }
 
+// Starts SDL's video. The game takes no typed text, so its window needs no
+// compose table: X11 would read the locale's (thousands of lines, a
+// character at a time) while the display opens, the dearest part of it. An
+// empty one is named for the start only, unless the player named their own.
+bool startVideo() {
+    const bool ownCompose = std::getenv("XCOMPOSEFILE") == nullptr;
+    if (ownCompose) ::setenv("XCOMPOSEFILE", "/dev/null", 1);
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (ownCompose) ::unsetenv("XCOMPOSEFILE");
+    return started;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int frameW, int frameH, std::string* error,
@@ -32,7 +44,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int frameW,
         return nullptr;
     };
     std::unique_ptr<SdlWindow> w(new SdlWindow());
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display");
+    if (!startVideo()) return fail("no display");
     w->videoStarted_ = true;
     // With no display SDL falls back to drawing off screen; nobody would see
     // that window, so it counts as no display unless asked for by name.

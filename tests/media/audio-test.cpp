@@ -5,6 +5,7 @@
 
 #include "media/wav-file.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -173,6 +174,32 @@ TEST_F(MixerAudioTest, MissingOrBrokenFilesPlayNothing) {
         EXPECT_NE(log.lines()[0].find(path), std::string::npos);
         EXPECT_FALSE(audio.loadStream(path).valid()) << path;
     }
+}
+
+// The window's mixer opens with its first sound, so the first frame does not
+// wait for the device; the volumes set before (the player's sound options)
+// are the device's once it opens.
+TEST(MixerAudioOpening, WaitsForTheFirstSoundAndKeepsTheVolumesSetBefore) {
+    DummyAudioDriver driver;
+    Log log;
+    log.setSink([](std::string_view) {});
+    const fs::path dir = fs::temp_directory_path() / ("prismora-audio-open-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string wav = media_test::writeWav(dir / "tick.wav", 200).string();
+    {
+        MixerAudio audio(log, MixerAudio::Opening::whenFirstLoaded);
+        EXPECT_FALSE(audio.isOpen());
+        audio.setVolume(MUSIC_CHANNEL, 0.25);
+        audio.setVolume(3, 0.5);
+        const AudioSound sound = audio.loadSound(wav);
+        ASSERT_TRUE(sound.valid());
+        EXPECT_TRUE(audio.isOpen());
+        EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+        EXPECT_EQ(Mix_Volume(1, -1), MIX_MAX_VOLUME / 2) << "channel 3 is the mixer's second";
+        EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME);
+        EXPECT_TRUE(audio.play(sound).valid());
+    }
+    fs::remove_all(dir);
 }
 
 TEST(RecordingAudio, TellsCompletedPlaysFromStoppedOnes) {
