@@ -242,6 +242,14 @@ TEST_F(Shop, OverAGameThePauseHoldsUntilTheShopClosesAndTheGridSparkles) {
         ASSERT_TRUE(app->press("item-1009"));
         ASSERT_TRUE(app->press("buy"));
         EXPECT_EQ(gameScene()->text("lives")->text(), std::to_string(app->holdings().getLife()));
+        // A power-up's price reaches the star counter too (Frenzy shows it).
+        gameScene()->createStarText();
+        setStars(20);
+        gameScene()->updateScoreBoard();
+        ASSERT_TRUE(app->press("powerUps"));
+        ASSERT_TRUE(app->press("item-101"));
+        ASSERT_TRUE(app->press("buy"));
+        EXPECT_EQ(gameScene()->text("money")->text(), "5");
         eng->advance(1000);
         EXPECT_EQ(fired, 0);
         if (byBackKey) {
