@@ -37,7 +37,7 @@ void BM_FrenzyGame(benchmark::State& state) {
         LevelManager& lm = game.levels.levelManager;
 
         const auto start = std::chrono::steady_clock::now();
-        game.startNewGame(2);
+        game.startNewGame(GameMode::GAME_MODE_60S);
         const engine::Ms begun = engine.now();
         // Until the clock has run out (or the board overflowed).
         while (!lm.isLevelCompleted() && !lm.isGameOver() && engine.now() - begun < 120'000) {

@@ -34,14 +34,14 @@ void BM_SoakBotGames(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < games; ++i) {
             BotGameOptions o;
-            o.mode = i % 3;
+            o.mode = *gameModeFromNumber(i % 3);
             o.seed = 500000 + static_cast<std::uint64_t>(i);
-            o.startLevel = o.mode == GAME_MODE_RELAPSE ? 15 + (i % 60) : (o.mode == GAME_MODE_TUMBRIX ? 1 + i % 40 : 1);
+            o.startLevel = o.mode == GameMode::GAME_MODE_RELAPSE ? 15 + (i % 60) : (o.mode == GameMode::GAME_MODE_TUMBRIX ? 1 + i % 40 : 1);
             o.bound = 30 * 60 * 1000;
             const BotGameResult r = playBotGame(o);
             if (r.stalled) {
                 ++stalled;
-                std::printf("STALL: mode %d seed %llu at %.0f ms, level %d\n", o.mode,
+                std::printf("STALL: mode %d seed %llu at %.0f ms, level %d\n", gameModeNumber(o.mode),
                             static_cast<unsigned long long>(o.seed), r.time, r.level);
             } else if (r.ended) {
                 ++ended;

@@ -47,7 +47,7 @@ void GameContext::listenToTouches() {
     });
 }
 
-void GameContext::open(int mode) {
+void GameContext::open(GameMode mode) {
     if (!controllerReady_) {
         controller.init(gameLayer_, effectsLayer_);
         levels.levelManager.init();
@@ -58,7 +58,7 @@ void GameContext::open(int mode) {
     levels.levelManager.setGameMode(mode);
 }
 
-void GameContext::startNewGame(int mode) {
+void GameContext::startNewGame(GameMode mode) {
     // A running game may be anywhere in its level, its countdown or its end:
     // it is left as for the menu, so none of its timers acts on the new one.
     if (running_ && controller.didInit()) controller.endGame(true);

@@ -79,10 +79,10 @@ public:
 
     // Initialises the controller on the layers and then the level manager
     // (once), and sets the mode (when it changes).
-    void open(int mode);
+    void open(GameMode mode);
     // Starts a new game of the mode, opening first when needed; a game still
     // running is first ended as for the menu, with every timer and tween.
-    void startNewGame(int mode);
+    void startNewGame(GameMode mode);
     // Continues a saved game of the open mode (opening first when needed); a
     // saved game that cannot be used starts a new game instead, so exactly
     // one game starts.

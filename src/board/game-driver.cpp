@@ -27,9 +27,10 @@ void registerGameDriver(engine::DriverRegistry& registry, engine::Engine& engine
                                                               -> std::optional<std::string> {
         const std::string usage = "usage: new-game MODE (0 classic, 1 Panic, 2 Frenzy)";
         if (args.size() != 1) return usage;
-        const auto mode = engine::parseDriverInteger(args[0]);
-        if (!mode || *mode < GAME_MODE_TUMBRIX || *mode > GAME_MODE_60S) return usage;
-        return newGame(static_cast<int>(*mode));
+        const auto number = engine::parseDriverInteger(args[0]);
+        const std::optional<GameMode> mode = number ? gameModeFromNumber(*number) : std::nullopt;
+        if (!mode) return usage;
+        return newGame(*mode);
     });
     registry.registerCommand("seed", "seed N", [&engine](const Args& args) -> std::optional<std::string> {
         const std::string usage = "usage: seed N (a whole number, 0 or more)";
@@ -41,7 +42,7 @@ void registerGameDriver(engine::DriverRegistry& registry, engine::Engine& engine
     });
 
     const auto& current = hooks.current;
-    registerGameState(registry, current, "mode", [](GameContext& g) { return json(g.levels.levelManager.getGameMode()); });
+    registerGameState(registry, current, "mode", [](GameContext& g) { return json(gameModeNumber(g.levels.levelManager.getGameMode())); });
     registerGameState(registry, current, "level",
                       [](GameContext& g) { return json(g.levels.levelManager.getCurrentLevelNo()); });
     registerGameState(registry, current, "lives", [](GameContext& g) { return json(g.levels.holdings.getLife()); });
@@ -69,7 +70,7 @@ void registerGameDriver(engine::DriverRegistry& registry, engine::Engine& engine
 void registerGameDriver(engine::DriverRegistry& registry, GameContext& game) {
     registerGameDriver(registry, game.engine,
                        {.current = [&game] { return &game; },
-                        .newGame = [&game](int mode) -> std::optional<std::string> {
+                        .newGame = [&game](GameMode mode) -> std::optional<std::string> {
                             game.listenToTouches();
                             game.startNewGame(mode);
                             return std::nullopt;

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "levels/game-mode.h"
+
 namespace engine {
 class DriverRegistry;
 class Engine;
@@ -19,7 +21,7 @@ struct GameDriverHooks {
     // The running game, or null.
     std::function<GameContext*()> current;
     // Starts a new game of a valid mode; an error text when it cannot.
-    std::function<std::optional<std::string>(int mode)> newGame;
+    std::function<std::optional<std::string>(GameMode mode)> newGame;
 };
 
 void registerGameDriver(engine::DriverRegistry& registry, engine::Engine& engine, GameDriverHooks hooks);

@@ -37,11 +37,13 @@ std::optional<FeederData> FeederData::fromRecord(const Record& record) {
     return data;
 }
 
-void GameDataSavedGameStore::saveGame(int mode, const SavedGame& game) {
-    data_.saveGame(mode, game.levelData, game.pointData, game.feederData, game.boardData);
+void GameDataSavedGameStore::saveGame(GameMode mode, const SavedGame& game) {
+    data_.saveGame(gameModeNumber(mode), game.levelData, game.pointData, game.feederData, game.boardData);
 }
 
-std::optional<SavedGame> GameDataSavedGameStore::loadGame(int mode) { return data_.loadGame(mode); }
+std::optional<SavedGame> GameDataSavedGameStore::loadGame(GameMode mode) {
+    return data_.loadGame(gameModeNumber(mode));
+}
 
 namespace {
 
@@ -121,9 +123,9 @@ namespace {
 // of its own length (the extra-time pieces count up to that length, not past
 // it), the other modes have no clock, and a level's rows pushed never pass
 // the rows it needs (the push after them ends the level).
-void holdToTheMode(SavedGameParts& parts, int mode) {
+void holdToTheMode(SavedGameParts& parts, GameMode mode) {
     LevelData& level = parts.level;
-    if (mode == GAME_MODE_60S) {
+    if (mode == GameMode::GAME_MODE_60S) {
         level.level = 1;
         level.remainingTime = std::min(level.remainingTime, FRENZY_LEVEL_SECONDS);
     } else {
@@ -136,7 +138,7 @@ void holdToTheMode(SavedGameParts& parts, int mode) {
 
 }  // namespace
 
-std::optional<SavedGameParts> readSavedGame(const SavedGame& game, int mode, std::string& problem) {
+std::optional<SavedGameParts> readSavedGame(const SavedGame& game, GameMode mode, std::string& problem) {
     SavedGameParts parts;
     auto level = readLevelData(game.levelData, problem);
     if (!level) return std::nullopt;

@@ -35,13 +35,13 @@ class SavedGameStore {
 public:
     virtual ~SavedGameStore() = default;
     virtual void saveAudit() {}
-    virtual void saveGame(int mode, const SavedGame& game) = 0;
-    virtual std::optional<SavedGame> loadGame(int mode) = 0;
+    virtual void saveGame(GameMode mode, const SavedGame& game) = 0;
+    virtual std::optional<SavedGame> loadGame(GameMode mode) = 0;
     virtual void saveCloudHoldings() {}
     // Keeps the mode's stored game out of the way of the next save, for a
     // game that was loaded but refused; answers what became of it for the
     // refusal's line (empty: nothing was kept).
-    virtual std::string setAsideRefused(int /*mode*/) { return {}; }
+    virtual std::string setAsideRefused(GameMode /*mode*/) { return {}; }
 };
 
 // The store of files (or the cloud, on the Amazon build).
@@ -53,9 +53,10 @@ public:
     void saveAudit() override {
         if (audit_) data_.saveAudit(audit_());
     }
-    void saveGame(int mode, const SavedGame& game) override;
-    std::optional<SavedGame> loadGame(int mode) override;
-    std::string setAsideRefused(int mode) override { return data_.setAsideGame(mode); }
+    // The files and the cloud know a mode by its number.
+    void saveGame(GameMode mode, const SavedGame& game) override;
+    std::optional<SavedGame> loadGame(GameMode mode) override;
+    std::string setAsideRefused(GameMode mode) override { return data_.setAsideGame(gameModeNumber(mode)); }
 
 private:
     GameData& data_;
@@ -85,7 +86,7 @@ struct SavedGameParts {
 // collectible ids that do not belong in their list (the grid's power-ups and
 // keys; the three star pieces) are dropped, and the board's own check makes
 // unknown cells empty.
-std::optional<SavedGameParts> readSavedGame(const SavedGame& game, int mode, std::string& problem);
+std::optional<SavedGameParts> readSavedGame(const SavedGame& game, GameMode mode, std::string& problem);
 
 // Bounds a loaded feeder record is held to: beyond them a record is not one
 // this game wrote.

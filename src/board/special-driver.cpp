@@ -76,9 +76,9 @@ void registerSpecialDriver(engine::DriverRegistry& registry, std::function<GameC
         if (!args.empty()) return std::string("usage: load-game");
         GameContext* g = game();
         if (!g || !g->controller.savedGameStore()) return std::string("load-game: no game screen");
-        const int mode = g->levels.levelManager.getGameMode();
+        const GameMode mode = g->levels.levelManager.getGameMode();
         std::optional<SavedGame> saved = g->controller.savedGameStore()->loadGame(mode);
-        if (!saved) return "load-game: no saved game of mode " + std::to_string(mode);
+        if (!saved) return "load-game: no saved game of mode " + std::to_string(gameModeNumber(mode));
         // The game screen's controller must exist before a game is continued.
         if (!g->controller.didInit()) g->startNewGame(mode);
         g->listenToTouches();

@@ -202,13 +202,13 @@ void TumbrixEngine::doneTutorial() {
     feeder_.start();
     s_.levels.records.state().showedTutorial = true;
     s_.levels.records.saveState();
-    s_.levels.sgs.reportPlayedGameMode(levels().getGameMode());
+    s_.levels.sgs.reportPlayedGameMode(gameModeNumber(levels().getGameMode()));
     showGameContextHelp();
 }
 
 bool TumbrixEngine::showGameContextHelp() {
     PlayerState& state = s_.levels.records.state();
-    const std::string key = std::to_string(levels().getGameMode());
+    const std::string key = std::to_string(gameModeNumber(levels().getGameMode()));
     if (state.showedGameContextHelp[key]) return false;
     if (isIn60sMode()) s_.levels.timerManager.pause();
     feeder_.pause();

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "levels/game-mode.h"
+
 // The record every opening of the overlay carries. `target` picks the
 // handler ("help", "dialog", ...), `id` the dialog.
 struct ModalParams {
@@ -12,7 +14,7 @@ struct ModalParams {
     std::string id;
     std::string title;
     std::string text;
-    int mode = 0;
+    GameMode mode = GameMode::GAME_MODE_TUMBRIX;
     bool canContinue = false;
     bool canRetry = false;
     std::function<void()> onConfirmedYes;

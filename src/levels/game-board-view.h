@@ -7,6 +7,7 @@
 #include <string>
 
 #include "grid/board-grid.h"
+#include "levels/game-mode.h"
 #include "platform/color.h"
 
 // Told when the game screen's clean-board effect has played.
@@ -25,7 +26,7 @@ public:
     virtual void createStarText() {}
     virtual void createLevelText() {}
     virtual void createLivesText() {}
-    virtual void updateGameMode(int /*mode*/) {}
+    virtual void updateGameMode(GameMode /*mode*/) {}
     virtual void setProgressMeterVisible(bool /*visible*/) {}
     virtual void setTimerMeterVisible(bool /*visible*/) {}
 

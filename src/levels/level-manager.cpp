@@ -33,14 +33,6 @@ std::string highlighted(const std::string& text) { return std::string(TEXT_HIGHL
 
 }  // namespace
 
-std::string gameModeWord(int mode) {
-    switch (mode) {
-        case GAME_MODE_RELAPSE: return "panic";
-        case GAME_MODE_60S: return "frenzy";
-        default: return "tumbrix";
-    }
-}
-
 LevelManager::LevelManager(LevelManagerServices services) : s_(std::move(services)) {}
 
 LevelManager::~LevelManager() { s_.timers.cancel(gameOverDialogTimer_); }
@@ -62,11 +54,7 @@ void LevelManager::init() {
     s_.effects.initShine();
 }
 
-void LevelManager::setGameMode(int mode) {
-    if (mode < GAME_MODE_TUMBRIX || mode > GAME_MODE_60S) {
-        s_.log.print("levelManager: unknown game mode " + std::to_string(mode) + ", playing the classic mode");
-        mode = GAME_MODE_TUMBRIX;
-    }
+void LevelManager::setGameMode(GameMode mode) {
     gameMode_ = mode;
     if (isIn60sMode()) {
         board().createEnergyText();
@@ -81,7 +69,7 @@ void LevelManager::setGameMode(int mode) {
     board().updateGameMode(mode);
     board().setProgressMeterVisible(!isIn60sMode());
     board().setTimerMeterVisible(isIn60sMode());
-    if (s_.records.state().showedTutorial) s_.sgs.reportPlayedGameMode(mode);
+    if (s_.records.state().showedTutorial) s_.sgs.reportPlayedGameMode(gameModeNumber(mode));
 }
 
 void LevelManager::reset() {
@@ -308,7 +296,7 @@ void LevelManager::gameOver() {
 
 bool LevelManager::overflowEndsGame() const { return isIn60sMode() || s_.holdings.getLife() <= 1; }
 
-void LevelManager::submitScore() { s_.sgs.submitScore(s_.sgs.leaderboardId(), s_.score.getScore(), gameMode_); }
+void LevelManager::submitScore() { s_.sgs.submitScore(s_.sgs.leaderboardId(), s_.score.getScore(), gameModeNumber(gameMode_)); }
 
 void LevelManager::fbUpdate() {
     FeedPost post;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "grid/board-grid.h"
+#include "levels/game-mode.h"
 #include "levels/timer-manager.h"
 
 class Ads;
@@ -32,14 +33,8 @@ namespace engine {
 class Log;
 }
 
-inline constexpr int GAME_MODE_TUMBRIX = 0;
-inline constexpr int GAME_MODE_RELAPSE = 1;
-inline constexpr int GAME_MODE_60S = 2;
 // The length of the Frenzy game's one level on its clock, in seconds.
 inline constexpr int FRENZY_LEVEL_SECONDS = 60;
-
-// The word of a mode in analytics event ids.
-std::string gameModeWord(int mode);
 
 struct LevelData {
     bool isGameOver = false;
@@ -101,12 +96,11 @@ public:
     void setFlowHooks(LevelFlowHooks* hooks) { hooks_ = hooks; }
 
     void init();
-    int getGameMode() const { return gameMode_; }
-    // A mode other than 0, 1 or 2 is reported and plays the classic mode.
-    void setGameMode(int mode);
-    bool isInTumbrixMode() const { return gameMode_ == GAME_MODE_TUMBRIX; }
-    bool isInPanicMode() const { return gameMode_ == GAME_MODE_RELAPSE; }
-    bool isIn60sMode() const { return gameMode_ == GAME_MODE_60S; }
+    GameMode getGameMode() const { return gameMode_; }
+    void setGameMode(GameMode mode);
+    bool isInTumbrixMode() const { return gameMode_ == GameMode::GAME_MODE_TUMBRIX; }
+    bool isInPanicMode() const { return gameMode_ == GameMode::GAME_MODE_RELAPSE; }
+    bool isIn60sMode() const { return gameMode_ == GameMode::GAME_MODE_60S; }
     int getCurrentLevelNo() const { return levelNo_; }
 
     void reset();
@@ -163,7 +157,7 @@ private:
     GameBoardView* board_ = nullptr;
     LevelFlowHooks* hooks_ = nullptr;
 
-    int gameMode_ = GAME_MODE_TUMBRIX;
+    GameMode gameMode_ = GameMode::GAME_MODE_TUMBRIX;
     int levelNo_ = 0;
     bool dontResetLevel_ = false;
     bool isGameOver_ = false;

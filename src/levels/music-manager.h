@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "levels/game-mode.h"
+
 namespace engine {
 class Random;
 }
@@ -22,14 +24,14 @@ public:
     // trackNumber := a whole number from 0 to 4.
     void init(engine::Random& random);
     // kind "game" (in the game mode given) or "menu".
-    void start(std::string_view kind, int gameMode);
+    void start(std::string_view kind, GameMode gameMode);
     void stop(bool immediate);
     void pause();
     void resume();
 
     int trackNumber() const { return trackNumber_; }
     // The piece `start` would play now, without advancing the turn.
-    static std::string pieceFor(std::string_view kind, int gameMode, int trackNumber);
+    static std::string pieceFor(std::string_view kind, GameMode gameMode, int trackNumber);
 
 private:
     TumbrixAudio& audio_;

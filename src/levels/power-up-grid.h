@@ -7,6 +7,8 @@
 #include <array>
 #include <vector>
 
+#include "levels/game-mode.h"
+
 // The fifteen power-ups and keys of the grid, row by row of its layout;
 // the same ids are the ones a level may bring as collectibles.
 inline constexpr std::array<int, 15> kGridItemIds{101, 103, 104, 105, 106, 107, 110, 111,
@@ -24,8 +26,8 @@ public:
     virtual void refresh(bool /*attention*/) {}
     virtual void destroy() {}
     // Draws the level's lists anew for the mode.
-    virtual void initCollectibleItems(int /*mode*/) { collectibleItems.clear(); }
-    virtual void initCollectibleStarItems(int /*mode*/) { collectibleStarItems.clear(); }
+    virtual void initCollectibleItems(GameMode /*mode*/) { collectibleItems.clear(); }
+    virtual void initCollectibleStarItems(GameMode /*mode*/) { collectibleStarItems.clear(); }
 
     // Item ids still to appear in this level; the feeder takes from the end.
     std::vector<int> collectibleItems;

@@ -11,7 +11,7 @@ AppCloud::AppCloud(engine::Engine& engine, TVNTimer& timers, GameData& data, std
       cloud_(service_, timers, engine.log(), [](const SavedGame& game, std::string& problem) {
           // A game from the cloud passes the check a game file does (what
           // refuses a game is the same in every mode).
-          return readSavedGame(game, GAME_MODE_TUMBRIX, problem).has_value();
+          return readSavedGame(game, GameMode::GAME_MODE_TUMBRIX, problem).has_value();
       }) {
     data_.setCloud(&cloud_);
 }

@@ -83,7 +83,7 @@ public:
     bool exists() const override { return bound_->exists(); }
     void init(const std::shared_ptr<engine::Group>& scene, const std::shared_ptr<engine::Group>& game,
               const std::shared_ptr<engine::Group>& effects, const std::shared_ptr<TumbrixUtils>& utils,
-              GameBoardView& view, int mode) override {
+              GameBoardView& view, GameMode mode) override {
         bound_->init(scene, game, effects, utils, view, mode);
     }
     void newGame() override { bound_->newGame(); }
@@ -92,7 +92,7 @@ public:
     void destroy() override { bound_->destroy(); }
     void saveGame() override { bound_->saveGame(); }
     void processTouch(const engine::TouchEvent& event) override { bound_->processTouch(event); }
-    int gameMode() const override { return bound_->gameMode(); }
+    GameMode gameMode() const override { return bound_->gameMode(); }
     bool isTutorialShowing() const override { return bound_->isTutorialShowing(); }
 
 private:
@@ -164,7 +164,7 @@ std::unique_ptr<RunningApp> startApp(AppContext& context) {
     context.driver.registerState("game", [game]() -> nlohmann::json {
         if (!game->exists()) return nullptr;
         auto& levels = game->game()->levels;
-        return {{"mode", levels.levelManager.getGameMode()},
+        return {{"mode", gameModeNumber(levels.levelManager.getGameMode())},
                 {"level", levels.levelManager.getCurrentLevelNo()},
                 {"score", levels.scoreManager.getScore()},
                 {"lives", levels.holdings.getLife()},
@@ -176,7 +176,7 @@ std::unique_ptr<RunningApp> startApp(AppContext& context) {
     registerGameDriver(
         context.driver, context.engine,
         {.current = [game]() -> GameContext* { return game->exists() ? game->game() : nullptr; },
-         .newGame = [&engine = context.engine, running = app.get()](int mode) -> std::optional<std::string> {
+         .newGame = [&engine = context.engine, running = app.get()](GameMode mode) -> std::optional<std::string> {
              // A game started from the splash is not covered by the menu later.
              running->cancelStartupMenu();
              auto& scenes = engine.scenes();
@@ -390,7 +390,7 @@ bool App::start() {
                                                 [](const SavedGame& game, std::string& problem) {
                                                     // What refuses a game is the same in every
                                                     // mode; the mode only clamps what it keeps.
-                                                    return readSavedGame(game, GAME_MODE_TUMBRIX, problem)
+                                                    return readSavedGame(game, GameMode::GAME_MODE_TUMBRIX, problem)
                                                         .has_value();
                                                 });
     step("checkFilesSavedFromOstrel");

@@ -52,7 +52,7 @@ public:
     explicit ControllerFeed(GameContext& game) : game_(game) {}
     bool feedSpecialPiece(int itemId) override { return game_.controller.feedSpecialPiece(itemId); }
     bool isShowingTutorial() const override { return game_.controller.isShowingTutorial(); }
-    int gameMode() const override { return game_.levels.levelManager.getGameMode(); }
+    GameMode gameMode() const override { return game_.levels.levelManager.getGameMode(); }
 
 private:
     GameContext& game_;
@@ -81,7 +81,7 @@ bool ControllerSession::exists() const { return alive_ && game_ != nullptr; }
 void ControllerSession::init(const std::shared_ptr<engine::Group>& sceneGroup,
                              const std::shared_ptr<engine::Group>& gameGroup,
                              const std::shared_ptr<engine::Group>& effectsGroup, const std::shared_ptr<TumbrixUtils>&,
-                             GameBoardView& view, int mode) {
+                             GameBoardView& view, GameMode mode) {
     ctx_.grid.setFeed(nullptr);
     feed_.reset();
     dialogs_.endPending();  // the game going now asked for them
@@ -157,7 +157,9 @@ void ControllerSession::processTouch(const engine::TouchEvent& event) {
     if (exists()) game_->controller.processTouch(event);
 }
 
-int ControllerSession::gameMode() const { return game_ ? game_->levels.levelManager.getGameMode() : 0; }
+GameMode ControllerSession::gameMode() const {
+    return game_ ? game_->levels.levelManager.getGameMode() : GameMode::GAME_MODE_TUMBRIX;
+}
 
 // The coach marks are what blocks the pause; this build has none (the first
 // game's scripted board still plays, but nothing covers the screen).

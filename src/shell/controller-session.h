@@ -55,14 +55,14 @@ public:
     bool exists() const override;
     void init(const std::shared_ptr<engine::Group>& sceneGroup, const std::shared_ptr<engine::Group>& gameGroup,
               const std::shared_ptr<engine::Group>& effectsGroup, const std::shared_ptr<TumbrixUtils>& utils,
-              GameBoardView& view, int mode) override;
+              GameBoardView& view, GameMode mode) override;
     void newGame() override;
     void loadGame(const SavedGame& game) override;
     void endGame(bool hard) override;
     void destroy() override;
     void saveGame() override;
     void processTouch(const engine::TouchEvent& event) override;
-    int gameMode() const override;
+    GameMode gameMode() const override;
     bool isTutorialShowing() const override;
 
     // The running game (null before the first game screen).

@@ -28,7 +28,7 @@ private:
 class GameAudio : public GameSound {
 public:
     // `gameMode` answers the running game's mode (for the Frenzy's track).
-    GameAudio(TumbrixAudio& audio, MusicManager& music, std::function<int()> gameMode)
+    GameAudio(TumbrixAudio& audio, MusicManager& music, std::function<GameMode()> gameMode)
         : audio_(audio), music_(music), gameMode_(std::move(gameMode)) {}
 
     void play(SoundEffect effect) override { audio_.play(soundEffectName(effect)); }
@@ -44,5 +44,5 @@ public:
 private:
     TumbrixAudio& audio_;
     MusicManager& music_;
-    std::function<int()> gameMode_;
+    std::function<GameMode()> gameMode_;
 };

@@ -70,7 +70,7 @@ void playAgain(DialogHandler& h, const DialogPtr& dialog) {
 }
 
 // Opens a help page over the dialog, which shows again when it closes.
-void openHelpOver(DialogHandler& h, const DialogPtr& dialog, const std::string& id, int mode) {
+void openHelpOver(DialogHandler& h, const DialogPtr& dialog, const std::string& id, GameMode mode) {
     dialog->group->visible = false;
     auto record = std::make_shared<ModalRecord>();
     record->target = "help";
@@ -83,19 +83,19 @@ void openHelpOver(DialogHandler& h, const DialogPtr& dialog, const std::string& 
     }
 }
 
-const char* modeButtonFrame(int mode) {
+const char* modeButtonFrame(GameMode mode) {
     switch (mode) {
-        case GAME_MODE_60S: return "FRENZY_BUTTON";
-        case GAME_MODE_RELAPSE: return "PANIC_BUTTON";
+        case GameMode::GAME_MODE_60S: return "FRENZY_BUTTON";
+        case GameMode::GAME_MODE_RELAPSE: return "PANIC_BUTTON";
         default: return "TUMBRIX_BUTTON";
     }
 }
 
-bool canContinueSaved(GameData& data, int mode) {
-    auto saved = data.loadGame(mode);
+bool canContinueSaved(GameData& data, GameMode mode) {
+    auto saved = data.loadGame(gameModeNumber(mode));
     if (!saved || !saved->levelData.is_object()) return false;
     if (recordFlag(saved->levelData, "isGameOver", false)) return false;
-    if (mode == GAME_MODE_60S && recordFlag(saved->levelData, "levelCompleted", false)) return false;
+    if (mode == GameMode::GAME_MODE_60S && recordFlag(saved->levelData, "levelCompleted", false)) return false;
     return true;
 }
 
@@ -205,7 +205,7 @@ DialogPtr createPauseDialog(DialogHandler& h, const ModalRecordPtr& params) {
                        })},
                       {"help", "dialog/HELP_BUTTON", withDialog(dialog, [&h](const DialogPtr& d) {
                            h.context().analytics.logEvent("design", {.event_id = "Clicked:help"});
-                           openHelpOver(h, d, "gameHelp", 0);
+                           openHelpOver(h, d, "gameHelp", GameMode::GAME_MODE_TUMBRIX);
                        })}});
     return dialog;
 }
@@ -214,9 +214,9 @@ namespace {
 
 // The energy check of Frenzy: with no bolt left the game modes hide and the
 // "No Energy!" message opens over them; true when it did.
-bool energyCheckFails(DialogHandler& h, const DialogPtr& modes, int mode) {
+bool energyCheckFails(DialogHandler& h, const DialogPtr& modes, GameMode mode) {
     ShellContext& ctx = h.context();
-    if (mode != GAME_MODE_60S || ctx.energy.getEnergy() >= 1) return false;
+    if (mode != GameMode::GAME_MODE_60S || ctx.energy.getEnergy() >= 1) return false;
     auto record = std::make_shared<ModalRecord>();
     record->title = lookup(h, "No Energy!");
     record->text = noEnergyText(ctx.text, ctx.energy.getRechargeRemainingTime(ctx.text));
@@ -227,7 +227,7 @@ bool energyCheckFails(DialogHandler& h, const DialogPtr& modes, int mode) {
     return true;
 }
 
-void proceed(DialogHandler& h, const DialogPtr& modes, const ModalRecordPtr& params, int mode, bool resume,
+void proceed(DialogHandler& h, const DialogPtr& modes, const ModalRecordPtr& params, GameMode mode, bool resume,
              bool skipCheck) {
     if (!skipCheck && !resume && energyCheckFails(h, modes, mode)) return;
     if (params->gameModeSelected) {
@@ -236,7 +236,7 @@ void proceed(DialogHandler& h, const DialogPtr& modes, const ModalRecordPtr& par
     }
 }
 
-void chooseMode(DialogHandler& h, const DialogPtr& modes, int mode) {
+void chooseMode(DialogHandler& h, const DialogPtr& modes, GameMode mode) {
     ShellContext& ctx = h.context();
     const ModalRecordPtr params = modes->params;
     if (canContinueSaved(ctx.gameData, mode)) {
@@ -263,9 +263,9 @@ DialogPtr createGameModesDialog(DialogHandler& h, const ModalRecordPtr& params) 
     setDefaultTitle(h, *params, textKey("Select Game Mode"));
     DialogPtr dialog = h.newDialog(params, "gameModes");
     h.addDialogFrame(*dialog);
-    const int modes[] = {GAME_MODE_60S, GAME_MODE_TUMBRIX, GAME_MODE_RELAPSE};
+    const GameMode modes[] = {GameMode::GAME_MODE_60S, GameMode::GAME_MODE_TUMBRIX, GameMode::GAME_MODE_RELAPSE};
     double y = -35;
-    for (int mode : modes) {
+    for (GameMode mode : modes) {
         const std::string word = gameModeWord(mode);
         h.addButton(*dialog, "info-" + word, "dialog", "INFORMATION_BUTTON", -70, y,
                     withDialog(dialog, [&h, mode, word](const DialogPtr& d) {
@@ -281,8 +281,8 @@ DialogPtr createGameModesDialog(DialogHandler& h, const ModalRecordPtr& params) 
 }
 
 DialogPtr createNewGameConfirmationDialog(DialogHandler& h, const ModalRecordPtr& record) {
-    record->title = record->mode == GAME_MODE_60S       ? "Frenzy"
-                    : record->mode == GAME_MODE_RELAPSE ? "Panic"
+    record->title = record->mode == GameMode::GAME_MODE_60S       ? "Frenzy"
+                    : record->mode == GameMode::GAME_MODE_RELAPSE ? "Panic"
                                                         : "Tumbrix";
     DialogPtr dialog = h.newDialog(record, "newGameConfirmation");
     h.addDialogFrame(*dialog);

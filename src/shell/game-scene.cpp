@@ -115,7 +115,7 @@ void GameScene::show(const engine::SceneEvent& event) {
     }
     notReady_ = false;
     if (resume_) {
-        auto saved = ctx_.gameData.loadGame(mode_);
+        auto saved = ctx_.gameData.loadGame(gameModeNumber(mode_));
         if (saved && saved->levelData.is_object() && !recordFlag(saved->levelData, "isGameOver", false)) {
             ctx_.game.loadGame(*saved);
             return;
@@ -233,10 +233,10 @@ void GameScene::createBoard() {
 
 void GameScene::removeBoard() { ctx_.parts.destroyMeters(); }
 
-void GameScene::updateGameMode(int mode) {
+void GameScene::updateGameMode(GameMode mode) {
     if (!isLive()) return;
     if (modeTitle_) modeTitle_->removeSelf();
-    const char* name = mode == 2 ? "FRENZY_MODE" : mode == 1 ? "PANIC_MODE" : "TUMBRIX_MODE";
+    const char* name = mode == GameMode::GAME_MODE_60S ? "FRENZY_MODE" : mode == GameMode::GAME_MODE_RELAPSE ? "PANIC_MODE" : "TUMBRIX_MODE";
     modeTitle_ = frame("game", name, *layers_[kBoard], hudX(), -93);
 }
 

@@ -47,7 +47,7 @@ public:
     void createStarText() override;
     void createLevelText() override;
     void createLivesText() override;
-    void updateGameMode(int mode) override;
+    void updateGameMode(GameMode mode) override;
     void setProgressMeterVisible(bool visible) override;
     void setTimerMeterVisible(bool visible) override;
     void updateScore(long long score) override;
@@ -81,7 +81,7 @@ public:
     // For tests: the texts that exist, by name ("score", "level", "lives",
     // "energy", "money", "combo", "swipe", "bonus"), or null.
     std::shared_ptr<engine::Text> text(const std::string& name) const;
-    int mode() const { return mode_; }
+    GameMode mode() const { return mode_; }
     std::size_t pendingTimers() const;
     bool isShaking() const { return shakeListener_.value != 0; }
     const std::shared_ptr<engine::Group>& layer(int index) const { return layers_[index]; }
@@ -106,7 +106,7 @@ private:
     double boardX() const;
 
     ShellContext& ctx_;
-    int mode_ = 0;
+    GameMode mode_ = GameMode::GAME_MODE_TUMBRIX;
     bool resume_ = false;
     bool notReady_ = true;
     // background, board, game, effects

@@ -38,16 +38,16 @@ HelpPage helpPageOf(const std::string& id) {
     return id == "gameModeDesc" || id == "gameModeContext" ? HelpPage::modeDescription : HelpPage::gameHelp;
 }
 
-HelpEntry modeDescription(int mode, const TextLookup& text) {
+HelpEntry modeDescription(GameMode mode, const TextLookup& text) {
     HelpEntry entry;
-    if (mode == GAME_MODE_60S) {
+    if (mode == GameMode::GAME_MODE_60S) {
         entry.title = text.lookup("Frenzy Mode");
         entry.text = joinPieces(
             text, {textKey("Now is your chance to get a whole bunch of goodies! Lucky stars, magic keys and frozen "
                            "power ups will all appear in the feeder."),
                    textKey("You've got 60 seconds to grab as much as you can ... but it wont be an easy ride."),
                    textKey("Every second the feeder will speed up and pile on the pressure - just don't flunk it!")});
-    } else if (mode == GAME_MODE_RELAPSE) {
+    } else if (mode == GameMode::GAME_MODE_RELAPSE) {
         entry.title = text.lookup("Panic Mode");
         entry.text = joinPieces(
             text, {textKey("DON'T panic!"),
@@ -174,7 +174,7 @@ void HelpHandler::buildFrame(engine::Group& parent) {
     page_->insert(close);
 }
 
-void HelpHandler::showGameModeDesc(int mode) {
+void HelpHandler::showGameModeDesc(GameMode mode) {
     const HelpEntry entry = modeDescription(mode, ctx_.text);
     titles_.push_back(entry.title);
     const auto measurer = ctx_.engine.textMeasurer();
@@ -288,7 +288,7 @@ bool HelpHandler::press(const std::string& name) {
 nlohmann::json HelpHandler::state() const {
     if (!page_ || !view_ || !params_) return nullptr;
     return {{"page", helpPageOf(params_->id) == HelpPage::gameHelp ? "gameHelp" : params_->id},
-            {"mode", params_->mode},
+            {"mode", gameModeNumber(params_->mode)},
             {"entries", titles_},
             {"icons", icons_},
             {"scroll", view_->scrollPosition()},

@@ -35,7 +35,7 @@ HelpPage helpPageOf(const std::string& id);
 
 // A mode's title and its text: the looked-up pieces joined by two line
 // breaks and ended by one. Modes other than Frenzy and Panic get Tumbrix's.
-HelpEntry modeDescription(int mode, const TextLookup& text);
+HelpEntry modeDescription(GameMode mode, const TextLookup& text);
 // The six sections of the game help, looked up.
 std::vector<HelpEntry> gameHelpSections(const TextLookup& text);
 // The items the game help lists after its sections, in order.
@@ -66,7 +66,7 @@ public:
 
 private:
     void buildFrame(engine::Group& parent);
-    void showGameModeDesc(int mode);
+    void showGameModeDesc(GameMode mode);
     void showHelp();
     std::string fontName(const std::string& file) const;
 

@@ -81,7 +81,7 @@ void ItemManager::showItems() {
     }
 }
 
-bool ItemManager::isKeyEnabled() const { return feed_ && feed_->gameMode() == GAME_MODE_RELAPSE; }
+bool ItemManager::isKeyEnabled() const { return feed_ && feed_->gameMode() == GameMode::GAME_MODE_RELAPSE; }
 
 void ItemManager::refreshEntry(Entry& e, bool attention) {
     if (!e.icon || e.icon->isRemoved()) return;
@@ -90,7 +90,7 @@ void ItemManager::refreshEntry(Entry& e, bool attention) {
     e.shown = count;
     e.qtyText->setText(std::to_string(count));
     const bool key = isKey(e.id);
-    const bool hidden = key && feed_ && feed_->gameMode() == GAME_MODE_TUMBRIX;
+    const bool hidden = key && feed_ && feed_->gameMode() == GameMode::GAME_MODE_TUMBRIX;
     const bool enabled = count > 0 && (!key || isKeyEnabled());
     e.icon->visible = e.qtyText->visible = !hidden;
     e.icon->setEnabled(enabled && !hidden);
@@ -184,19 +184,19 @@ PiecePos ItemManager::getBombIconPosForTutorial() const {
     return {COLUMN_X[0] + layout_.BOARD_HUD_SHIFT_X, ROW_Y[0]};
 }
 
-void ItemManager::initCollectibleItems(int mode) {
+void ItemManager::initCollectibleItems(GameMode mode) {
     collectibleItems.clear();
-    const double f = mode == GAME_MODE_60S ? 1 : 0.3;
-    const double k = mode == GAME_MODE_TUMBRIX ? 0 : 1;
+    const double f = mode == GameMode::GAME_MODE_60S ? 1 : 0.3;
+    const double k = mode == GameMode::GAME_MODE_TUMBRIX ? 0 : 1;
     for (const auto& row : kCollectibleRows) {
         const int draw = engine_.random().random(1, 1000);
         if (draw <= row.base * (row.key ? k : f)) collectibleItems.push_back(row.id);
     }
 }
 
-void ItemManager::initCollectibleStarItems(int mode) {
+void ItemManager::initCollectibleStarItems(GameMode mode) {
     collectibleStarItems.clear();
-    if (mode != GAME_MODE_60S) return;
+    if (mode != GameMode::GAME_MODE_60S) return;
     auto& random = engine_.random();
     if (random.random(1, 100) <= 50) {
         const int stars = random.random(1, 2);

@@ -36,7 +36,7 @@ public:
     // True when the controller took the power-up (only then is it spent).
     virtual bool feedSpecialPiece(int itemId) = 0;
     virtual bool isShowingTutorial() const = 0;
-    virtual int gameMode() const = 0;
+    virtual GameMode gameMode() const = 0;
 };
 
 class ItemManager : public PowerUpGrid {
@@ -71,8 +71,8 @@ public:
     void showItems() override;
     void refresh(bool attention) override;
     void destroy() override;
-    void initCollectibleItems(int mode) override;
-    void initCollectibleStarItems(int mode) override;
+    void initCollectibleItems(GameMode mode) override;
+    void initCollectibleStarItems(GameMode mode) override;
 
     // A button pressed as a release over it does (the button sound, then
     // the tap); false when the id has no button or it is hidden or disabled.

@@ -116,7 +116,7 @@ void MenuScene::buildPlayButton() {
         auto record = std::make_shared<ModalRecord>();
         record->target = "dialog";
         record->id = "gameModes";
-        record->gameModeSelected = [this](int mode, bool resume) { gameModeSelected(mode, resume); };
+        record->gameModeSelected = [this](GameMode mode, bool resume) { gameModeSelected(mode, resume); };
         ctx_.openOverlay(record, OverlayStyle::dialog);
     });
 }
@@ -186,7 +186,7 @@ void MenuScene::stopFallingPieces() {
     ctx_.physics.stop();
 }
 
-void MenuScene::gameModeSelected(int mode, bool resume) {
+void MenuScene::gameModeSelected(GameMode mode, bool resume) {
     // Removing the menu destroys this scene: keep what the rest needs.
     ShellContext& ctx = ctx_;
     auto& scenes = ctx.engine.scenes();

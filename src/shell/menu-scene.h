@@ -17,7 +17,7 @@
 
 // The game screen's scene parameters.
 struct GameSceneParams {
-    int mode = 0;
+    GameMode mode = GameMode::GAME_MODE_TUMBRIX;
     bool resume = false;  // continue the mode's saved game
 };
 
@@ -39,7 +39,7 @@ public:
     void onSelectedLanguage();
 
     // The game-modes dialog's answer.
-    void gameModeSelected(int mode, bool resume);
+    void gameModeSelected(GameMode mode, bool resume);
 
     bool isReady() const { return !notReady_; }
     // The buttons by name ("play", "shop", "options", ...), as a tap runs them.

@@ -24,7 +24,7 @@ struct ModalRecord : ModalParams {
     // Called whenever the dialog built from this record is destroyed.
     std::function<void()> dialogCloseCallback;
     // The game-modes dialog's answer: the mode and whether to continue.
-    std::function<void(int mode, bool resume)> gameModeSelected;
+    std::function<void(GameMode mode, bool resume)> gameModeSelected;
     // The new-game confirmation's answer: continue (true) or a new game.
     std::function<void(bool resume)> newGameConfirmationCallback;
     std::function<void()> onSelectedLanguage;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "levels/game-mode.h"
 #include "player/game-data.h"
 
 namespace engine {
@@ -28,7 +29,7 @@ public:
     virtual void init(const std::shared_ptr<engine::Group>& /*sceneGroup*/,
                       const std::shared_ptr<engine::Group>& /*gameGroup*/,
                       const std::shared_ptr<engine::Group>& /*effectsGroup*/,
-                      const std::shared_ptr<TumbrixUtils>& /*utils*/, GameBoardView& /*view*/, int /*mode*/) {}
+                      const std::shared_ptr<TumbrixUtils>& /*utils*/, GameBoardView& /*view*/, GameMode /*mode*/) {}
     virtual void newGame() {}
     virtual void loadGame(const SavedGame& /*game*/) {}
     // Ends the running game, saving it; hard also cancels every tween and
@@ -38,7 +39,7 @@ public:
     // Saves the running game (nothing while none runs).
     virtual void saveGame() {}
     virtual void processTouch(const engine::TouchEvent& /*event*/) {}
-    virtual int gameMode() const { return 0; }
+    virtual GameMode gameMode() const { return GameMode::GAME_MODE_TUMBRIX; }
     // The first game's coach marks are on screen (the pause does not open).
     virtual bool isTutorialShowing() const { return false; }
 };

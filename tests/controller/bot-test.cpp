@@ -21,7 +21,7 @@ struct GameResult {
 // Plays a game of the mode to its end: a life lost is continued, a final game
 // over or the Frenzy replay dialog ends it. Fails when the game neither moves
 // on nor ends for a minute of virtual time, or runs past `limit`.
-GameResult playToEnd(int mode, std::uint64_t seed, engine::Ms limit) {
+GameResult playToEnd(GameMode mode, std::uint64_t seed, engine::Ms limit) {
     GameWorld w(seed);
     LargestGroupBot bot(w.engine, w.c);
     GameResult result;
@@ -73,38 +73,38 @@ GameResult playToEnd(int mode, std::uint64_t seed, engine::Ms limit) {
     result.score = w.game.levels.scoreManager.getScore();
     result.time = w.engine.now();
     result.taps = bot.taps();
-    std::printf("mode %d: %d level starts, highest %d, score %lld, %d lives lost, %.0f s, %d taps, %s\n", mode,
+    std::printf("mode %d: %d level starts, highest %d, score %lld, %d lives lost, %.0f s, %d taps, %s\n", gameModeNumber(mode),
                 result.levelsStarted, result.highestLevel, result.score, result.livesLost, result.time / 1000,
                 result.taps, result.end.c_str());
     return result;
 }
 
 TEST(Bot, PlaysAClassicGameToItsEnd) {
-    const GameResult r = playToEnd(GAME_MODE_TUMBRIX, 11, 3 * 3600'000.0);
+    const GameResult r = playToEnd(GameMode::GAME_MODE_TUMBRIX, 11, 3 * 3600'000.0);
     EXPECT_EQ(r.end, "gameOver");
     EXPECT_EQ(r.livesLost, 2);
     EXPECT_GT(r.highestLevel, 1);
     EXPECT_GT(r.score, 0);
-    EXPECT_EQ(playToEnd(GAME_MODE_TUMBRIX, 11, 3 * 3600'000.0), r);
+    EXPECT_EQ(playToEnd(GameMode::GAME_MODE_TUMBRIX, 11, 3 * 3600'000.0), r);
 }
 
 TEST(Bot, PlaysAPanicGameToItsEnd) {
-    const GameResult r = playToEnd(GAME_MODE_RELAPSE, 12, 3 * 3600'000.0);
+    const GameResult r = playToEnd(GameMode::GAME_MODE_RELAPSE, 12, 3 * 3600'000.0);
     EXPECT_EQ(r.end, "gameOver");
     EXPECT_EQ(r.livesLost, 2);
     EXPECT_GT(r.score, 0);
-    EXPECT_EQ(playToEnd(GAME_MODE_RELAPSE, 12, 3 * 3600'000.0), r);
+    EXPECT_EQ(playToEnd(GameMode::GAME_MODE_RELAPSE, 12, 3 * 3600'000.0), r);
 }
 
 TEST(Bot, PlaysAFrenzyGameToItsEnd) {
-    const GameResult r = playToEnd(GAME_MODE_60S, 13, 10 * 60'000.0);
+    const GameResult r = playToEnd(GameMode::GAME_MODE_60S, 13, 10 * 60'000.0);
     EXPECT_FALSE(r.end.empty());
     EXPECT_EQ(r.highestLevel, 1);
     EXPECT_GT(r.score, 0);
     if (r.end == "replay60sMode") {
         EXPECT_GE(r.time, 66'000);
     }
-    EXPECT_EQ(playToEnd(GAME_MODE_60S, 13, 10 * 60'000.0), r);
+    EXPECT_EQ(playToEnd(GameMode::GAME_MODE_60S, 13, 10 * 60'000.0), r);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace {
 
 struct LevelFlow : ::testing::Test {
     GameWorld w;
-    void start(int mode) {
+    void start(GameMode mode) {
         w.game.startNewGame(mode);
         ASSERT_TRUE(w.settle());
         w.c.feeder().stop();
@@ -20,7 +20,7 @@ struct LevelFlow : ::testing::Test {
 };
 
 TEST_F(LevelFlow, LevelOneCompletesOnTheEleventhPushAndCountsDownSixSeconds) {
-    start(GAME_MODE_TUMBRIX);
+    start(GameMode::GAME_MODE_TUMBRIX);
     for (int i = 0; i < 10; ++i) push();
     EXPECT_EQ(w.c.levelUpDelay(), -1);
     push();
@@ -53,7 +53,7 @@ TEST_F(LevelFlow, LevelOneCompletesOnTheEleventhPushAndCountsDownSixSeconds) {
 }
 
 TEST_F(LevelFlow, EveryThirdLevelUpWithoutAVideoShowsTheLevelUpInterstitial) {
-    start(GAME_MODE_TUMBRIX);
+    start(GameMode::GAME_MODE_TUMBRIX);
     LocalAds& ads = *w.game.levels.services.localAds();
     std::vector<std::vector<std::string>> shown;
     for (int level = 2; level <= 4; ++level) {
@@ -69,14 +69,14 @@ TEST_F(LevelFlow, EveryThirdLevelUpWithoutAVideoShowsTheLevelUpInterstitial) {
 // As the game screen does: the level manager is set up once, before the
 // mode and the first level start.
 TEST_F(LevelFlow, TheLevelManagerIsSetUpOnceBeforeTheFirstLevel) {
-    start(GAME_MODE_TUMBRIX);
-    start(GAME_MODE_RELAPSE);
+    start(GameMode::GAME_MODE_TUMBRIX);
+    start(GameMode::GAME_MODE_RELAPSE);
     EXPECT_EQ(w.effects.calls.count("initShine"), 1);
     EXPECT_EQ(w.effects.calls.lines.front(), "initShine");
 }
 
 TEST_F(LevelFlow, TapsStillScoreDuringTheCountdown) {
-    start(GAME_MODE_TUMBRIX);
+    start(GameMode::GAME_MODE_TUMBRIX);
     w.c.prepareDelayForLevelUp();
     w.setBoard({"1112"});
     w.tapCell(10, 0);
@@ -84,7 +84,7 @@ TEST_F(LevelFlow, TapsStillScoreDuringTheCountdown) {
 }
 
 TEST_F(LevelFlow, AVideoAfterTheBonusLeadsToTheNextLevelOnce) {
-    start(GAME_MODE_TUMBRIX);
+    start(GameMode::GAME_MODE_TUMBRIX);
     LocalAds& ads = *w.game.levels.services.localAds();
     ads.setVideoReady(AdNetworkId::chartboost, true);
     w.c.prepareDelayForLevelUp();
@@ -104,7 +104,7 @@ TEST_F(LevelFlow, AVideoAfterTheBonusLeadsToTheNextLevelOnce) {
 }
 
 TEST_F(LevelFlow, FrenzyClockSpeedsUpAndEndsInThePrizeWheelAndReplayDialog) {
-    start(GAME_MODE_60S);
+    start(GameMode::GAME_MODE_60S);
     w.advance(30'000);
     EXPECT_EQ(w.game.levels.pointsManager.scorePerPiece(), 40);
     EXPECT_NEAR(w.c.feeder().getSpeed(), 300 / std::pow(1.02, 30), 1e-9);
@@ -125,7 +125,7 @@ TEST_F(LevelFlow, FrenzyClockSpeedsUpAndEndsInThePrizeWheelAndReplayDialog) {
 
 // The flows at a level's end exclude each other.
 TEST_F(LevelFlow, AnOverflowDuringTheCountdownIsIgnored) {
-    start(GAME_MODE_TUMBRIX);
+    start(GameMode::GAME_MODE_TUMBRIX);
     w.c.prepareDelayForLevelUp();
     w.c.prepareGameOver();
     w.advance(500);
@@ -135,7 +135,7 @@ TEST_F(LevelFlow, AnOverflowDuringTheCountdownIsIgnored) {
 }
 
 TEST_F(LevelFlow, AnOverflowReportedTwiceCostsOneLife) {
-    start(GAME_MODE_TUMBRIX);
+    start(GameMode::GAME_MODE_TUMBRIX);
     w.c.prepareGameOver();  // a push meets row 0 in two columns
     w.c.prepareGameOver();
     EXPECT_EQ(w.holdings.getLife(), 2);
@@ -143,7 +143,7 @@ TEST_F(LevelFlow, AnOverflowReportedTwiceCostsOneLife) {
 }
 
 TEST_F(LevelFlow, NoCountdownStartsOnceTheOverflowRuns) {
-    start(GAME_MODE_60S);
+    start(GameMode::GAME_MODE_60S);
     w.c.prepareGameOver();
     EXPECT_EQ(w.dialogs.countOf("gameOver"), 1);
     w.c.prepareDelayForLevelUp();
@@ -153,20 +153,20 @@ TEST_F(LevelFlow, NoCountdownStartsOnceTheOverflowRuns) {
     EXPECT_TRUE(w.game.levels.services.analyticsLog.eventIds().back() == "frenzy:gameover");
 }
 
-struct PushCancel : ::testing::TestWithParam<int> {};
+struct PushCancel : ::testing::TestWithParam<GameMode> {};
 
 // A push waiting for its 200 ms when the level ends would move the board
 // under the countdown and could even overflow it.
 TEST_P(PushCancel, TheLevelsEndCancelsAWaitingPush) {
     GameWorld w;
-    const int mode = GetParam();
+    const GameMode mode = GetParam();
     w.game.startNewGame(mode);
     ASSERT_TRUE(w.settle());
     w.c.feeder().stop();
     w.setBoard({"123123123123"});
     w.board.willPushNewRow();
     ASSERT_TRUE(w.board.isStatePrePushNewRow());
-    if (mode == GAME_MODE_60S)
+    if (mode == GameMode::GAME_MODE_60S)
         w.lm.timerElapsed(TimerManager::LEVEL_TIMER_ID);
     else
         w.c.prepareDelayForLevelUp();
@@ -176,11 +176,11 @@ TEST_P(PushCancel, TheLevelsEndCancelsAWaitingPush) {
     EXPECT_EQ(w.board.board[9][0].value, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(FrenzyTimeUpAndCountdown, PushCancel, ::testing::Values(GAME_MODE_TUMBRIX, GAME_MODE_60S));
+INSTANTIATE_TEST_SUITE_P(FrenzyTimeUpAndCountdown, PushCancel, ::testing::Values(GameMode::GAME_MODE_TUMBRIX, GameMode::GAME_MODE_60S));
 
 struct OverflowCase {
     const char* name;
-    int mode;
+    GameMode mode;
     int lives;
     std::string title;
     int livesAfter;
@@ -216,11 +216,11 @@ TEST_P(Overflow, ARowPushIntoAFullColumnCostsALifeOrEndsTheGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, Overflow,
-                         ::testing::Values(OverflowCase{"classic3", GAME_MODE_TUMBRIX, 3, "Life Lost!", 2},
-                                           OverflowCase{"classic1", GAME_MODE_TUMBRIX, 1, "Game Over!", 0},
-                                           OverflowCase{"panic2", GAME_MODE_RELAPSE, 2, "Life Lost!", 1},
-                                           OverflowCase{"panic1", GAME_MODE_RELAPSE, 1, "Game Over!", 0},
-                                           OverflowCase{"frenzy", GAME_MODE_60S, 3, "Game Over!", 3}),
+                         ::testing::Values(OverflowCase{"classic3", GameMode::GAME_MODE_TUMBRIX, 3, "Life Lost!", 2},
+                                           OverflowCase{"classic1", GameMode::GAME_MODE_TUMBRIX, 1, "Game Over!", 0},
+                                           OverflowCase{"panic2", GameMode::GAME_MODE_RELAPSE, 2, "Life Lost!", 1},
+                                           OverflowCase{"panic1", GameMode::GAME_MODE_RELAPSE, 1, "Game Over!", 0},
+                                           OverflowCase{"frenzy", GameMode::GAME_MODE_60S, 3, "Game Over!", 3}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 struct TutorialBombCase {
@@ -236,7 +236,7 @@ TEST_P(TutorialBomb, IsGivenWheneverNoneIsHeld) {
     GameWorld w;
     w.records.state().showedTutorial = false;
     if (c.held) w.holdings.setItemCount(BOMB_PIECE_VALUE, *c.held);
-    w.game.startNewGame(GAME_MODE_TUMBRIX);
+    w.game.startNewGame(GameMode::GAME_MODE_TUMBRIX);
     w.advance(3000);
     EXPECT_TRUE(w.c.isShowingTutorial());
     EXPECT_EQ(w.holdings.getItemCount(BOMB_PIECE_VALUE), c.after);
@@ -252,7 +252,7 @@ TEST(Tutorial, APowerUpFedDuringItEndsItAndStartsTheFeeder) {
     GameWorld w;
     w.records.state().showedTutorial = false;
     w.records.state().showedGameContextHelp.clear();
-    w.game.startNewGame(GAME_MODE_TUMBRIX);
+    w.game.startNewGame(GameMode::GAME_MODE_TUMBRIX);
     w.advance(3000);
     ASSERT_TRUE(w.c.isShowingTutorial());
     w.advance(2000);
@@ -274,7 +274,7 @@ TEST(Tutorial, APowerUpFedDuringItEndsItAndStartsTheFeeder) {
 }
 
 struct DifficultyCase {
-    int mode;
+    GameMode mode;
     int level;
     int colours;
     int rows;
@@ -285,25 +285,25 @@ struct DifficultyCase {
 
 TEST(Difficulty, FollowsTheLevel) {
     const DifficultyCase cases[] = {
-        {GAME_MODE_TUMBRIX, 1, 3, 4, 6, 300, 10},   {GAME_MODE_TUMBRIX, 3, 4, 4, 6, 300, 10},
-        {GAME_MODE_TUMBRIX, 5, 4, 4, 7, 300, 11},   {GAME_MODE_TUMBRIX, 10, 4, 4, 8, 300, 12},
-        {GAME_MODE_TUMBRIX, 13, 4, 4, 1, 300, 12},  {GAME_MODE_TUMBRIX, 17, 4, 4, 6, 300, 13},
-        {GAME_MODE_RELAPSE, 1, 3, 4, 9, 300, 10},   {GAME_MODE_RELAPSE, 5, 4, 4, 2, 299.996, 11},
-        {GAME_MODE_RELAPSE, 10, 4, 4, 3, 299.991, 12}, {GAME_MODE_RELAPSE, 16, 4, 4, 4, 299.985, 13},
-        {GAME_MODE_TUMBRIX, 20, 5, 4, 6, 300, 14},  {GAME_MODE_TUMBRIX, 40, 6, 4, 7, 300, 18},
-        {GAME_MODE_TUMBRIX, 50, 6, 5, 6, 300, 20},  {GAME_MODE_TUMBRIX, 60, 7, 5, 8, 300, 22},
-        {GAME_MODE_TUMBRIX, 150, 7, 7, 7, 300, 40}, {GAME_MODE_TUMBRIX, 200, 7, 8, 7, 300, 50},
-        {GAME_MODE_RELAPSE, 1001, 7, 8, 3, 299, 210}, {GAME_MODE_60S, 1, 3, 4, 0, 300, 10},
+        {GameMode::GAME_MODE_TUMBRIX, 1, 3, 4, 6, 300, 10},   {GameMode::GAME_MODE_TUMBRIX, 3, 4, 4, 6, 300, 10},
+        {GameMode::GAME_MODE_TUMBRIX, 5, 4, 4, 7, 300, 11},   {GameMode::GAME_MODE_TUMBRIX, 10, 4, 4, 8, 300, 12},
+        {GameMode::GAME_MODE_TUMBRIX, 13, 4, 4, 1, 300, 12},  {GameMode::GAME_MODE_TUMBRIX, 17, 4, 4, 6, 300, 13},
+        {GameMode::GAME_MODE_RELAPSE, 1, 3, 4, 9, 300, 10},   {GameMode::GAME_MODE_RELAPSE, 5, 4, 4, 2, 299.996, 11},
+        {GameMode::GAME_MODE_RELAPSE, 10, 4, 4, 3, 299.991, 12}, {GameMode::GAME_MODE_RELAPSE, 16, 4, 4, 4, 299.985, 13},
+        {GameMode::GAME_MODE_TUMBRIX, 20, 5, 4, 6, 300, 14},  {GameMode::GAME_MODE_TUMBRIX, 40, 6, 4, 7, 300, 18},
+        {GameMode::GAME_MODE_TUMBRIX, 50, 6, 5, 6, 300, 20},  {GameMode::GAME_MODE_TUMBRIX, 60, 7, 5, 8, 300, 22},
+        {GameMode::GAME_MODE_TUMBRIX, 150, 7, 7, 7, 300, 40}, {GameMode::GAME_MODE_TUMBRIX, 200, 7, 8, 7, 300, 50},
+        {GameMode::GAME_MODE_RELAPSE, 1001, 7, 8, 3, 299, 210}, {GameMode::GAME_MODE_60S, 1, 3, 4, 0, 300, 10},
     };
     engine::Random random(3);
     for (const DifficultyCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " level " << c.level);
+        SCOPED_TRACE(::testing::Message() << "mode " << gameModeWord(c.mode) << " level " << c.level);
         EXPECT_EQ(TumbrixDifficulty::getMaxPieces(c.level), c.colours);
         EXPECT_EQ(TumbrixDifficulty::getPreFilledRows(c.level, false), c.rows);
         EXPECT_EQ(TumbrixDifficulty::getPreFilledRows(c.level, true), 4);
-        EXPECT_NEAR(TumbrixDifficulty::calcPieceFeederSpeedForLevel(c.mode == GAME_MODE_RELAPSE, c.level), c.speed, 1e-9);
+        EXPECT_NEAR(TumbrixDifficulty::calcPieceFeederSpeedForLevel(c.mode == GameMode::GAME_MODE_RELAPSE, c.level), c.speed, 1e-9);
         EXPECT_EQ(TumbrixDifficulty::calcRequiredRowsForLevel(c.level), c.requiredRows);
-        const int skin = TumbrixDifficulty::calcPiecesGroup(c.mode == GAME_MODE_TUMBRIX, c.mode == GAME_MODE_60S,
+        const int skin = TumbrixDifficulty::calcPiecesGroup(c.mode == GameMode::GAME_MODE_TUMBRIX, c.mode == GameMode::GAME_MODE_60S,
                                                             c.level, random);
         if (c.skin)
             EXPECT_EQ(skin, c.skin);

@@ -8,7 +8,7 @@ namespace {
 
 struct PlayAids : ::testing::Test {
     GameWorld w;
-    void start(int mode) {
+    void start(GameMode mode) {
         w.game.startNewGame(mode);
         ASSERT_TRUE(w.settle());
     }
@@ -21,7 +21,7 @@ struct PlayAids : ::testing::Test {
 };
 
 TEST_F(PlayAids, HelpingLightningStrikesAfterTheLevelsDelayFromTheLastPress) {
-    start(GAME_MODE_RELAPSE);
+    start(GameMode::GAME_MODE_RELAPSE);
     w.c.feeder().stop();
     w.advance(10'000);
     EXPECT_EQ(w.view.calls.count("changeColor"), 0);  // none before the first press
@@ -43,7 +43,7 @@ TEST_F(PlayAids, HelpingLightningStrikesAfterTheLevelsDelayFromTheLastPress) {
 }
 
 TEST_F(PlayAids, AnEndedGameTakesItsPendingLightningHitsWithIt) {
-    start(GAME_MODE_RELAPSE);
+    start(GameMode::GAME_MODE_RELAPSE);
     w.c.feeder().stop();
     w.tapCell(2, 5);
     w.advance(6100);
@@ -56,7 +56,7 @@ TEST_F(PlayAids, AnEndedGameTakesItsPendingLightningHitsWithIt) {
 }
 
 TEST_F(PlayAids, NoStrikeOnALockedBoardAndNoneUntilTheNextPress) {
-    start(GAME_MODE_RELAPSE);
+    start(GameMode::GAME_MODE_RELAPSE);
     w.c.feeder().stop();
     w.tapCell(2, 5);
     w.board.lockBoard(true);
@@ -72,7 +72,7 @@ TEST_F(PlayAids, NoStrikeOnALockedBoardAndNoneUntilTheNextPress) {
 }
 
 TEST_F(PlayAids, FewCandidatesKeepTheTimerRunningWithoutAStrike) {
-    start(GAME_MODE_RELAPSE);
+    start(GameMode::GAME_MODE_RELAPSE);
     w.c.feeder().stop();
     w.setBoard({"...1........", "...1........", "....1......."});
     w.tapCell(2, 5);
@@ -82,7 +82,7 @@ TEST_F(PlayAids, FewCandidatesKeepTheTimerRunningWithoutAStrike) {
 }
 
 TEST_F(PlayAids, NoLightningOutsidePanic) {
-    start(GAME_MODE_TUMBRIX);
+    start(GameMode::GAME_MODE_TUMBRIX);
     w.c.feeder().stop();
     w.tapCell(2, 5);
     w.advance(20'000);
@@ -91,7 +91,7 @@ TEST_F(PlayAids, NoLightningOutsidePanic) {
 }
 
 TEST_F(PlayAids, PowerUpsAreFedOnlyWhileTheFeederCanTakeThem) {
-    start(GAME_MODE_TUMBRIX);
+    start(GameMode::GAME_MODE_TUMBRIX);
     const auto fed = [&] { return w.c.feeder().getNextPiecesList().length(); };
     const std::size_t before = fed();
     EXPECT_TRUE(w.c.feedSpecialPiece(BOMB_PIECE_VALUE));
@@ -112,7 +112,7 @@ TEST_F(PlayAids, PowerUpsAreFedOnlyWhileTheFeederCanTakeThem) {
 }
 
 TEST_F(PlayAids, LifeStarAndTimePiecesReward) {
-    start(GAME_MODE_60S);
+    start(GameMode::GAME_MODE_60S);
     w.c.lifePieceActivated(2, PiecePos{10, 20});
     w.c.moneyPieceActivated(4, PiecePos{10, 20});
     EXPECT_EQ(w.holdings.getLife(), 5);
@@ -132,7 +132,7 @@ TEST_F(PlayAids, LifeStarAndTimePiecesReward) {
 }
 
 TEST_F(PlayAids, SparklesLandOnReadyPiecesOffRowAndColumnZero) {
-    start(GAME_MODE_TUMBRIX);
+    start(GameMode::GAME_MODE_TUMBRIX);
     w.c.feeder().stop();
     std::vector<std::string> rows(BOARD_ROWS, "111111111111");
     w.setBoard(rows);
@@ -161,7 +161,7 @@ TEST_F(PlayAids, SparklesLandOnReadyPiecesOffRowAndColumnZero) {
 }
 
 TEST_F(PlayAids, CollectiblesComeFromTheEndOfTheGridsListsNowAndThen) {
-    start(GAME_MODE_TUMBRIX);
+    start(GameMode::GAME_MODE_TUMBRIX);
     w.game.levels.grid.collectibleItems = {101, 105};
     w.game.levels.grid.collectibleStarItems = {118};
     std::vector<int> items, stars;
@@ -180,7 +180,7 @@ TEST_F(PlayAids, CollectiblesComeFromTheEndOfTheGridsListsNowAndThen) {
 }
 
 TEST_F(PlayAids, TheLevelBonusScoresByRowAndBombs) {
-    start(GAME_MODE_TUMBRIX);
+    start(GameMode::GAME_MODE_TUMBRIX);
     w.c.initLevelBonus();
     w.c.prepareBonus();
     for (int row : {0, 3, 4, 6, 7, 8, 9, 10}) w.c.awardBonus(row, 0);
@@ -211,7 +211,7 @@ TEST(GameLifetime, APanicGameDestroyedWithAStrikePendingLeavesNothingBehind) {
     records.state().showedGameContextHelp["1"] = true;
     auto game = std::make_unique<GameContext>(
         engine, timers, GameContextPorts{LevelPorts{.records = &records}, &view, nullptr, nullptr, nullptr, BoardLayout{}, true});
-    game->startNewGame(GAME_MODE_RELAPSE);
+    game->startNewGame(GameMode::GAME_MODE_RELAPSE);
     BoardEngine& board = game->controller.boardEngine();
     for (int frame = 0; frame < 300 && !(board.isStateReady() && board.isBoardReady(true)); ++frame) engine.step();
     ASSERT_TRUE(board.isStateReady());

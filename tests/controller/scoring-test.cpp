@@ -14,7 +14,7 @@ std::optional<CellIndex> findCell(BoardEngine& board, int value) {
 struct ScoringTest : ::testing::Test {
     GameWorld w;
     void SetUp() override {
-        w.game.startNewGame(GAME_MODE_TUMBRIX);
+        w.game.startNewGame(GameMode::GAME_MODE_TUMBRIX);
         ASSERT_TRUE(w.settle());
         w.c.feeder().stop();
     }

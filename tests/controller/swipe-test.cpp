@@ -15,7 +15,7 @@ class Swipe : public ::testing::TestWithParam<SwipeCase> {};
 TEST_P(Swipe, FillsTheFeederOnlyAlongOneAxisInsideItsBox) {
     const SwipeCase& c = GetParam();
     GameWorld w;
-    w.game.startNewGame(GAME_MODE_TUMBRIX);
+    w.game.startNewGame(GameMode::GAME_MODE_TUMBRIX);
     ASSERT_TRUE(w.settle());
     const int before = static_cast<int>(w.c.feeder().getNextPiecesList().length());
     ASSERT_LT(before, 12);
@@ -47,7 +47,7 @@ struct SwipeRefusal : ::testing::Test {
     GameWorld w;
     double cx = 0, cy = 0;
     void SetUp() override {
-        w.game.startNewGame(GAME_MODE_TUMBRIX);
+        w.game.startNewGame(GameMode::GAME_MODE_TUMBRIX);
         ASSERT_TRUE(w.settle());
         cx = w.engine.content().centerX();
         cy = w.engine.content().centerY();

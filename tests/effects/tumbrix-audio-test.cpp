@@ -194,13 +194,13 @@ TEST_F(RecordedAudio, MusicFollowsTheTurnOfTracksAndTheMode) {
     EXPECT_LE(music.trackNumber(), 4);
     struct Case {
         int from;
-        int mode;
+        GameMode mode;
         std::vector<std::string> pieces;
     };
     const Case cases[] = {
-        {3, GAME_MODE_TUMBRIX, {"track4", "track5", "track1", "track2", "track3"}},
-        {0, GAME_MODE_RELAPSE, {"track1", "track2"}},
-        {4, GAME_MODE_60S, {"track3", "track3"}},
+        {3, GameMode::GAME_MODE_TUMBRIX, {"track4", "track5", "track1", "track2", "track3"}},
+        {0, GameMode::GAME_MODE_RELAPSE, {"track1", "track2"}},
+        {4, GameMode::GAME_MODE_60S, {"track3", "track3"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> played;
@@ -211,13 +211,13 @@ TEST_F(RecordedAudio, MusicFollowsTheTurnOfTracksAndTheMode) {
         }
         EXPECT_EQ(played, c.pieces);
     }
-    music.start("menu", GAME_MODE_TUMBRIX);
+    music.start("menu", GameMode::GAME_MODE_TUMBRIX);
     EXPECT_EQ(sound.currentMusic(), "menu");
     const int before = music.trackNumber();
-    music.start("game", GAME_MODE_60S);
+    music.start("game", GameMode::GAME_MODE_60S);
     EXPECT_EQ(sound.currentMusic(), "track3");
     EXPECT_EQ(music.trackNumber(), before % 5 + 1);
-    music.start("game", GAME_MODE_TUMBRIX);
+    music.start("game", GameMode::GAME_MODE_TUMBRIX);
     EXPECT_EQ(sound.currentMusic(), "track" + std::to_string(music.trackNumber()));
 }
 

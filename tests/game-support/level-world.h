@@ -65,7 +65,7 @@ struct LevelWorld {
     }
 
     // A game of the mode up to its first level's start.
-    void startGame(int mode) {
+    void startGame(GameMode mode) {
         lm.setGameMode(mode);
         lm.reset();
         lm.newGame();

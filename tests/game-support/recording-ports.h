@@ -69,7 +69,7 @@ public:
     void createStarText() override { calls.add("createStarText"); }
     void createLevelText() override { calls.add("createLevelText"); }
     void createLivesText() override { calls.add("createLivesText"); }
-    void updateGameMode(int mode) override { calls.add(line("updateGameMode", mode)); }
+    void updateGameMode(GameMode mode) override { calls.add(line("updateGameMode", gameModeNumber(mode))); }
     void setProgressMeterVisible(bool v) override { calls.add(line("progressMeterVisible", v)); }
     void setTimerMeterVisible(bool v) override { calls.add(line("timerMeterVisible", v)); }
     void updateScore(long long s) override { calls.add(line("updateScore", s)); }

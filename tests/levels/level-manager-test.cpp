@@ -8,7 +8,7 @@ const std::string H = "<span style='color:rgb(1, 0.84, 0);'>";
 
 struct OverflowCase {
     const char* name;
-    int mode;
+    GameMode mode;
     int lives;
     int energy;
     std::string title;
@@ -55,15 +55,15 @@ const std::string kPoints = "Points scored:&nbsp; " + H + "12,345</span>";
 INSTANTIATE_TEST_SUITE_P(
     EveryMode, LevelManagerOverflow,
     ::testing::Values(
-        OverflowCase{"classicThreeLives", GAME_MODE_TUMBRIX, 3, 50, "Life Lost!",
+        OverflowCase{"classicThreeLives", GameMode::GAME_MODE_TUMBRIX, 3, 50, "Life Lost!",
                      "<br/>" + kPoints + "<br/><br/>Remaining Lives:&nbsp; " + H + "2</span>", true, true, 2, false},
-        OverflowCase{"panicTwoLives", GAME_MODE_RELAPSE, 2, 50, "Life Lost!",
+        OverflowCase{"panicTwoLives", GameMode::GAME_MODE_RELAPSE, 2, 50, "Life Lost!",
                      "<br/>" + kPoints + "<br/><br/>Remaining Life:&nbsp; " + H + "1</span>", true, true, 1, false},
-        OverflowCase{"classicLastLife", GAME_MODE_TUMBRIX, 1, 50, "Game Over!",
+        OverflowCase{"classicLastLife", GameMode::GAME_MODE_TUMBRIX, 1, 50, "Game Over!",
                      "<br/>" + kPoints + "<br/><br/>Would you like to play again?", false, true, 0, true},
-        OverflowCase{"frenzyWithEnergy", GAME_MODE_60S, 3, 5, "Game Over!",
+        OverflowCase{"frenzyWithEnergy", GameMode::GAME_MODE_60S, 3, 5, "Game Over!",
                      kPoints + "<br/><br/>Would you like to use an energy bolt for a replay?", false, true, 3, true},
-        OverflowCase{"frenzyNoEnergy", GAME_MODE_60S, 3, 1, "Game Over!",
+        OverflowCase{"frenzyNoEnergy", GameMode::GAME_MODE_60S, 3, 1, "Game Over!",
                      kPoints +
                          "<br/><br/>You have run out of energy bolts which are required to play the Frenzy "
                          "mode.<br/><br/>Extra energy is awarded in&nbsp;" +
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LevelManager, ALostLifeReplaysTheLevelWithItsScoreAndTheLastOneStartsAgain) {
     LevelWorld w;
     w.holdings.setLife(2);
-    w.startGame(GAME_MODE_TUMBRIX);
+    w.startGame(GameMode::GAME_MODE_TUMBRIX);
     w.lm.newLevel();
     w.lm.newLevel();  // level 3
     w.ctx.scoreManager.setScore(900);
@@ -99,7 +99,7 @@ TEST(LevelManager, ALostLifeReplaysTheLevelWithItsScoreAndTheLastOneStartsAgain)
 
 TEST(LevelManager, FrenzyClockDrivesTheControllerEachSecondAndEndsTheLevel) {
     LevelWorld w;
-    w.startGame(GAME_MODE_60S);
+    w.startGame(GameMode::GAME_MODE_60S);
     EXPECT_EQ(w.energy.getEnergy(), 49);
     w.advance(47'000);
     EXPECT_EQ(w.sound.plays(SoundEffect::SFX_COUNTDOWN_TIMER_TICK), 0);
@@ -131,7 +131,7 @@ TEST(LevelManager, FrenzyClockDrivesTheControllerEachSecondAndEndsTheLevel) {
 
 TEST(LevelManager, TheClockRunningOutAfterAFrenzyOverflowEndsNothingMore) {
     LevelWorld w;
-    w.startGame(GAME_MODE_60S);
+    w.startGame(GameMode::GAME_MODE_60S);
     w.lm.gameOver();
     w.lm.resumeLevel();  // a special piece's lock released during the dialog
     w.advance(61'000);
@@ -142,7 +142,7 @@ TEST(LevelManager, TheClockRunningOutAfterAFrenzyOverflowEndsNothingMore) {
 
 TEST(LevelManager, ClassicCompletionShowsReportsAndStopsTheCombo) {
     LevelWorld w;
-    w.startGame(GAME_MODE_TUMBRIX);
+    w.startGame(GameMode::GAME_MODE_TUMBRIX);
     w.lm.comboAwarded(40, 2, std::nullopt);
     w.lm.completeLevel();
     w.lm.comboAwarded(60, 3, std::nullopt);
@@ -157,7 +157,7 @@ TEST(LevelManager, ClassicCompletionShowsReportsAndStopsTheCombo) {
 
 TEST(LevelManager, RestoredFrenzyLevelKeepsItsClock) {
     LevelWorld w;
-    w.lm.setGameMode(GAME_MODE_60S);
+    w.lm.setGameMode(GameMode::GAME_MODE_60S);
     LevelData saved;
     saved.level = 1;
     saved.score = 4000;
@@ -173,13 +173,13 @@ TEST(LevelManager, RestoredFrenzyLevelKeepsItsClock) {
     EXPECT_EQ(w.ctx.services.analyticsLog.eventIds().back(), "frenzy:continue");
 
     LevelWorld fresh;
-    fresh.startGame(GAME_MODE_60S);
+    fresh.startGame(GameMode::GAME_MODE_60S);
     EXPECT_EQ(fresh.ctx.timerManager.getRemainingTime(), 60);
 }
 
 TEST(LevelManager, SavedLevelDataRoundTrips) {
     LevelWorld w;
-    w.startGame(GAME_MODE_60S);
+    w.startGame(GameMode::GAME_MODE_60S);
     w.advance(10'000);
     w.ctx.scoreManager.setScore(777);
     w.ctx.grid.collectibleItems = {101, 105};
@@ -188,7 +188,7 @@ TEST(LevelManager, SavedLevelDataRoundTrips) {
     EXPECT_EQ(saved, (LevelData{false, 1, 777, 50, 10, false, {101, 105}, {118}}));
 
     LevelWorld other;
-    other.lm.setGameMode(GAME_MODE_60S);
+    other.lm.setGameMode(GameMode::GAME_MODE_60S);
     other.lm.loadLevelData(saved);
     EXPECT_EQ(other.ctx.scoreManager.getScore(), 777);
     EXPECT_EQ(other.lm.getCurrentLevelNo(), 1);
@@ -197,7 +197,7 @@ TEST(LevelManager, SavedLevelDataRoundTrips) {
 
 TEST(LevelManager, ExtraTimeAddsOneMoreSecondAndResetRefills) {
     LevelWorld w;
-    w.startGame(GAME_MODE_60S);
+    w.startGame(GameMode::GAME_MODE_60S);
     w.advance(50'000);
     w.lm.addExtraTime(5);
     EXPECT_EQ(w.ctx.timerManager.getRemainingTime(), 16);
@@ -209,7 +209,7 @@ TEST(LevelManager, ExtraTimeAddsOneMoreSecondAndResetRefills) {
 
 TEST(LevelManager, FeedPostCarriesPlainLevelAndScore) {
     LevelWorld w;
-    w.startGame(GAME_MODE_RELAPSE);
+    w.startGame(GameMode::GAME_MODE_RELAPSE);
     for (int i = 0; i < 6; ++i) w.lm.newLevel();
     w.ctx.scoreManager.setScore(1234567);
     w.lm.gameOver();
@@ -223,7 +223,7 @@ TEST(LevelManager, FeedPostCarriesPlainLevelAndScore) {
 
 TEST(LevelManager, EveryFifthLevelStartBringsANewBackground) {
     LevelWorld w;
-    w.startGame(GAME_MODE_TUMBRIX);
+    w.startGame(GameMode::GAME_MODE_TUMBRIX);
     std::vector<int> loads;
     for (int start = 1; start <= 10; ++start) {
         if (start > 1) {
@@ -236,11 +236,24 @@ TEST(LevelManager, EveryFifthLevelStartBringsANewBackground) {
     EXPECT_EQ(loads, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 1, 1, 2}));
 }
 
-TEST(LevelManager, UnknownModeIsReportedAndPlaysClassic) {
-    LevelWorld w;
-    w.lm.setGameMode(7);
-    EXPECT_TRUE(w.lm.isInTumbrixMode());
-    EXPECT_TRUE(w.log.contains("unknown game mode 7"));
+// Saved files, records and the driver know a mode by its number; only the
+// three numbers are modes, and each keeps its number both ways.
+TEST(GameModeNumbers, OnlyTheThreeModesHaveNumbers) {
+    const struct {
+        long long number;
+        std::optional<GameMode> mode;
+    } cases[] = {
+        {0, GameMode::GAME_MODE_TUMBRIX}, {1, GameMode::GAME_MODE_RELAPSE}, {2, GameMode::GAME_MODE_60S},
+        {-1, std::nullopt},              {3, std::nullopt},                {7, std::nullopt},
+        {1LL << 40, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(gameModeFromNumber(c.number), c.mode);
+        if (c.mode) {
+            EXPECT_EQ(gameModeNumber(*c.mode), c.number);
+        }
+    }
 }
 
 // A translation that carries printf directives of its own.
@@ -256,7 +269,7 @@ TEST(LevelManager, PlaceholderTextIsFilledAsPlainText) {
     LevelWorld w;
     LevelContext ctx{w.tvn, w.log, LevelPorts{nullptr, &w.energy, nullptr, nullptr, nullptr, &w.dialogs, &text, nullptr}};
     w.energy.setEnergy(0);
-    ctx.levelManager.setGameMode(GAME_MODE_60S);
+    ctx.levelManager.setGameMode(GameMode::GAME_MODE_60S);
     ctx.levelManager.showGameOver();
     const std::string& shown = w.dialogs.lastOf("gameOver")->params.text;
     EXPECT_NE(shown.find("100% %d dans&nbsp;" + H + "15 minutes</span>"), std::string::npos) << shown;

@@ -99,7 +99,7 @@ TEST(VideoOfferFlow, BothReadyPlaysChartboostAndKeepsVungle) {
 
 TEST(VideoOfferFlow, OverflowWithVideoOpensTheDialogHalfASecondAfterTheThanks) {
     LevelWorld w;
-    w.startGame(GAME_MODE_TUMBRIX);
+    w.startGame(GameMode::GAME_MODE_TUMBRIX);
     w.ads.setVideoReady(AdNetworkId::chartboost, true);
     w.lm.gameOver();
     w.ads.completeVideo();

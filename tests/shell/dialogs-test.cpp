@@ -69,12 +69,12 @@ TEST_F(Dialogs, PauseMenuSavesEndsAndLeavesForTheMenuWithoutResuming) {
 
 TEST_F(Dialogs, GameModesWithoutASavedGameStartTheModeAtOnce) {
     startToMenu();
-    std::vector<std::pair<int, bool>> chosen;
+    std::vector<std::pair<GameMode, bool>> chosen;
     auto record = std::make_shared<ModalRecord>();
-    record->gameModeSelected = [&](int mode, bool resume) { chosen.emplace_back(mode, resume); };
+    record->gameModeSelected = [&](GameMode mode, bool resume) { chosen.emplace_back(mode, resume); };
     openDialog("gameModes", record);
     ASSERT_TRUE(app->press("panic"));
-    EXPECT_EQ(chosen, (std::vector<std::pair<int, bool>>{{1, false}}));
+    EXPECT_EQ(chosen, (std::vector<std::pair<GameMode, bool>>{{GameMode::GAME_MODE_RELAPSE, false}}));
     eng->advance(400);
     EXPECT_EQ(app->overlayState(), nullptr);
 }
@@ -95,9 +95,9 @@ TEST_F(Dialogs, ASavedGameIsOfferedAndContinuedWithoutAnEnergyCheck) {
     startToMenu();
     setBolts(*app, 0);
     app->gameData().saveGame(2, {{"isGameOver", false}, {"levelCompleted", false}}, {}, {}, {});
-    std::vector<std::pair<int, bool>> chosen;
+    std::vector<std::pair<GameMode, bool>> chosen;
     auto record = std::make_shared<ModalRecord>();
-    record->gameModeSelected = [&](int mode, bool resume) { chosen.emplace_back(mode, resume); };
+    record->gameModeSelected = [&](GameMode mode, bool resume) { chosen.emplace_back(mode, resume); };
     openDialog("gameModes", record);
     ASSERT_TRUE(app->press("frenzy"));
     EXPECT_EQ(dialogs(), (std::vector<std::string>{"gameModes", "newGameConfirmation"}));
@@ -108,7 +108,7 @@ TEST_F(Dialogs, ASavedGameIsOfferedAndContinuedWithoutAnEnergyCheck) {
     EXPECT_TRUE(app->dialogHandler().getTopDialog()->group->visible);
     ASSERT_TRUE(app->press("frenzy"));
     ASSERT_TRUE(app->press("continue"));
-    EXPECT_EQ(chosen, (std::vector<std::pair<int, bool>>{{2, true}}));
+    EXPECT_EQ(chosen, (std::vector<std::pair<GameMode, bool>>{{GameMode::GAME_MODE_60S, true}}));
 }
 
 // Every dialog's buttons, in every language (the word buttons' frames differ
@@ -134,7 +134,7 @@ TEST_F(Dialogs, EveryDialogsButtonsLieInsideItsBoardInEveryLanguage) {
         {"pause", 5, [&] { return createPauseDialog(h, params([](ModalRecord&) {})); }},
         {"gameModes", 5, [&] { return createGameModesDialog(h, params([](ModalRecord&) {})); }},
         {"newGameConfirmation", 5,
-         [&] { return createNewGameConfirmationDialog(h, params([](ModalRecord& r) { r.mode = 0; })); }},
+         [&] { return createNewGameConfirmationDialog(h, params([](ModalRecord& r) { r.mode = GameMode::GAME_MODE_TUMBRIX; })); }},
         {"gameOver continue", 5,
          [&] { return createGameOverDialog(h, params([](ModalRecord& r) { r.canContinue = true; })); }},
         {"gameOver retry", 5,
@@ -207,7 +207,7 @@ TEST_F(Dialogs, NewGameInFrenzyWithoutEnergyShowsNoEnergy) {
     app->gameData().saveGame(2, {{"isGameOver", false}}, {}, {}, {});
     bool started = false;
     auto record = std::make_shared<ModalRecord>();
-    record->gameModeSelected = [&](int, bool) { started = true; };
+    record->gameModeSelected = [&](GameMode, bool) { started = true; };
     openDialog("gameModes", record);
     app->press("frenzy");
     ASSERT_TRUE(app->press("newGame"));
@@ -241,9 +241,9 @@ TEST_F(Dialogs, FinishedSavedGamesAreNotOffered) {
     app->gameData().saveGame(1, {{"isGameOver", false}, {"levelCompleted", true}}, {}, {}, {});
     for (const auto& [word, offered] : {std::pair{"tumbrix", false}, {"frenzy", false}, {"panic", true}}) {
         SCOPED_TRACE(word);
-        std::vector<int> chosen;
+        std::vector<GameMode> chosen;
         auto record = std::make_shared<ModalRecord>();
-        record->gameModeSelected = [&](int mode, bool) { chosen.push_back(mode); };
+        record->gameModeSelected = [&](GameMode mode, bool) { chosen.push_back(mode); };
         openDialog("gameModes", record);
         app->press(word);
         EXPECT_EQ(dialogs().size(), offered ? 2u : 0u);

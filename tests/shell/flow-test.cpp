@@ -56,7 +56,7 @@ TEST_F(Flow, EachModeStartsPausesAndGoesBackToTheMenu) {
         eng->advance(2100);
         EXPECT_EQ(eng->scenes().currentSceneName(), "scripts.menu");
         // The game was saved on the way out.
-        EXPECT_TRUE(app->gameData().loadGame(controller->gameMode()));
+        EXPECT_TRUE(app->gameData().loadGame(gameModeNumber(controller->gameMode())));
     }
 }
 

@@ -254,7 +254,7 @@ TEST_F(GameScreen, ViewOperationsAfterTheScreenIsGoneChangeNothing) {
     CountingObserver observer;
     screen->createLevelText();
     screen->createStarText();
-    screen->updateGameMode(2);
+    screen->updateGameMode(GameMode::GAME_MODE_60S);
     screen->updateScore(5000);
     screen->showComboMessage(4, std::nullopt);
     screen->showSwipeMessage();

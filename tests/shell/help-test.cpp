@@ -15,18 +15,18 @@ using Help = ShellTest;
 TEST(HelpTexts, EachModeHasItsTitleAndThreeParagraphsApartByOneEmptyLine) {
     const EnglishText text;
     const struct {
-        int mode;
+        GameMode mode;
         const char* title;
         const char* first;
     } cases[] = {
-        {GAME_MODE_60S, "Frenzy Mode", "Now is your chance"},
-        {GAME_MODE_RELAPSE, "Panic Mode", "DON'T panic!"},
-        {GAME_MODE_TUMBRIX, "Tumbrix Mode", "This is classic Tumbrix"},
-        {7, "Tumbrix Mode", "This is classic Tumbrix"},
-        {-1, "Tumbrix Mode", "This is classic Tumbrix"},
+        {GameMode::GAME_MODE_60S, "Frenzy Mode", "Now is your chance"},
+        {GameMode::GAME_MODE_RELAPSE, "Panic Mode", "DON'T panic!"},
+        {GameMode::GAME_MODE_TUMBRIX, "Tumbrix Mode", "This is classic Tumbrix"},
+        {static_cast<GameMode>(7), "Tumbrix Mode", "This is classic Tumbrix"},
+        {static_cast<GameMode>(-1), "Tumbrix Mode", "This is classic Tumbrix"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(gameModeNumber(c.mode));
         const HelpEntry entry = modeDescription(c.mode, text);
         EXPECT_EQ(entry.title, c.title);
         EXPECT_EQ(entry.text.rfind(c.first, 0), 0u);
@@ -187,7 +187,7 @@ TEST_F(HelpFlow, TheFirstGameOfAModeWaitsForItsHelpAndTheBackKeyLeavesItOpen) {
     const Record page = app->helpHandler().state();
     ASSERT_TRUE(page.is_object());
     EXPECT_EQ(page["page"], "gameModeContext");
-    EXPECT_EQ(page["mode"], GAME_MODE_RELAPSE);
+    EXPECT_EQ(page["mode"], GameMode::GAME_MODE_RELAPSE);
     auto& feeder = controller->game()->controller.feeder();
     const auto fed = feeder.getNextPiecesList().length();
     EXPECT_TRUE(backKey());

@@ -24,11 +24,11 @@ public:
         return accepts;
     }
     bool isShowingTutorial() const override { return tutorial; }
-    int gameMode() const override { return mode; }
+    GameMode gameMode() const override { return mode; }
 
     bool accepts = true;
     bool tutorial = false;
-    int mode = GAME_MODE_RELAPSE;
+    GameMode mode = GameMode::GAME_MODE_RELAPSE;
     std::vector<int> fed;
 };
 
@@ -39,7 +39,7 @@ protected:
         eng.log().setSink([](std::string_view) {});
     }
 
-    void show(int mode) {
+    void show(GameMode mode) {
         feed.mode = mode;
         grid.init(board, effects);
         grid.setFeed(&feed);
@@ -68,7 +68,7 @@ protected:
 TEST_F(PowerUpGridTest, FifteenButtonsInTheirRowsAndColumnsShowTheHeldCounts) {
     holdings.addItem(ITEM_BOMB_ID, 8);
     holdings.addItem(ITEM_COLOR_DESTROY_ID, 2);
-    show(GAME_MODE_RELAPSE);
+    show(GameMode::GAME_MODE_RELAPSE);
     EXPECT_EQ(board->numChildren(), 30u);  // a button and its count each
     EXPECT_EQ(count(ITEM_BOMB_ID), "8");
     EXPECT_TRUE(enabled(ITEM_BOMB_ID));
@@ -92,7 +92,7 @@ TEST_F(PowerUpGridTest, FifteenButtonsInTheirRowsAndColumnsShowTheHeldCounts) {
 
 TEST_F(PowerUpGridTest, AFeedSpendsOneOnlyWhenTheGameTakesIt) {
     holdings.addItem(ITEM_BOMB_ID, 1);
-    show(GAME_MODE_TUMBRIX);
+    show(GameMode::GAME_MODE_TUMBRIX);
     feed.accepts = false;
     EXPECT_TRUE(grid.press(ITEM_BOMB_ID));
     EXPECT_EQ(holdings.getItemCount(ITEM_BOMB_ID), 1);
@@ -113,7 +113,7 @@ TEST_F(PowerUpGridTest, DuringTheTutorialOnlyTheBombFeeds) {
     holdings.addItem(ITEM_BOMB_ID, 1);
     holdings.addItem(ITEM_SLOW_FEEDER_ID, 1);
     feed.tutorial = true;
-    show(GAME_MODE_TUMBRIX);
+    show(GameMode::GAME_MODE_TUMBRIX);
     EXPECT_FALSE(grid.onItemClick(ITEM_SLOW_FEEDER_ID));
     EXPECT_TRUE(grid.onItemClick(ITEM_BOMB_ID));
     EXPECT_EQ(feed.fed, (std::vector<int>{ITEM_BOMB_ID}));
@@ -122,22 +122,22 @@ TEST_F(PowerUpGridTest, DuringTheTutorialOnlyTheBombFeeds) {
 TEST_F(PowerUpGridTest, KeysAreHiddenInClassicGreyInFrenzyAndPlayableInPanic) {
     holdings.addItem(ITEM_BRONZE_KEY_ID, 2);
     struct Case {
-        int mode;
+        GameMode mode;
         bool visible, enabled;
     };
-    for (const Case c : {Case{GAME_MODE_TUMBRIX, false, false}, Case{GAME_MODE_60S, true, false},
-                         Case{GAME_MODE_RELAPSE, true, true}}) {
+    for (const Case c : {Case{GameMode::GAME_MODE_TUMBRIX, false, false}, Case{GameMode::GAME_MODE_60S, true, false},
+                         Case{GameMode::GAME_MODE_RELAPSE, true, true}}) {
         show(c.mode);
-        EXPECT_EQ(entry(ITEM_BRONZE_KEY_ID).icon->visible, c.visible) << c.mode;
-        EXPECT_EQ(entry(ITEM_BRONZE_KEY_ID).qtyText->visible, c.visible) << c.mode;
-        EXPECT_EQ(enabled(ITEM_BRONZE_KEY_ID), c.enabled) << c.mode;
+        EXPECT_EQ(entry(ITEM_BRONZE_KEY_ID).icon->visible, c.visible) << gameModeWord(c.mode);
+        EXPECT_EQ(entry(ITEM_BRONZE_KEY_ID).qtyText->visible, c.visible) << gameModeWord(c.mode);
+        EXPECT_EQ(enabled(ITEM_BRONZE_KEY_ID), c.enabled) << gameModeWord(c.mode);
         EXPECT_EQ(count(ITEM_BRONZE_KEY_ID), "2");
         grid.destroy();
     }
 }
 
 TEST_F(PowerUpGridTest, ACollectedPieceIsHeldAtOnceAndItsButtonCountsItWhenTheFlightArrives) {
-    show(GAME_MODE_TUMBRIX);
+    show(GameMode::GAME_MODE_TUMBRIX);
     grid.collectItem(ITEM_NUCLEAR_BOMB_ID, 50, 20);
     EXPECT_EQ(holdings.getItemCount(ITEM_NUCLEAR_BOMB_ID), 1);
     EXPECT_EQ(effects->numChildren(), 1u);  // the flight
@@ -154,13 +154,13 @@ TEST_F(PowerUpGridTest, ACollectedPieceIsHeldAtOnceAndItsButtonCountsItWhenTheFl
     EXPECT_EQ(holdings.getItemCount(ITEM_NUCLEAR_BOMB_ID), 2);
 
     // A piece with no button (a star) is neither flown nor held.
-    show(GAME_MODE_60S);
+    show(GameMode::GAME_MODE_60S);
     grid.collectItem(ITEM_STAR_ID, 0, 0);
     EXPECT_FALSE(holdings.hasItem(ITEM_STAR_ID));
 }
 
 TEST_F(PowerUpGridTest, AnAttentionRefreshSparklesOnlyTheChangedButtons) {
-    show(GAME_MODE_RELAPSE);
+    show(GameMode::GAME_MODE_RELAPSE);
     const auto before = board->numChildren();
     holdings.addItem(ITEM_BOMB_ID, 8);
     holdings.addItem(ITEM_STOP_FEEDER_ID, 10);
@@ -176,18 +176,18 @@ TEST_F(PowerUpGridTest, AnAttentionRefreshSparklesOnlyTheChangedButtons) {
 // keys only outside the classic mode).
 TEST_F(PowerUpGridTest, EachLevelDrawsItsCollectiblesAtTheModesChances) {
     struct Case {
-        int mode;
+        GameMode mode;
         int id;
         double chance;
     };
     const Case cases[] = {
-        {GAME_MODE_TUMBRIX, ITEM_NUCLEAR_BOMB_ID, 0.015}, {GAME_MODE_TUMBRIX, ITEM_SLOW_FEEDER_ID, 0.18},
-        {GAME_MODE_TUMBRIX, ITEM_BRONZE_KEY_ID, 0},        {GAME_MODE_RELAPSE, ITEM_BOMB_ID, 0.12},
-        {GAME_MODE_RELAPSE, ITEM_BRONZE_KEY_ID, 0.4},      {GAME_MODE_60S, ITEM_LIGHTING_BALL_ID, 0.25},
-        {GAME_MODE_60S, ITEM_GOLD_KEY_ID, 0.2},            {GAME_MODE_60S, ITEM_SLOW_FEEDER_ID, 0.6},
+        {GameMode::GAME_MODE_TUMBRIX, ITEM_NUCLEAR_BOMB_ID, 0.015}, {GameMode::GAME_MODE_TUMBRIX, ITEM_SLOW_FEEDER_ID, 0.18},
+        {GameMode::GAME_MODE_TUMBRIX, ITEM_BRONZE_KEY_ID, 0},        {GameMode::GAME_MODE_RELAPSE, ITEM_BOMB_ID, 0.12},
+        {GameMode::GAME_MODE_RELAPSE, ITEM_BRONZE_KEY_ID, 0.4},      {GameMode::GAME_MODE_60S, ITEM_LIGHTING_BALL_ID, 0.25},
+        {GameMode::GAME_MODE_60S, ITEM_GOLD_KEY_ID, 0.2},            {GameMode::GAME_MODE_60S, ITEM_SLOW_FEEDER_ID, 0.6},
     };
     constexpr int levels = 4000;
-    for (int mode : {GAME_MODE_TUMBRIX, GAME_MODE_RELAPSE, GAME_MODE_60S}) {
+    for (GameMode mode : {GameMode::GAME_MODE_TUMBRIX, GameMode::GAME_MODE_RELAPSE, GameMode::GAME_MODE_60S}) {
         eng.random().seed(7);
         std::map<int, int> seen;
         int stars = 0;
@@ -202,16 +202,16 @@ TEST_F(PowerUpGridTest, EachLevelDrawsItsCollectiblesAtTheModesChances) {
         }
         for (const Case& c : cases) {
             if (c.mode != mode) continue;
-            EXPECT_NEAR(seen[c.id] / double(levels), c.chance, 0.025) << mode << " " << c.id;
+            EXPECT_NEAR(seen[c.id] / double(levels), c.chance, 0.025) << gameModeWord(mode) << " " << c.id;
         }
-        EXPECT_EQ(stars > 0, mode == GAME_MODE_60S) << mode;
+        EXPECT_EQ(stars > 0, mode == GameMode::GAME_MODE_60S) << gameModeWord(mode);
     }
     // The same seed draws the same level.
     eng.random().seed(99);
-    grid.initCollectibleItems(GAME_MODE_60S);
+    grid.initCollectibleItems(GameMode::GAME_MODE_60S);
     const auto first = grid.collectibleItems;
     eng.random().seed(99);
-    grid.initCollectibleItems(GAME_MODE_60S);
+    grid.initCollectibleItems(GameMode::GAME_MODE_60S);
     EXPECT_EQ(grid.collectibleItems, first);
 }
 

@@ -39,9 +39,9 @@ public:
     bool exists() const override { return exists_; }
     void init(const std::shared_ptr<engine::Group>&, const std::shared_ptr<engine::Group>&,
               const std::shared_ptr<engine::Group>&, const std::shared_ptr<TumbrixUtils>&, GameBoardView&,
-              int mode) override {
+              GameMode mode) override {
         exists_ = true;
-        calls_.list.push_back("init " + std::to_string(mode));
+        calls_.list.push_back("init " + std::to_string(gameModeNumber(mode)));
     }
     void newGame() override { calls_.list.push_back("newGame"); }
     void loadGame(const SavedGame& game) override {

@@ -25,7 +25,7 @@ struct BotGameResult {
 };
 
 struct BotGameOptions {
-    int mode = 0;
+    GameMode mode = GameMode::GAME_MODE_TUMBRIX;
     std::uint64_t seed = 1;
     int startLevel = 1;                // above 1: continued from a saved game at that level
     engine::Ms bound = 60000;          // virtual time

@@ -21,7 +21,7 @@ struct DriverFixture : ::testing::Test {
 };
 
 TEST_F(DriverFixture, PlaceNeedsTestFixturesAndValidArguments) {
-    w.game.startNewGame(0);
+    w.game.startNewGame(GameMode::GAME_MODE_TUMBRIX);
     ASSERT_TRUE(w.settled());
     registry.setTestFixtures(false);
     EXPECT_TRUE(run("place", {"10", "0", "101"}).has_value());
@@ -35,7 +35,7 @@ TEST_F(DriverFixture, PlaceNeedsTestFixturesAndValidArguments) {
 }
 
 TEST_F(DriverFixture, EventAndBonusFields) {
-    w.game.startNewGame(1);
+    w.game.startNewGame(GameMode::GAME_MODE_RELAPSE);
     ASSERT_TRUE(w.settled());
     EXPECT_TRUE(registry.stateFields()["event"].is_null());
     EXPECT_EQ(registry.stateFields()["bonus"], false);
@@ -48,7 +48,7 @@ TEST_F(DriverFixture, EventAndBonusFields) {
 TEST_F(DriverFixture, SaveThenLoadContinuesTheGame) {
     EXPECT_TRUE(run("save-game", {}).has_value());  // no game yet
     EXPECT_TRUE(run("load-game", {}).has_value());  // nothing saved
-    w.game.startNewGame(0);
+    w.game.startNewGame(GameMode::GAME_MODE_TUMBRIX);
     ASSERT_TRUE(w.settled());
     w.game.levels.scoreManager.setScore(4321);
     const BoardData board = w.c.getSaveBoardData();

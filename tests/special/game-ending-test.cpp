@@ -14,7 +14,7 @@
 namespace {
 
 // The saved game of a new game of the mode, once its board has settled.
-SavedGame savedFreshGame(int mode) {
+SavedGame savedFreshGame(GameMode mode) {
     SpecialWorld a;
     a.openGameScreen(mode);
     a.c.newGame();
@@ -24,8 +24,8 @@ SavedGame savedFreshGame(int mode) {
 }
 
 TEST(SavedGameFlow, SaveThenLoadReproducesBoardFeederLevelAndPoints) {
-    for (int mode : {0, 1, 2}) {
-        SCOPED_TRACE(mode);
+    for (GameMode mode : {GameMode::GAME_MODE_TUMBRIX, GameMode::GAME_MODE_RELAPSE, GameMode::GAME_MODE_60S}) {
+        SCOPED_TRACE(gameModeWord(mode));
         SpecialWorld a(11);
         a.openGameScreen(mode);
         a.c.newGame();
@@ -59,21 +59,21 @@ TEST(SavedGameFlow, SaveThenLoadReproducesBoardFeederLevelAndPoints) {
 
 TEST(SavedGameFlow, NothingIsSavedBeforeAGameWasStartedOrLoaded) {
     SpecialWorld w;
-    w.store.games[0] = SavedGame{};  // the mode's saved game from an earlier run
-    w.store.games[0].levelData = Record{{"level", 7}};
-    w.openGameScreen(0);
+    w.store.games[GameMode::GAME_MODE_TUMBRIX] = SavedGame{};  // the mode's saved game from an earlier run
+    w.store.games[GameMode::GAME_MODE_TUMBRIX].levelData = Record{{"level", 7}};
+    w.openGameScreen(GameMode::GAME_MODE_TUMBRIX);
     w.c.saveGame();  // a suspend on the game screen before new or continue
-    EXPECT_EQ(w.store.games[0].levelData["level"], 7);
+    EXPECT_EQ(w.store.games[GameMode::GAME_MODE_TUMBRIX].levelData["level"], 7);
     EXPECT_EQ(w.store.audits, 0);
     w.c.endGame(false);
-    EXPECT_EQ(w.store.games[0].levelData["level"], 7);
+    EXPECT_EQ(w.store.games[GameMode::GAME_MODE_TUMBRIX].levelData["level"], 7);
 }
 
 TEST(SavedGameFlow, AContinuedLevelShowsItsRestoredProgress) {
-    SavedGame saved = savedFreshGame(GAME_MODE_TUMBRIX);
+    SavedGame saved = savedFreshGame(GameMode::GAME_MODE_TUMBRIX);
     saved.feederData["rowsCount"] = 5;  // half of level 1's ten rows
     SpecialWorld b;
-    b.openGameScreen(GAME_MODE_TUMBRIX);
+    b.openGameScreen(GameMode::GAME_MODE_TUMBRIX);
     ASSERT_TRUE(b.c.loadGame(saved));
     ASSERT_TRUE(b.settled());
     ASSERT_FALSE(b.c.isLoadingGame());  // the level went on (continueLevel)
@@ -81,7 +81,7 @@ TEST(SavedGameFlow, AContinuedLevelShowsItsRestoredProgress) {
     EXPECT_EQ(b.feeder().getRow(), 5);
     // A new level still starts its meter at 0.
     SpecialWorld fresh;
-    fresh.openGameScreen(GAME_MODE_TUMBRIX);
+    fresh.openGameScreen(GameMode::GAME_MODE_TUMBRIX);
     fresh.c.newGame();
     ASSERT_TRUE(fresh.settled());
     EXPECT_EQ(fresh.view.calls.last("progressUpdate"), "progressUpdate 0");
@@ -90,13 +90,13 @@ TEST(SavedGameFlow, AContinuedLevelShowsItsRestoredProgress) {
 // A game loaded over one still running resets what that game left running,
 // as a new game does.
 TEST(SavedGameFlow, LoadingEndsWhatTheGameBeforeItLeftRunning) {
-    SavedGame saved = savedFreshGame(GAME_MODE_RELAPSE);
+    SavedGame saved = savedFreshGame(GameMode::GAME_MODE_RELAPSE);
     saved.levelData["level"] = 30;
 
     // The helping lightning's hits still pending: their count must not
     // outlive the board reset, or the next strike locks the board for good.
     SpecialWorld b;
-    b.openGameScreen(GAME_MODE_RELAPSE);
+    b.openGameScreen(GameMode::GAME_MODE_RELAPSE);
     b.c.newGame();
     ASSERT_TRUE(b.settled());
     b.c.lightning().destroyRandomPieceOnBoard();
@@ -110,7 +110,7 @@ TEST(SavedGameFlow, LoadingEndsWhatTheGameBeforeItLeftRunning) {
 
     // A level's end waiting to clear the board, and a running Panic event.
     SpecialWorld w;
-    w.openGameScreen(GAME_MODE_RELAPSE);
+    w.openGameScreen(GameMode::GAME_MODE_RELAPSE);
     w.c.newGame();
     ASSERT_TRUE(w.settled());
     w.c.panicEvents().begin(PanicEventKind::speedDemon);
@@ -125,12 +125,12 @@ TEST(SavedGameFlow, LoadingEndsWhatTheGameBeforeItLeftRunning) {
 }
 
 TEST(SavedGameFlow, AGameSavedAfterItsLevelWasCompletedContinuesAtTheNextLevel) {
-    SavedGame saved = savedFreshGame(0);
+    SavedGame saved = savedFreshGame(GameMode::GAME_MODE_TUMBRIX);
     saved.levelData["levelCompleted"] = true;
     saved.levelData["level"] = 4;
     saved.boardData = Record();  // not needed for a completed level
     SpecialWorld b;
-    b.openGameScreen(0);
+    b.openGameScreen(GameMode::GAME_MODE_TUMBRIX);
     ASSERT_TRUE(b.c.loadGame(saved));
     EXPECT_EQ(b.lm.getCurrentLevelNo(), 5);
     ASSERT_TRUE(b.settled());
@@ -138,10 +138,10 @@ TEST(SavedGameFlow, AGameSavedAfterItsLevelWasCompletedContinuesAtTheNextLevel) 
 }
 
 TEST(SavedGameFlow, AnEmptySavedBoardIsReadyAtOnceWithoutADropIn) {
-    SavedGame saved = savedFreshGame(0);
+    SavedGame saved = savedFreshGame(GameMode::GAME_MODE_TUMBRIX);
     saved.boardData = BoardData{}.toRecord();
     SpecialWorld b;
-    b.openGameScreen(0);
+    b.openGameScreen(GameMode::GAME_MODE_TUMBRIX);
     ASSERT_TRUE(b.c.loadGame(saved));
     EXPECT_TRUE(b.board.isStateReady());
     EXPECT_FALSE(b.c.isLoadingGame());  // the level continued at once
@@ -156,11 +156,11 @@ struct BadRecord {
 class RefusedSavedGames : public ::testing::TestWithParam<BadRecord> {};
 
 TEST_P(RefusedSavedGames, StartANewGameWithOneLogLine) {
-    SavedGame saved = savedFreshGame(1);
+    SavedGame saved = savedFreshGame(GameMode::GAME_MODE_RELAPSE);
     GetParam().spoil(saved);
     SpecialWorld b;
     b.engine.log().clear();
-    b.openGameScreen(1);
+    b.openGameScreen(GameMode::GAME_MODE_RELAPSE);
     EXPECT_FALSE(b.c.loadGame(saved));
     int lines = 0;
     for (const auto& l : b.engine.log().lines()) lines += l.find("ERROR: invalid game data!") != std::string::npos;
@@ -184,14 +184,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SavedGameFlow, UnknownCellsLoadEmptyAndAbsurdCountsAreClamped) {
-    SavedGame saved = savedFreshGame(0);
+    SavedGame saved = savedFreshGame(GameMode::GAME_MODE_TUMBRIX);
     saved.boardData["board"]["10"]["0"]["value"] = 999;
     saved.boardData["board"]["10"]["1"] = Record{{"value", COLOR_DESTROY_PIECE_VALUE}, {"colorValue", 42},
                                                 {"collectible", false}};
     saved.feederData["rowsCount"] = 1e9;
     saved.levelData["collectibleItems"] = Record::array({101, 5000, -1, 104});
     SpecialWorld b;
-    b.openGameScreen(0);
+    b.openGameScreen(GameMode::GAME_MODE_TUMBRIX);
     ASSERT_TRUE(b.c.loadGame(saved));
     ASSERT_TRUE(b.settled());
     EXPECT_EQ(b.feeder().getRow(), TumbrixDifficulty::calcRequiredRowsForLevel(1));
@@ -211,7 +211,7 @@ TEST(SavedGameFlow, UnknownCellsLoadEmptyAndAbsurdCountsAreClamped) {
 // level's required rows (so the progress never passes 100 %).
 struct ModeBoundsCase {
     const char* name;
-    int mode;
+    GameMode mode;
     Record level;   // fields put into the saved levelData
     int rowsCount;  // put into the saved feederData
     int wantLevel, wantRows, wantTimeLeft;
@@ -231,7 +231,7 @@ TEST_P(ModeBounds, ALoadedGameIsHeldToWhatItsModeAndLevelAllow) {
     EXPECT_EQ(b.feeder().getRow(), c.wantRows);
     ASSERT_TRUE(b.settled());
     EXPECT_LE(b.c.getProgress(), 100);
-    if (c.mode == GAME_MODE_60S) {
+    if (c.mode == GameMode::GAME_MODE_60S) {
         EXPECT_EQ(b.game.levels.timerManager.getRemainingTime(), c.wantTimeLeft);
     }
 }
@@ -239,18 +239,18 @@ TEST_P(ModeBounds, ALoadedGameIsHeldToWhatItsModeAndLevelAllow) {
 INSTANTIATE_TEST_SUITE_P(
     Records, ModeBounds,
     ::testing::Values(
-        ModeBoundsCase{"frenzyHourLongClock", GAME_MODE_60S, {{"remainingTime", 3600}, {"elapseTime", 5}}, 3, 1, 3, 60},
-        ModeBoundsCase{"frenzyClockAsSaved", GAME_MODE_60S, {{"remainingTime", 25}, {"elapseTime", 35}}, 3, 1, 3, 25},
-        ModeBoundsCase{"frenzyIsOneLevel", GAME_MODE_60S, {{"level", 50}, {"remainingTime", 30}}, 0, 1, 0, 30},
-        ModeBoundsCase{"classicRowsPastTheLevel", GAME_MODE_TUMBRIX, {{"level", 1}}, 1000, 1, 10, 0},
-        ModeBoundsCase{"panicRowsOfItsLevel", GAME_MODE_RELAPSE, {{"level", 50}}, 1000, 50, 20, 0},
-        ModeBoundsCase{"classicRowsAsSaved", GAME_MODE_TUMBRIX, {{"level", 5}}, 7, 5, 7, 0}),
+        ModeBoundsCase{"frenzyHourLongClock", GameMode::GAME_MODE_60S, {{"remainingTime", 3600}, {"elapseTime", 5}}, 3, 1, 3, 60},
+        ModeBoundsCase{"frenzyClockAsSaved", GameMode::GAME_MODE_60S, {{"remainingTime", 25}, {"elapseTime", 35}}, 3, 1, 3, 25},
+        ModeBoundsCase{"frenzyIsOneLevel", GameMode::GAME_MODE_60S, {{"level", 50}, {"remainingTime", 30}}, 0, 1, 0, 30},
+        ModeBoundsCase{"classicRowsPastTheLevel", GameMode::GAME_MODE_TUMBRIX, {{"level", 1}}, 1000, 1, 10, 0},
+        ModeBoundsCase{"panicRowsOfItsLevel", GameMode::GAME_MODE_RELAPSE, {{"level", 50}}, 1000, 50, 20, 0},
+        ModeBoundsCase{"classicRowsAsSaved", GameMode::GAME_MODE_TUMBRIX, {{"level", 5}}, 7, 5, 7, 0}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // --- Overflows -------------------------------------------------------------
 
 struct OverflowCase {
-    int mode;
+    GameMode mode;
     int lives;
     const char* title;
     bool over;
@@ -275,10 +275,10 @@ TEST_P(Overflows, CostALifeOrEndTheGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, Overflows,
-                         ::testing::Values(OverflowCase{0, 3, "Life Lost!", false},
-                                           OverflowCase{1, 2, "Life Lost!", false},
-                                           OverflowCase{0, 1, "Game Over!", true},
-                                           OverflowCase{2, 3, "Game Over!", true}));
+                         ::testing::Values(OverflowCase{GameMode::GAME_MODE_TUMBRIX, 3, "Life Lost!", false},
+                                           OverflowCase{GameMode::GAME_MODE_RELAPSE, 2, "Life Lost!", false},
+                                           OverflowCase{GameMode::GAME_MODE_TUMBRIX, 1, "Game Over!", true},
+                                           OverflowCase{GameMode::GAME_MODE_60S, 3, "Game Over!", true}));
 
 // Quitting while an overflow is pending or its dialog is open saves what
 // the dialog's Continue would play: the same level and score on a fresh
@@ -286,7 +286,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, Overflows,
 // that ends the game saves a game that is over.
 struct QuitOnOverflowCase {
     const char* name;
-    int mode, lives, level;
+    GameMode mode;
+    int lives, level;
     bool waitForDialog;
     bool over;
 };
@@ -336,17 +337,17 @@ TEST_P(QuitOnOverflow, SavesTheGameAsItsContinueGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, QuitOnOverflow,
-    ::testing::Values(QuitOnOverflowCase{"lifeLostDialog", GAME_MODE_TUMBRIX, 3, 3, true, false},
-                      QuitOnOverflowCase{"lifeLostOnTheFirstLevel", GAME_MODE_RELAPSE, 2, 1, true, false},
-                      QuitOnOverflowCase{"pendingWithLivesLeft", GAME_MODE_TUMBRIX, 3, 2, false, false},
-                      QuitOnOverflowCase{"gameOverDialog", GAME_MODE_TUMBRIX, 1, 2, true, true},
-                      QuitOnOverflowCase{"pendingLastLife", GAME_MODE_RELAPSE, 1, 1, false, true},
-                      QuitOnOverflowCase{"frenzy", GAME_MODE_60S, 3, 1, true, true}),
+    ::testing::Values(QuitOnOverflowCase{"lifeLostDialog", GameMode::GAME_MODE_TUMBRIX, 3, 3, true, false},
+                      QuitOnOverflowCase{"lifeLostOnTheFirstLevel", GameMode::GAME_MODE_RELAPSE, 2, 1, true, false},
+                      QuitOnOverflowCase{"pendingWithLivesLeft", GameMode::GAME_MODE_TUMBRIX, 3, 2, false, false},
+                      QuitOnOverflowCase{"gameOverDialog", GameMode::GAME_MODE_TUMBRIX, 1, 2, true, true},
+                      QuitOnOverflowCase{"pendingLastLife", GameMode::GAME_MODE_RELAPSE, 1, 1, false, true},
+                      QuitOnOverflowCase{"frenzy", GameMode::GAME_MODE_60S, 3, 1, true, true}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Overflow, ALockedBoardStillReachesTheDialogOnce) {
     SpecialWorld w;
-    w.openGameScreen(1);
+    w.openGameScreen(GameMode::GAME_MODE_RELAPSE);
     w.c.newGame();
     ASSERT_TRUE(w.settled());
     w.board.lockBoard(true);  // an effect holds the board; its unlock is refused from now on
@@ -360,7 +361,7 @@ TEST(Overflow, ALockedBoardStillReachesTheDialogOnce) {
 
 TEST(Overflow, APushThatNeverEndsStillReachesTheDialog) {
     SpecialWorld w;
-    w.openGameScreen(0);
+    w.openGameScreen(GameMode::GAME_MODE_TUMBRIX);
     w.c.newGame();
     ASSERT_TRUE(w.settled());
     // The push is under way and never reports its end.
@@ -372,7 +373,7 @@ TEST(Overflow, APushThatNeverEndsStillReachesTheDialog) {
 }
 
 TEST(GameEnd, EachDialogPathSavesAndTheGameContinuesInItsMode) {
-    for (int mode : {0, 1, 2}) {
+    for (GameMode mode : {GameMode::GAME_MODE_TUMBRIX, GameMode::GAME_MODE_RELAPSE, GameMode::GAME_MODE_60S}) {
         for (bool cancelAll : {false, true}) {
             SpecialWorld a;
             a.openGameScreen(mode);
@@ -400,7 +401,7 @@ namespace {
 
 TEST(SpecialPoints, ABombTappedInAGameScoresItsPiecesAtTheCombo) {
     SpecialWorld w;
-    w.openGameScreen(GAME_MODE_TUMBRIX);
+    w.openGameScreen(GameMode::GAME_MODE_TUMBRIX);
     w.c.newGame();
     ASSERT_TRUE(w.settled());
     w.setBoard({"121212121212", "212121212121", "121212121212", "212121212121"});
@@ -428,18 +429,18 @@ TEST(SavedGameFiles, ARefusedGameIsKeptAsideWithOneLineNamingItsFile) {
     log.setSink([](std::string_view) {});
     GameData data(documents, log);
     GameDataSavedGameStore files(data);
-    SavedGame saved = savedFreshGame(GAME_MODE_TUMBRIX);
+    SavedGame saved = savedFreshGame(GameMode::GAME_MODE_TUMBRIX);
     saved.levelData["score"] = 123456;
     saved.boardData["board"]["10"]["5"]["collectible"] = "yes";  // parses, but no game wrote it
-    files.saveGame(GAME_MODE_TUMBRIX, saved);
+    files.saveGame(GameMode::GAME_MODE_TUMBRIX, saved);
     const auto fileText = [&](const char* name) { return documents.read(name).value_or(""); };
     const std::string kept = fileText("0game-data.lua");
 
     SpecialWorld b;
     b.c.setSavedGameStore(&files);
     b.engine.log().clear();
-    b.openGameScreen(GAME_MODE_TUMBRIX);
-    EXPECT_FALSE(b.c.loadGame(*files.loadGame(GAME_MODE_TUMBRIX)));
+    b.openGameScreen(GameMode::GAME_MODE_TUMBRIX);
+    EXPECT_FALSE(b.c.loadGame(*files.loadGame(GameMode::GAME_MODE_TUMBRIX)));
     std::vector<std::string> lines;
     for (const auto& l : b.engine.log().lines())
         if (l.find("0game-data.lua") != std::string::npos) lines.push_back(l);
@@ -450,7 +451,7 @@ TEST(SavedGameFiles, ARefusedGameIsKeptAsideWithOneLineNamingItsFile) {
     ASSERT_TRUE(b.settled());
     b.c.saveGame();
     EXPECT_EQ(fileText("0game-data.lua.corrupt"), kept);
-    EXPECT_EQ(files.loadGame(GAME_MODE_TUMBRIX)->levelData["score"], 0);
+    EXPECT_EQ(files.loadGame(GameMode::GAME_MODE_TUMBRIX)->levelData["score"], 0);
     std::filesystem::remove_all(dir);
 }
 
@@ -465,7 +466,7 @@ TEST(SavedGameFiles, AGameSavedThroughTheStoreFilesLoadsBackWhole) {
 
     SpecialWorld a;
     a.c.setSavedGameStore(&files);
-    a.openGameScreen(GAME_MODE_RELAPSE);
+    a.openGameScreen(GameMode::GAME_MODE_RELAPSE);
     a.c.newGame();
     ASSERT_TRUE(a.settled());
     a.feeder().setRow(4);
@@ -476,8 +477,8 @@ TEST(SavedGameFiles, AGameSavedThroughTheStoreFilesLoadsBackWhole) {
 
     SpecialWorld b;
     b.c.setSavedGameStore(&files);
-    b.openGameScreen(GAME_MODE_RELAPSE);
-    auto saved = files.loadGame(GAME_MODE_RELAPSE);
+    b.openGameScreen(GameMode::GAME_MODE_RELAPSE);
+    auto saved = files.loadGame(GameMode::GAME_MODE_RELAPSE);
     ASSERT_TRUE(saved.has_value());
     ASSERT_TRUE(b.c.loadGame(*saved));
     ASSERT_TRUE(b.settled());
@@ -487,11 +488,11 @@ TEST(SavedGameFiles, AGameSavedThroughTheStoreFilesLoadsBackWhole) {
 }
 
 TEST(SavedGameFlow, CollectibleListsKeepOnlyTheIdsThatBelongInThem) {
-    SavedGame saved = savedFreshGame(2);
+    SavedGame saved = savedFreshGame(GameMode::GAME_MODE_60S);
     saved.levelData["collectibleItems"] = Record::array({101, 108, 2103, 113, 118, 122, 1005});
     saved.levelData["collectibleStarItems"] = Record::array({118, 101, 120, 2103, 119});
     std::string problem;
-    const auto parts = readSavedGame(saved, GAME_MODE_60S, problem);
+    const auto parts = readSavedGame(saved, GameMode::GAME_MODE_60S, problem);
     ASSERT_TRUE(parts) << problem;
     EXPECT_EQ(parts->level.collectibleItems, (std::vector<int>{101, 113, 122}));
     EXPECT_EQ(parts->level.collectibleStarItems, (std::vector<int>{118, 120, 119}));

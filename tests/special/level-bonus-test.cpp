@@ -117,7 +117,7 @@ TEST(LevelBonus, ABombUnderABonusPieceGoesOffForRowTimesFifty) {
 
 TEST(LevelBonus, TheControllerScoresBonusPiecesByRow) {
     SpecialWorld w;
-    w.openGameScreen(GAME_MODE_TUMBRIX);
+    w.openGameScreen(GameMode::GAME_MODE_TUMBRIX);
     w.c.newGame();
     ASSERT_TRUE(w.settled());
     w.setBoard({"123412341234", "341234123412", "123412341234", "341234123412", "123412341234"});

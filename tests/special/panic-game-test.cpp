@@ -10,11 +10,11 @@ struct PanicGame : ::testing::Test {
     SpecialWorld w{21};
     // A Panic game continued at a level, settled with its feeder running.
     void startAt(int level) {
-        w.openGameScreen(GAME_MODE_RELAPSE);
+        w.openGameScreen(GameMode::GAME_MODE_RELAPSE);
         w.c.newGame();
         ASSERT_TRUE(w.settled());
         w.c.saveGame();
-        SavedGame saved = w.store.games[GAME_MODE_RELAPSE];
+        SavedGame saved = w.store.games[GameMode::GAME_MODE_RELAPSE];
         saved.levelData["level"] = level;
         ASSERT_TRUE(w.c.loadGame(saved));
         ASSERT_TRUE(w.settled());
@@ -67,7 +67,7 @@ TEST_F(PanicGame, VirusFreezesTheSpecialPiecesOnTheBoard) {
 
 TEST(OverflowByPush, AFullColumnEndsTheLevelAtTheNextPush) {
     SpecialWorld w;
-    w.openGameScreen(GAME_MODE_TUMBRIX);
+    w.openGameScreen(GameMode::GAME_MODE_TUMBRIX);
     w.c.newGame();
     ASSERT_TRUE(w.settled());
     std::vector<std::string> rows(BOARD_ROWS, "121212121212");

@@ -12,15 +12,15 @@
 
 class MemoryGameStore : public SavedGameStore {
 public:
-    std::map<int, SavedGame> games;
+    std::map<GameMode, SavedGame> games;
     int audits = 0;
     int cloudSaves = 0;
     void saveAudit() override { ++audits; }
-    void saveGame(int mode, const SavedGame& game) override {
+    void saveGame(GameMode mode, const SavedGame& game) override {
         // Through JSON text, as the store's files and the cloud keep it.
         games[mode] = SavedGame::fromRecord(Record::parse(game.toRecord().dump()));
     }
-    std::optional<SavedGame> loadGame(int mode) override {
+    std::optional<SavedGame> loadGame(GameMode mode) override {
         auto it = games.find(mode);
         if (it == games.end()) return std::nullopt;
         return it->second;
@@ -38,7 +38,7 @@ struct SpecialWorld : GameWorld {
     BoardExtras& extras() { return *game.boardExtras(); }
 
     // The game screen's set-up without a game yet (before new or continue).
-    void openGameScreen(int mode) { game.open(mode); }
+    void openGameScreen(GameMode mode) { game.open(mode); }
     // Advances until the board engine is ready and settled, or the bound.
     bool settled(engine::Ms limit = 10000) { return settle(limit); }
 };
