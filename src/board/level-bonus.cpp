@@ -4,14 +4,15 @@
 #include "board/tumbrix-utils.h"
 
 LevelBonus::LevelBonus(BoardEngine& engine, SpecialPieces& specials)
-    : engine_(engine), specials_(specials), previousOutOfScreen_(engine.onPieceMovedOutOfScreen) {
-    engine_.onPieceMovedOutOfScreen = [this](const PiecePtr& piece) { pieceMovedOutOfScreen(piece); };
+    : engine_(engine), specials_(specials) {
+    auto& outOfScreen = engine_.pieceMovedOutOfScreenListeners();
+    hooks_.keep(outOfScreen, outOfScreen.add([this](const PiecePtr& piece) { pieceMovedOutOfScreen(piece); }));
 }
 
-LevelBonus::~LevelBonus() { engine_.onPieceMovedOutOfScreen = previousOutOfScreen_; }
+LevelBonus::~LevelBonus() = default;
 
 void LevelBonus::readyForLevelUp() {
-    engine_.isGivingBonus = true;
+    engine_.beginLevelBonus();
     specials_.finishedSlowFeederEffect();
     specials_.finishedStopFeederEffect();
     if (engine_.delegate) engine_.delegate->initLevelBonus();
@@ -49,7 +50,7 @@ void LevelBonus::startExplosions() {
     }
     const bool classic = isClassic_ ? isClassic_() : true;
     engine_.startEngineTimer(1 + EXPLOSION_STEP * k + (classic ? CLASSIC_END_DELAY : OTHER_END_DELAY), [this] {
-        engine_.isGivingBonus = false;
+        engine_.endLevelBonus();
         if (engine_.delegate) engine_.delegate->doneAwardBonus();
     });
 }
@@ -71,7 +72,7 @@ void LevelBonus::clearBoard(bool animated) {
         engine_.resetBoard(false);
         return;
     }
-    engine_.clearBoardPiecesCount = 0;
+    engine_.beginClearing();
     engine::Ms delay = 20;
     for (int r = BOARD_ROWS - 1; r >= 0; --r) {
         for (int c = BOARD_COLS - 1; c >= 0; --c) {
@@ -80,11 +81,11 @@ void LevelBonus::clearBoard(bool animated) {
             const engine::Ms duration = 30.0 * r + (c % 2 == 0 ? 20.0 : 10.0) * c;
             cell.piece->index = {r, c};
             cell.piece->dropOutOfScreenBottom(engine_, duration, delay);
-            ++engine_.clearBoardPiecesCount;
+            engine_.clearingPieceSent();
             delay += 20;
         }
     }
-    if (engine_.clearBoardPiecesCount == 0) cleared();
+    if (engine_.clearBoardPiecesCount() == 0) cleared();
 }
 
 void LevelBonus::pieceMovedOutOfScreen(const PiecePtr& piece) {
@@ -93,10 +94,7 @@ void LevelBonus::pieceMovedOutOfScreen(const PiecePtr& piece) {
         engine_.board[at.row][at.col].reset();
     else
         TumbrixUtils::deletePiece(piece);
-    if (--engine_.clearBoardPiecesCount <= 0) {
-        engine_.clearBoardPiecesCount = 0;
-        cleared();
-    }
+    if (engine_.clearingPieceGone()) cleared();
 }
 
 void LevelBonus::cleared() {

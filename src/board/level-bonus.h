@@ -44,5 +44,6 @@ private:
     BoardEngine& engine_;
     SpecialPieces& specials_;
     std::function<bool()> isClassic_;
-    std::function<void(const PiecePtr&)> previousOutOfScreen_;
+    // Its listener on the board engine, removed when it goes.
+    engine::Scope hooks_;
 };

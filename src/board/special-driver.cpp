@@ -41,7 +41,7 @@ void registerSpecialDriver(engine::DriverRegistry& registry, std::function<GameC
     registry.registerState("bonus", [game]() -> nlohmann::json {
         GameContext* g = game();
         if (!g) return false;
-        return g->controller.boardEngine().isGivingBonus;
+        return g->controller.boardEngine().isGivingBonus();
     });
 
     registry.registerCommand(

@@ -21,19 +21,14 @@ bool onBoard(int row, int col) { return row >= 0 && row < BOARD_ROWS && col >= 0
 
 SpecialPieces::SpecialPieces(BoardEngine& engine, std::shared_ptr<SpecialPieceEffects> effects)
     : engine_(engine), effects_(effects ? std::move(effects) : std::make_shared<SpecialPieceEffects>()) {
-    previousDefragment_ = engine_.onDefragmentPieceMoved;
-    previousReset_ = engine_.onReset;
-    engine_.onDefragmentPieceMoved = [this](const PiecePtr& piece) { defragmentPieceMoved(piece); };
-    engine_.onReset = [this] {
-        onReset();
-        if (previousReset_) previousReset_();
-    };
+    auto& defragment = engine_.defragmentPieceMovedListeners();
+    hooks_.keep(defragment, defragment.add([this](const PiecePtr& piece) { defragmentPieceMoved(piece); }));
+    hooks_.keep(engine_.resetListeners(), engine_.resetListeners().add([this] { onReset(); }));
 }
 
 SpecialPieces::~SpecialPieces() {
-    // Hands the hooks back to what held them before (null for most boards).
-    engine_.onDefragmentPieceMoved = previousDefragment_;
-    engine_.onReset = previousReset_;
+    // The listeners first: the board engine's next reset must not reach here.
+    hooks_.cancelAll();
     onReset();
     removeSlowFeederEffect();
 }
@@ -144,7 +139,7 @@ void SpecialPieces::explodeBombChain(CellIndex index, bool fromBlast, std::vecto
 
 void SpecialPieces::explodeNuclearBomb(CellIndex index) {
     engine_.lockBoard(true);
-    engine_.isNuclearBombExploding = true;
+    engine_.beginNuclearBomb();
     engine_.sound().playNucelarBombExplodeSound();
     const PiecePos pos = posOf(index);
     if (auto* g = effectsGroup()) effects_->createNukeEffect(pos.x, pos.y, *g);
@@ -162,7 +157,7 @@ void SpecialPieces::explodeNuclearBomb(CellIndex index) {
             }
         }
         report(count, pos, true);
-        engine_.isNuclearBombExploding = false;
+        engine_.endNuclearBomb();
         engine_.lockBoard(false);
     });
 }
@@ -211,8 +206,7 @@ void SpecialPieces::activateLine(CellIndex index, bool horizontal) {
     line->cellsToStrike = static_cast<int>(cells.size());
     line->reportCount = line->cellsToStrike - 1;
     lines_.push_back(line);
-    (horizontal ? engine_.horizontalCellsToStrike : engine_.verticalCellsToStrike) += line->cellsToStrike;
-    (horizontal ? engine_.horizontalReportCount : engine_.verticalReportCount) += line->reportCount;
+    engine_.lineStrikeStarted(horizontal, line->cellsToStrike, line->reportCount);
     for (const CellIndex& i : cells) {
         const PiecePos p = posOf(i);
         auto mark = placeAnim(effects_->createEffectLineFireAnim(), effectsGroup(), p.x, p.y, kLineFireScale);
@@ -240,11 +234,9 @@ void SpecialPieces::strikeLineCell(CellIndex i, const std::shared_ptr<LineStrike
     // A crossing line may have marked the cell since; only our own mark goes.
     if (c.markEffect == mark) c.markEffect.reset();
     --line->cellsToStrike;
-    int& toStrike = line->horizontal ? engine_.horizontalCellsToStrike : engine_.verticalCellsToStrike;
-    toStrike = std::max(0, toStrike - 1);
+    engine_.lineCellStruck(line->horizontal);
     if (line->cellsToStrike > 0) return;
-    int& reported = line->horizontal ? engine_.horizontalReportCount : engine_.verticalReportCount;
-    reported = std::max(0, reported - line->reportCount);
+    engine_.lineStrikeEnded(line->horizontal, line->reportCount);
     std::erase(lines_, line);
     engine_.lockBoard(false);
     report(line->reportCount, line->pos, true);
@@ -318,7 +310,7 @@ void SpecialPieces::finishedStopFeederEffect() {
 void SpecialPieces::activateReverseFeederPiece(CellIndex index) {
     PieceFeeder* feeder = engine_.feeder();
     if (!feeder || !feeder->isRunning() || engine_.isStatePushingNewRow()) return;
-    if (engine_.isStatePrePushNewRow()) engine_.state = BoardEngine::ENGINE_STATE_READY;
+    engine_.leavePrePushForReverse();
     engine_.sound().playMatch3CrossDestroySound();
     cell(index).destroy(pieceGroup(), 0);
     report(0, std::nullopt, false);
@@ -419,7 +411,7 @@ void SpecialPieces::activateDefragmenterPiece(CellIndex index) {
     if (!engine_.isBoardReady(true)) return;
     engine_.sound().playSlowFeederSound();
     engine_.lockBoard(true);
-    engine_.isDefragmenting = true;
+    engine_.beginDefragment();
     defragmentDisplaced_ = false;
     cell(index).destroy(pieceGroup(), 0);
 
@@ -439,18 +431,18 @@ void SpecialPieces::activateDefragmenterPiece(CellIndex index) {
     for (int r = BOARD_ROWS - 1, n = 0; r >= 0; --r, ++n) {
         for (int k = 0; k < BOARD_COLS; ++k) targets.push_back({r, n % 2 == 0 ? k : BOARD_COLS - 1 - k});
     }
-    engine_.movingCellsCount = 0;
+    engine_.startDefragmentMoves();
     std::size_t next = 0;
     for (int value : order) {
         for (const CellIndex& from : byValue[value]) {
             const CellIndex to = targets[next++];
             if (from == to) continue;
             cell(from).movePieceToIndex(to, engine_);
-            ++engine_.movingCellsCount;
+            engine_.defragmentMoveStarted();
         }
     }
-    if (engine_.movingCellsCount == 0) {
-        engine_.isDefragmenting = false;
+    if (engine_.movingCellsCount() == 0) {
+        engine_.endDefragment();
         engine_.lockBoard(false);
     }
 }
@@ -474,9 +466,8 @@ void SpecialPieces::defragmentPieceMoved(const PiecePtr& piece) {
         defragmentDisplaced_ = true;
     }
     if (to.row >= 0) cell(to).take(piece);
-    if (--engine_.movingCellsCount > 0) return;
-    engine_.movingCellsCount = 0;
-    engine_.isDefragmenting = false;
+    if (!engine_.defragmentMoveArrived()) return;
+    engine_.endDefragment();
     engine_.lockBoard(false);
     if (defragmentDisplaced_ && engine_.delegate) engine_.delegate->dropPieces(false);
 }

@@ -136,6 +136,6 @@ private:
     std::vector<std::shared_ptr<engine::DisplayObject>> stopAnims_;
     std::unique_ptr<FeederSnow> snow_;
     bool defragmentDisplaced_ = false;
-    std::function<void(const PiecePtr&)> previousDefragment_;
-    std::function<void()> previousReset_;
+    // Its listeners on the board engine, removed when it goes.
+    engine::Scope hooks_;
 };

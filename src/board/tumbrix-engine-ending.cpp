@@ -130,11 +130,7 @@ void TumbrixEngine::watchGameOver() {
             // over, so a lock held by an effect, a storm or the lightning
             // would never be let go; and a push that met row 0 never reports
             // its end. Let go of both and settle the board by a gravity pass.
-            board_.state = BoardEngine::ENGINE_STATE_READY;
-            while (board_.isBoardLocked()) board_.lockBoard(false);
-            board_.state = BoardEngine::ENGINE_STATE_PRE_GAME_OVER;
-            board_.pushingPiecesCount = 0;
-            if (!board_.isDroppingPieces && !board_.isDroppingFromTop && !isWaitingForDropPieces_) board_.dropPieces();
+            board_.settleForGameOver(isWaitingForDropPieces_);
         },
         0);
 }

@@ -63,12 +63,12 @@ void BoardEngine::cancelEngineTimer(engine::TimerId id) {
 }
 
 void BoardEngine::clearTransientState() {
-    isGivingBonus = isNuclearBombExploding = isDefragmenting = false;
-    isDroppingPieces = isDroppingFromTop = isDroppingPiecesToFeeder = false;
+    isGivingBonus_ = isNuclearBombExploding_ = isDefragmenting_ = false;
+    isDroppingPieces = isDroppingFromTop = isDroppingPiecesToFeeder_ = false;
     shouldMovePiecesToCenterColumn = false;
     dropPiecesCount = fillingPiecesCount = pushingPiecesCount = movingPiecesCount = 0;
-    droppingPiecesFromTopCount = movingCellsCount = clearBoardPiecesCount = 0;
-    horizontalCellsToStrike = horizontalReportCount = verticalCellsToStrike = verticalReportCount = 0;
+    droppingPiecesFromTopCount = movingCellsCount_ = clearBoardPiecesCount_ = 0;
+    horizontalCellsToStrike_ = horizontalReportCount_ = verticalCellsToStrike_ = verticalReportCount_ = 0;
     lockHolders_ = 0;
     pushOverflowed_ = false;
 }
@@ -95,7 +95,7 @@ void BoardEngine::resetBoard(bool build) {
     piecesInFlight.iterate([](std::size_t, const PiecePtr& p) { TumbrixUtils::deletePiece(p); });
     piecesInFlight.clear();
     clearTransientState();
-    if (onReset) onReset();
+    resetListeners_.dispatch();
 }
 
 PiecePtr BoardEngine::makePiece(int value, const PiecePos& at) {
@@ -121,7 +121,7 @@ void BoardEngine::dropTransientState() {
         }
     }
     clearTransientState();
-    if (onReset) onReset();
+    resetListeners_.dispatch();
 }
 
 void BoardEngine::fillBoard(bool animated) {
@@ -218,7 +218,7 @@ void BoardEngine::lockBoard(bool locked) {
 
 bool BoardEngine::isBoardReady(bool requireReadyState) const {
     if (requireReadyState && state != ENGINE_STATE_READY) return false;
-    if (state != ENGINE_STATE_PRE_LEVEL_UP && (isBoardLocked() || isGivingBonus)) return false;
+    if (state != ENGINE_STATE_PRE_LEVEL_UP && (isBoardLocked() || isGivingBonus_)) return false;
     if (delegate && delegate->isWaitingForDropPieces()) return false;
     for (int c = 0; c < BOARD_COLS; ++c) {
         int top = 0;
@@ -383,8 +383,8 @@ void BoardEngine::pieceMoved(const PiecePtr& piece) {
         TumbrixUtils::deletePiece(piece);
         return;
     }
-    if (isDefragmenting && onDefragmentPieceMoved) {
-        onDefragmentPieceMoved(piece);
+    if (isDefragmenting_ && !defragmentListeners_.empty()) {
+        defragmentListeners_.dispatch(piece);
         return;
     }
     TumbrixCell& cell = board[piece->desIndex.row][piece->desIndex.col];
@@ -532,8 +532,8 @@ bool BoardEngine::dropNewPiece(int col, bool showAttention) {
 }
 
 bool BoardEngine::dropPieceToFeeder() {
-    if (!feeder_ || isDroppingPiecesToFeeder || feeder_->getNextPiecesList().length() >= BOARD_COLS) return false;
-    isDroppingPiecesToFeeder = true;
+    if (!feeder_ || isDroppingPiecesToFeeder_ || feeder_->getNextPiecesList().length() >= BOARD_COLS) return false;
+    isDroppingPiecesToFeeder_ = true;
     int occupied = 0;
     for (int c = 0; c < BOARD_COLS; ++c) {
         TumbrixCell& cell = board[kBottomRow][c];
@@ -546,7 +546,7 @@ bool BoardEngine::dropPieceToFeeder() {
     if (delegate && !delegate->isIn60sMode()) delegate->notifyProgress(true);
     if (delegate) delegate->dropPieces(false);
     if (occupied == 0) {
-        isDroppingPiecesToFeeder = false;
+        isDroppingPiecesToFeeder_ = false;
         feeder_->boardNoPieces();
         return false;
     }
@@ -559,15 +559,15 @@ void BoardEngine::pieceDroppedToFeeder(const PiecePtr& piece) {
         return;
     }
     feeder_->pieceDroppedToFeeder(piece);
-    isDroppingPiecesToFeeder = false;
+    isDroppingPiecesToFeeder_ = false;
 }
 
 void BoardEngine::pieceMovedOutOfScreen(const PiecePtr& piece) {
-    if (isStale(piece) || !onPieceMovedOutOfScreen) {
+    if (isStale(piece) || outOfScreenListeners_.empty()) {
         TumbrixUtils::deletePiece(piece);
         return;
     }
-    onPieceMovedOutOfScreen(piece);
+    outOfScreenListeners_.dispatch(piece);
 }
 
 BoardData BoardEngine::getSaveBoardData() const {
@@ -634,4 +634,40 @@ bool BoardEngine::loadGame(const BoardData* data, bool animated) {
     }
     startEngineTimer(LOAD_DROP_IN_DELAY, [this] { startDropIn(); });
     return true;
+}
+
+bool BoardEngine::clearingPieceGone() {
+    if (--clearBoardPiecesCount_ > 0) return false;
+    clearBoardPiecesCount_ = 0;
+    return true;
+}
+
+bool BoardEngine::defragmentMoveArrived() { return --movingCellsCount_ <= 0; }
+
+void BoardEngine::endDefragment() {
+    movingCellsCount_ = 0;
+    isDefragmenting_ = false;
+}
+
+void BoardEngine::lineStrikeStarted(bool horizontal, int cells, int reportCount) {
+    (horizontal ? horizontalCellsToStrike_ : verticalCellsToStrike_) += cells;
+    (horizontal ? horizontalReportCount_ : verticalReportCount_) += reportCount;
+}
+
+void BoardEngine::lineCellStruck(bool horizontal) {
+    int& toStrike = horizontal ? horizontalCellsToStrike_ : verticalCellsToStrike_;
+    toStrike = std::max(0, toStrike - 1);
+}
+
+void BoardEngine::lineStrikeEnded(bool horizontal, int reportCount) {
+    int& reported = horizontal ? horizontalReportCount_ : verticalReportCount_;
+    reported = std::max(0, reported - reportCount);
+}
+
+void BoardEngine::settleForGameOver(bool gravityPending) {
+    state = ENGINE_STATE_READY;
+    while (isBoardLocked()) lockBoard(false);
+    state = ENGINE_STATE_PRE_GAME_OVER;
+    pushingPiecesCount = 0;
+    if (!isDroppingPieces && !isDroppingFromTop && !gravityPending) dropPieces();
 }

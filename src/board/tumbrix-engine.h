@@ -18,6 +18,7 @@
 #include "board/board-rules.h"
 #include "board/tumbrix-cell.h"
 #include "board/tumbrix-piece.h"
+#include "platform/listener-list.h"
 #include "platform/scope.h"
 #include "platform/timers.h"
 #include "sound/game-sound.h"
@@ -140,16 +141,68 @@ public:
     void cancelEngineTimer(engine::TimerId id);
 
     // Extension points for the special pieces and the level's end, which
-    // live in files of their own.
-    std::function<void(const PiecePtr&)> onPieceMovedOutOfScreen;  // the clearing
-    std::function<void(const PiecePtr&)> onDefragmentPieceMoved;   // the rearranger's arrivals
-    std::function<void()> onReset;                                 // their transient state
+    // live in files of their own: each adds its listener (and keeps its id
+    // in its own engine::Scope); listeners are called in the order added.
+    // A piece moved off the screen by the clearing (with none, it is deleted).
+    engine::ListenerList<void(const PiecePtr&)>& pieceMovedOutOfScreenListeners() { return outOfScreenListeners_; }
+    // A piece the rearranger moved has arrived (with none, it takes its cell).
+    engine::ListenerList<void(const PiecePtr&)>& defragmentPieceMovedListeners() { return defragmentListeners_; }
+    // A reset dropped the transient state: theirs goes too.
+    engine::ListenerList<void()>& resetListeners() { return resetListeners_; }
 
     TumbrixUtils& utils() const { return *utils_; }
     // The game's sound port (null: silent); it outlives the engine.
     void setSound(GameSound* sound) { sound_ = sound; }
     GameSound& sound() { return sound_ ? *sound_ : silent_; }
     PieceFeeder* feeder() const { return feeder_; }
+
+    // The level bonus: from its start until its last explosion.
+    bool isGivingBonus() const { return isGivingBonus_; }
+    void beginLevelBonus() { isGivingBonus_ = true; }
+    void endLevelBonus() { isGivingBonus_ = false; }
+    // The clearing for the next level: each piece sent off the screen counts
+    // until it has gone; true when the last one has.
+    int clearBoardPiecesCount() const { return clearBoardPiecesCount_; }
+    void beginClearing() { clearBoardPiecesCount_ = 0; }
+    void clearingPieceSent() { ++clearBoardPiecesCount_; }
+    bool clearingPieceGone();
+
+    // The special pieces' effects under way.
+    bool isNuclearBombExploding() const { return isNuclearBombExploding_; }
+    void beginNuclearBomb() { isNuclearBombExploding_ = true; }
+    void endNuclearBomb() { isNuclearBombExploding_ = false; }
+    // The rearranger: its moves are counted as they start and as they
+    // arrive; defragmentMoveArrived is true for the last arrival, which ends it.
+    bool isDefragmenting() const { return isDefragmenting_; }
+    int movingCellsCount() const { return movingCellsCount_; }
+    void beginDefragment() { isDefragmenting_ = true; }
+    void startDefragmentMoves() { movingCellsCount_ = 0; }
+    void defragmentMoveStarted() { ++movingCellsCount_; }
+    bool defragmentMoveArrived();
+    void endDefragment();
+    // The line destroyers' cells still to strike and the counts they report,
+    // per direction.
+    int cellsToStrike(bool horizontal) const { return horizontal ? horizontalCellsToStrike_ : verticalCellsToStrike_; }
+    int linesReportCount(bool horizontal) const { return horizontal ? horizontalReportCount_ : verticalReportCount_; }
+    void lineStrikeStarted(bool horizontal, int cells, int reportCount);
+    void lineCellStruck(bool horizontal);
+    void lineStrikeEnded(bool horizontal, int reportCount);
+
+    // The bottom row falling into the feeder (its reverse).
+    bool isDroppingPiecesToFeeder() const { return isDroppingPiecesToFeeder_; }
+    // The pieces on their way to the feeder were dropped with it.
+    void piecesToFeederDropped() { isDroppingPiecesToFeeder_ = false; }
+    // The feeder's reverse starts: a push that waited for the board is
+    // given up (its wait runs out on a ready board).
+    void leavePrePushForReverse() {
+        if (isStatePrePushNewRow()) state = ENGINE_STATE_READY;
+    }
+
+    // The board waited too long for the game over: every hold on the lock
+    // (the engine refuses unlocks while it waits) and a push that never
+    // reported its end are let go, and gravity settles the board unless a
+    // pass is already under way or requested (gravityPending).
+    void settleForGameOver(bool gravityPending);
 
     // Fields the controller and the feeder read.
     BoardGrid<TumbrixCell> board{};
@@ -159,12 +212,8 @@ public:
     std::shared_ptr<engine::Group> effectsGroup;
     int matchMin = 3;
 
-    bool isGivingBonus = false;
-    bool isNuclearBombExploding = false;
-    bool isDefragmenting = false;
     bool isDroppingPieces = false;
     bool isDroppingFromTop = false;
-    bool isDroppingPiecesToFeeder = false;
     bool shouldMovePiecesToCenterColumn = false;
 
     int dropPiecesCount = 0;
@@ -172,13 +221,6 @@ public:
     int pushingPiecesCount = 0;
     int movingPiecesCount = 0;
     int droppingPiecesFromTopCount = 0;
-    int movingCellsCount = 0;
-    int clearBoardPiecesCount = 0;
-    // The line destroyers' cells still to strike and the counts they report.
-    int horizontalCellsToStrike = 0;
-    int horizontalReportCount = 0;
-    int verticalCellsToStrike = 0;
-    int verticalReportCount = 0;
 
     // Pieces dropped from above that no cell holds yet.
     TVNList<PiecePtr> piecesInFlight;
@@ -205,6 +247,19 @@ private:
     int lockHolders_ = 0;
     bool pushOverflowed_ = false;
     std::uint64_t generation_ = 1;
+    bool isGivingBonus_ = false;
+    bool isNuclearBombExploding_ = false;
+    bool isDefragmenting_ = false;
+    bool isDroppingPiecesToFeeder_ = false;
+    int movingCellsCount_ = 0;
+    int clearBoardPiecesCount_ = 0;
+    int horizontalCellsToStrike_ = 0;
+    int horizontalReportCount_ = 0;
+    int verticalCellsToStrike_ = 0;
+    int verticalReportCount_ = 0;
     // The engine timers (startEngineTimer), all cancelled by a reset.
     engine::Scope engineTimers_;
+    engine::ListenerList<void(const PiecePtr&)> outOfScreenListeners_;
+    engine::ListenerList<void(const PiecePtr&)> defragmentListeners_;
+    engine::ListenerList<void()> resetListeners_;
 };

@@ -294,7 +294,7 @@ std::optional<int> PieceFeeder::fillRow() {
 
 bool PieceFeeder::reverseStep() {
     bool stepped = false;
-    if (!(engine_ && engine_->isDroppingPiecesToFeeder) && pieces_.length() > 0) {
+    if (!(engine_ && engine_->isDroppingPiecesToFeeder()) && pieces_.length() > 0) {
         auto eaten = isInitialReverse ? pieces_.pop() : pieces_.popFirst();
         TumbrixUtils::deletePiece(*eaten);
         const std::size_t n = pieces_.length();
@@ -339,6 +339,6 @@ void PieceFeeder::clear() {
     if (!incoming_.empty()) {
         // Pieces still flying here are dropped too; their drop will not end.
         while (auto p = incoming_.pop()) TumbrixUtils::deletePiece(*p);
-        if (engine_) engine_->isDroppingPiecesToFeeder = false;
+        if (engine_) engine_->piecesToFeederDropped();
     }
 }

@@ -51,7 +51,7 @@ public:
     }
     bool canStartBlockStorm() override {
         return !c_.isShowingTutorial_ && c_.board_.isStateReady() && !c_.board_.isBoardLocked() &&
-               !c_.board_.isGivingBonus && !c_.isDelayForLevelUp() && c_.endFlow_ == EndFlow::none;
+               !c_.board_.isGivingBonus() && !c_.isDelayForLevelUp() && c_.endFlow_ == EndFlow::none;
     }
     std::shared_ptr<engine::Group> sceneGroup() override { return c_.sceneGroup_; }
 
@@ -68,7 +68,7 @@ public:
     bool canStrike() const override {
         const BoardEngine& board = c_.board_;
         return !c_.isShowingContextHelp_ && !c_.isShowingTutorial_ && board.isStateReady() &&
-               !board.isBoardLocked() && !board.isGivingBonus && c_.levelUpDelay_ <= 0 && !c_.feeder_.isReverse &&
+               !board.isBoardLocked() && !board.isGivingBonus() && c_.levelUpDelay_ <= 0 && !c_.feeder_.isReverse &&
                !c_.panic_.hasNPC();
     }
     void changeBoardColor(const engine::Color& color) override { c_.view().changeColor(color); }
@@ -157,7 +157,7 @@ void TumbrixEngine::processTouch(const engine::TouchEvent& event) {
 void TumbrixEngine::processTouchesDown(const engine::TouchEvent& event) {
     if (board_.isStateInit()) return;
     if (!board_.isStateReady() && !board_.isBoardLocked()) return;
-    if (board_.isNuclearBombExploding || board_.isGivingBonus) return;
+    if (board_.isNuclearBombExploding() || board_.isGivingBonus()) return;
 
     const double x = event.x - s_.engine.content().centerX();
     const double y = event.y - s_.engine.content().centerY();

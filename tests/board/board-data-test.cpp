@@ -158,7 +158,7 @@ TEST(SavedBoard, LoadingStartsFromACleanEngine) {
         ............
     )");
     rig.board.lockBoard(true);
-    rig.board.isNuclearBombExploding = true;
+    rig.board.beginNuclearBomb();
     auto mark = engine::Group::create();
     rig.board.board[2][2].markEffect = mark;
     bool strikeRan = false;
@@ -169,7 +169,7 @@ TEST(SavedBoard, LoadingStartsFromACleanEngine) {
     rig.advance(500);
     EXPECT_FALSE(strikeRan);
     EXPECT_FALSE(rig.board.isBoardLocked());
-    EXPECT_FALSE(rig.board.isNuclearBombExploding);
+    EXPECT_FALSE(rig.board.isNuclearBombExploding());
     EXPECT_FALSE(rig.board.board[2][2].markEffect);
     EXPECT_TRUE(rig.board.isBoardReady(true));
 }

@@ -227,27 +227,27 @@ TEST(Reset, ClearsLocksFlagsMarksAndPendingTimers) {
     fillFeeder(rig);
     rig.board.lockBoard(true);
     rig.board.lockBoard(true);
-    rig.board.isNuclearBombExploding = true;
-    rig.board.isGivingBonus = true;
-    rig.board.isDefragmenting = true;
+    rig.board.beginNuclearBomb();
+    rig.board.beginLevelBonus();
+    rig.board.beginDefragment();
     rig.board.shouldMovePiecesToCenterColumn = true;
     auto mark = engine::Group::create();
     rig.effects->insert(mark);
     rig.board.board[3][3].markEffect = mark;
     bool effectTimerRan = false;
     rig.board.startEngineTimer(300, [&] { effectTimerRan = true; });
-    rig.board.isGivingBonus = false;
+    rig.board.endLevelBonus();
     rig.board.willPushNewRow();  // locked: the push waits for the lock
     rig.board.lockBoard(false);
     rig.board.lockBoard(false);  // the push wait is armed now
     ASSERT_TRUE(rig.board.pushTimer());
-    rig.board.isGivingBonus = true;
+    rig.board.beginLevelBonus();
     rig.board.lockBoard(true);
 
     rig.board.resetBoard(false);
     EXPECT_TRUE(rig.board.isStateInit());
     EXPECT_FALSE(rig.board.isBoardLocked());
-    EXPECT_FALSE(rig.board.isNuclearBombExploding || rig.board.isGivingBonus || rig.board.isDefragmenting ||
+    EXPECT_FALSE(rig.board.isNuclearBombExploding() || rig.board.isGivingBonus() || rig.board.isDefragmenting() ||
                  rig.board.shouldMovePiecesToCenterColumn);
     EXPECT_FALSE(rig.board.board[3][3].markEffect);
     EXPECT_TRUE(mark->isRemoved());

@@ -218,7 +218,7 @@ TEST(Feeder, ClearingDropsThePiecesStillFlyingToIt) {
     rig.feeder.clear();  // the level ends while they fly
     rig.advance(300);
     EXPECT_EQ(fed(rig), 0u);
-    EXPECT_FALSE(rig.board.isDroppingPiecesToFeeder);
+    EXPECT_FALSE(rig.board.isDroppingPiecesToFeeder());
     rig.setBoard(R"(
         ............
         ............

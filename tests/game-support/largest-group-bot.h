@@ -35,7 +35,7 @@ public:
     // Taps the largest group when the board is ready for it; true when it tapped.
     bool play() {
         BoardEngine& board = controller_.boardEngine();
-        if (!board.isStateReady() || board.isGivingBonus) return false;
+        if (!board.isStateReady() || board.isGivingBonus()) return false;
         const std::optional<CellIndex> cell = largestGroup();
         if (!cell) return false;
         const PiecePos& at = board.utils().getPiecePos(cell->row, cell->col);

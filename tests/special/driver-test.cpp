@@ -41,7 +41,7 @@ TEST_F(DriverFixture, EventAndBonusFields) {
     EXPECT_EQ(registry.stateFields()["bonus"], false);
     w.c.panicEvents().begin(PanicEventKind::blockStorm);
     EXPECT_EQ(registry.stateFields()["event"], "block-storm");  // waiting to start counts
-    w.board.isGivingBonus = true;
+    w.board.beginLevelBonus();
     EXPECT_EQ(registry.stateFields()["bonus"], true);
 }
 

@@ -47,7 +47,7 @@ TEST(LevelBonus, FillsThenExplodesEveryEmptyCellOnItsTimetable) {
     rig.setBoard(kFiveRows);
     rig.board.waitForLevelUp();
     rig.levelBonus.readyForLevelUp();
-    EXPECT_TRUE(rig.board.isGivingBonus);
+    EXPECT_TRUE(rig.board.isGivingBonus());
     rig.at(2160 - kFrame);
     EXPECT_LT(bonusPieces(rig), 72);
     rig.at(2160);
@@ -66,7 +66,7 @@ TEST(LevelBonus, FillsThenExplodesEveryEmptyCellOnItsTimetable) {
     // The classic mode ends 3000 ms after the last explosion.
     EXPECT_NEAR(rig.rec.bonusDone, 9261, 2 * kFrame);
     EXPECT_GE(rig.rec.bonusDone, 9261);
-    EXPECT_FALSE(rig.board.isGivingBonus);
+    EXPECT_FALSE(rig.board.isGivingBonus());
     EXPECT_EQ(bonusPieces(rig), 0);
     EXPECT_EQ(rig.filled(), 60);
 }
@@ -134,7 +134,7 @@ TEST(BoardClearing, EveryPieceFallsOutThenTheNextLevelStarts) {
     SpecialRig rig;
     rig.setBoard(kFiveRows);
     rig.levelBonus.clearBoard(true);
-    EXPECT_EQ(rig.board.clearBoardPiecesCount, 60);
+    EXPECT_EQ(rig.board.clearBoardPiecesCount(), 60);
     EXPECT_EQ(rig.filled(), 60);  // the cells keep their pieces until they arrive
     rig.at(500);
     EXPECT_EQ(rig.rec.levelUp, -1);
@@ -142,7 +142,7 @@ TEST(BoardClearing, EveryPieceFallsOutThenTheNextLevelStarts) {
     EXPECT_GT(rig.rec.levelUp, 0);
     EXPECT_EQ(rig.rec.cleared, 1);
     EXPECT_EQ(rig.filled(), 0);
-    EXPECT_EQ(rig.board.clearBoardPiecesCount, 0);
+    EXPECT_EQ(rig.board.clearBoardPiecesCount(), 0);
 }
 
 TEST(BoardClearing, TheLastPieceOfARowArrivesAfterItsDelayAndFall) {

@@ -91,7 +91,7 @@ TEST_F(SpecialTest, NuclearBombClearsTheBoardAfterHalfASecondLockedPiecesCount) 
     rig.place(6, 0, NUCLEAR_BOMB_PIECE_VALUE);
     rig.board.board[10][11].piece->lock(*rig.layer, true, false, false);
     rig.tap(6, 0);
-    EXPECT_TRUE(rig.board.isNuclearBombExploding);
+    EXPECT_TRUE(rig.board.isNuclearBombExploding());
     EXPECT_TRUE(rig.board.isBoardLocked());
     EXPECT_EQ(rig.value(6, 0), 0);
     rig.at(500 - kFrame);
@@ -101,7 +101,7 @@ TEST_F(SpecialTest, NuclearBombClearsTheBoardAfterHalfASecondLockedPiecesCount) 
     EXPECT_EQ(rig.rec.destroyed[0].count, 48);
     EXPECT_EQ(rig.filled(), 1);  // the locked piece lost its lock and stays
     EXPECT_FALSE(rig.board.board[10][11].isLocked());
-    EXPECT_FALSE(rig.board.isNuclearBombExploding);
+    EXPECT_FALSE(rig.board.isNuclearBombExploding());
     EXPECT_FALSE(rig.board.isBoardLocked());
 }
 
@@ -179,7 +179,7 @@ TEST_F(SpecialTest, TwoLinesOfOneDirectionEachStrikeTheirOwnAndReportOnce) {
     ASSERT_EQ(rig.rec.destroyed.size(), 2u);
     EXPECT_EQ(rig.rec.destroyed[1].count, 11);
     EXPECT_FALSE(rig.board.isBoardLocked());
-    EXPECT_EQ(rig.board.horizontalCellsToStrike, 0);
+    EXPECT_EQ(rig.board.cellsToStrike(true), 0);
 }
 
 TEST_F(SpecialTest, ALineDestroyerOnAMarkedCellDoesNothing) {
@@ -353,7 +353,7 @@ TEST_F(SpecialTest, AFrozenSpecialPieceDoesNothingAndACollectibleIsCollected) {
     rig.place(6, 1, NUCLEAR_BOMB_PIECE_VALUE)->collectibleTransform();
     rig.tap(6, 1);
     EXPECT_EQ(rig.value(6, 1), 0);
-    EXPECT_FALSE(rig.board.isNuclearBombExploding);
+    EXPECT_FALSE(rig.board.isNuclearBombExploding());
     ASSERT_EQ(rig.rec.destroyed.size(), 1u);
     EXPECT_EQ(rig.rec.destroyed[0].count, 0);
 }
@@ -373,10 +373,10 @@ TEST_F(SpecialTest, RearrangerSortsTheBoardIntoASerpentineAtOnce) {
         12.21.......)");
     rig.place(8, 0, BOARD_DEFRAGMENTER_PIECE_VALUE);
     rig.tap(8, 0);
-    EXPECT_TRUE(rig.board.isDefragmenting);
+    EXPECT_TRUE(rig.board.isDefragmenting());
     EXPECT_TRUE(rig.board.isBoardLocked());
     rig.at(100 + kFrame);
-    EXPECT_FALSE(rig.board.isDefragmenting);
+    EXPECT_FALSE(rig.board.isDefragmenting());
     EXPECT_FALSE(rig.board.isBoardLocked());
     // Scan order: the 3 first, then the 1s and the 2s, along row 10 from the left.
     EXPECT_EQ(rig.text().substr(13 * 9, 12), "............");
@@ -389,7 +389,7 @@ TEST_F(SpecialTest, RearrangerAloneEndsAtOnce) {
     rig.setBoard(kEmpty);
     rig.place(10, 0, BOARD_DEFRAGMENTER_PIECE_VALUE);
     rig.tap(10, 0);
-    EXPECT_FALSE(rig.board.isDefragmenting);
+    EXPECT_FALSE(rig.board.isDefragmenting());
     EXPECT_FALSE(rig.board.isBoardLocked());
 }
 
@@ -523,8 +523,8 @@ TEST_F(SpecialTest, AResetClearsEveryEffectLeftMidway) {
     ASSERT_TRUE(rig.board.isBoardLocked());
     rig.board.resetBoard(false);
     EXPECT_FALSE(rig.board.isBoardLocked());
-    EXPECT_FALSE(rig.board.isNuclearBombExploding);
-    EXPECT_EQ(rig.board.horizontalCellsToStrike, 0);
+    EXPECT_FALSE(rig.board.isNuclearBombExploding());
+    EXPECT_EQ(rig.board.cellsToStrike(true), 0);
     EXPECT_EQ(rig.specials.pendingLineStrikes(), 0);
     EXPECT_EQ(rig.specials.stopAnimationCount(), 0u);
     for (const auto& row : rig.board.board)
@@ -562,8 +562,8 @@ TEST(SpecialReset, AFillClearsWhatAnEffectLeftMidway) {
         for (auto& cell : row) cell.reset();
     rig.board.fillBoard(false);  // the next level's board
     EXPECT_FALSE(rig.board.isBoardLocked());
-    EXPECT_FALSE(rig.board.isNuclearBombExploding);
-    EXPECT_EQ(rig.board.horizontalCellsToStrike, 0);
+    EXPECT_FALSE(rig.board.isNuclearBombExploding());
+    EXPECT_EQ(rig.board.cellsToStrike(true), 0);
     EXPECT_EQ(rig.specials.pendingLineStrikes(), 0);
     const int filled = rig.filled();
     const auto reports = rig.rec.destroyed.size();
