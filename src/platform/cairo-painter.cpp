@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include "platform/cairo-turned-image.h"
 #include "platform/damage-region.h"
 #include "platform/group.h"
 #include "platform/image.h"
@@ -178,15 +179,20 @@ void CairoPainter::paintImage(cairo_t* cr, const Image& image, double alpha) {
     cairo_translate(cr, box.xMin + offsetX * sx, box.yMin + offsetY * sy);
     cairo_scale(cr, sx / kx, sy / ky);
 
-    cairo_surface_t* pixels = isUntinted(image.tint)
-                                  ? cairo_surface_create_for_rectangle(texture->surface(), x0, y0, x1 - x0, y1 - y0)
-                                  : cairo_surface_reference(tints_.get(texture, x0, y0, x1, y1, image.tint));
-    cairo_set_source_surface(cr, pixels, 0, 0);
+    const bool untinted = isUntinted(image.tint);
+    cairo_surface_t* sheetPixels = untinted ? texture->surface() : tints_.get(texture, x0, y0, x1, y1, image.tint);
+    const PixelRect within = untinted ? PixelRect{x0, y0, x1, y1} : PixelRect{0, 0, x1 - x0, y1 - y0};
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     // Device pixels per texture pixel.
     const double magnification = std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
-    if ((m.xy == 0 && m.yx == 0) || magnification > kSharpTurnedEdge) {
+    const bool turned = !(m.xy == 0 && m.yx == 0) && magnification <= kSharpTurnedEdge;
+    if (turned && paintTurnedImage(cr, sheetPixels, within, opacity)) return;
+    cairo_surface_t* pixels =
+        untinted ? cairo_surface_create_for_rectangle(sheetPixels, x0, y0, x1 - x0, y1 - y0)
+                 : cairo_surface_reference(sheetPixels);
+    cairo_set_source_surface(cr, pixels, 0, 0);
+    if (!turned) {
         // Pad: the frame's edge pixels stretch out, so a scaled frame keeps
         // a sharp edge and never picks up its neighbours on the sheet.
         cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);

@@ -63,11 +63,11 @@ void SoftwareRenderer::paint(const DamageRegion* only) {
     const cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
     auto paintClipped = [&](const DamageRegion* region) {
         cairo_save(cr);
-        if (region) {
-            const PixelRect& r = region->rects().front();
-            cairo_rectangle(cr, r.x0, r.y0, r.width(), r.height());
-            cairo_clip(cr);
-        }
+        // A whole frame is clipped to the surface too: a clip of whole
+        // pixels is what lets turned images take their own faster way.
+        const PixelRect r = region ? region->rects().front() : PixelRect{0, 0, pixelWidth(), pixelHeight()};
+        cairo_rectangle(cr, r.x0, r.y0, r.width(), r.height());
+        cairo_clip(cr);
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_paint(cr);
         cairo_set_matrix(cr, &m);
