@@ -9,7 +9,7 @@ T& pick(T* given, U& own) {
 }
 }  // namespace
 
-LevelContext::LevelContext(TVNTimer& timers, engine::Log& log, LevelPorts ports, AppInfo app)
+LevelContext::LevelContext(TVNTimer& timers, engine::Log& log, LevelPorts ports)
     : ownServices_(OnlineServicesSetup{.timers = &timers.engineTimers()}),
       services(pick(ports.services, ownServices_)),
       ads(services.ads),
@@ -26,6 +26,6 @@ LevelContext::LevelContext(TVNTimer& timers, engine::Log& log, LevelPorts ports,
       records(pick(ports.records, ownRecords_)),
       timerManager(timers, sgs),
       levelManager(LevelManagerServices{timers, scoreManager, timerManager, holdings, energy, grid, sound, effects,
-                                        dialogs, text, records, sgs, ads, facebook, analytics, log, std::move(app)}) {
+                                        dialogs, text, records, sgs, ads, facebook, analytics, log, std::move(ports.app)}) {
     if (!ports.services) ownServices_.init();
 }

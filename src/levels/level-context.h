@@ -39,11 +39,13 @@ struct LevelPorts {
     PlayerRecords* records = nullptr;
     // The run's service fronts (the app's); null: an in-memory set.
     OnlineServices* services = nullptr;
+    // The product's name and the running build's store page.
+    AppInfo app = {};
 };
 
 class LevelContext {
 public:
-    LevelContext(TVNTimer& timers, engine::Log& log, LevelPorts ports = {}, AppInfo app = {});
+    LevelContext(TVNTimer& timers, engine::Log& log, LevelPorts ports = {});
     LevelContext(const LevelContext&) = delete;
     LevelContext& operator=(const LevelContext&) = delete;
 

@@ -7,7 +7,6 @@
 #include "player/ad-network.h"
 #include "player/analytics.h"
 #include "player/build-flavour.h"
-#include "shell/device-config.h"
 
 struct AppSettings {
     std::string name = "Prismora";
@@ -26,11 +25,8 @@ struct AppSettings {
     // The ad networks' ids and signatures of each build: none is built in.
     AdSettings adSettings = {};
 
-    // The store page and the rating page of a build (no rating page on the desktop).
+    // The store page of a build (the links of the social posts) and its
+    // rating page (none on the desktop).
     const std::string& storeUrl(BuildFlavour flavour) const;
     const std::string* ratePage(BuildFlavour flavour) const;
-    // The store page of the build (the links of the social posts).
-    const std::string& getAppStoreUrl(const DeviceConfig& device) const;
-    // The rating page of the build's store, or nothing on other platforms.
-    const std::string* rateAppPage(const DeviceConfig& device) const;
 };

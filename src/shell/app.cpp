@@ -271,6 +271,10 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
     parts_ = std::make_unique<GameHelper>(engine_, *timers_, *soundSlot_, *sheets_, layout_.BOARD_SHIFT_X);
     tvn_->setButtonSound([this] { soundSlot_->playButtonSound(); });
     physics_.attach(engine_);
+    // Every star added to the balance counts towards the star achievements.
+    scope_.keep(inventory_.starsCollected(), inventory_.starsCollected().add([this](long long stars) {
+        services_->sgs.reportCollectedStars(stars);
+    }));
     adCard_ = std::make_unique<StageAdCard>(engine_, fonts_, [this] { services_->localAds()->close(); });
     services_->localAds()->setView(adCard_.get());
     grid_ = std::make_unique<ItemManager>(engine_, inventory_, *soundSlot_, *sheets_, layout_, fonts_);

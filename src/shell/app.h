@@ -24,6 +24,7 @@
 #include "levels/inventory.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "platform/scope.h"
 #include "player/online-services.h"
 #include "player/ostrel-migration.h"
 #include "shell/localization.h"
@@ -219,4 +220,6 @@ private:
     engine::TimerId menuTimer_;
     engine::ListenerId keyListener_;
     engine::ListenerId systemListener_;
+    // Last, so its listeners go before what they reach.
+    engine::Scope scope_;
 };

@@ -104,6 +104,8 @@ void ControllerSession::init(const std::shared_ptr<engine::Group>& sceneGroup,
     ports.levels.effects = levelEffects_.get();
     ports.levels.sound = &ctx_.sound;
     ports.levels.services = &ctx_.services;
+    // The feed post at an overflow links to the running build's store page.
+    ports.levels.app = AppInfo{ctx_.app.name, ctx_.app.storeUrl(ctx_.services.flavour())};
     ports.view = &view;
     ports.gameSheet = ctx_.sheets.sheet("game");
     ports.layout = ctx_.layout;
