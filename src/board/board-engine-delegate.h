@@ -54,25 +54,16 @@ public:
     virtual void notifyProgress(bool fromFeeder) = 0;
     // A Block Storm is running.
     virtual bool isBlockStormRunning() const = 0;
-    // The running mode is Frenzy (bottom pieces eaten by the feeder's reverse
-    // then count no progress).
-    virtual bool isIn60sMode() const = 0;
 
-    // The feeder's new pieces.
+    // The feeder's new pieces (which kinds the level allows is in its
+    // LevelRules; these read the running game).
     virtual int getSpecialPiecesAppearChance() = 0;
     virtual std::optional<int> getCollectiblePieceId() = 0;
     virtual std::optional<int> getCollectibleStarPieceId() = 0;
     virtual LockPieceChance getLockPieceChance() = 0;
     virtual int getFrozenPieceChance() = 0;
-    virtual bool isBombPieceAvailable() = 0;
-    virtual bool isSlowFeederPieceAvailable() = 0;
-    virtual bool isStopFeederPieceAvailable() = 0;
-    virtual bool isColorDestroyPieceAvailable() = 0;
-    virtual bool isCrossDestroyPieceAvailable() = 0;
-    virtual bool isNuclearBombPieceAvailable() = 0;
     virtual bool isOneLifePieceAvailable() = 0;
     virtual bool isTwoLivesPieceAvailable() = 0;
-    virtual bool isExtraTimePieceAvailable() = 0;
     virtual void lifePieceAppeared() = 0;
 
     // Special pieces, the level bonus and the clearing report here; the

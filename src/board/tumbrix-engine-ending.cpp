@@ -86,6 +86,7 @@ bool TumbrixEngine::loadGame(const SavedGame& game) {
     endFlow_ = EndFlow::none;
     gameOverReported_ = false;
     levels().loadLevelData(parts->level);
+    handDownLevelRules();
     levelUpDelay_ = -1;
     isLifePieceAvailable_ = false;
     piecesGroup_ = calcPiecesGroup();
@@ -100,6 +101,7 @@ bool TumbrixEngine::loadGame(const SavedGame& game) {
     s_.levels.comboTracker.reset();
     if (levels().isLevelCompleted()) {
         levels().newLevel();
+        handDownLevelRules();
         newLevel();
         return true;
     }

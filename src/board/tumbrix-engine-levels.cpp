@@ -38,10 +38,6 @@ int TumbrixEngine::getGenSameColorChance(bool forFill) {
     return TumbrixDifficulty::getFeedSameColorChance(getLevel(), s_.engine.random());
 }
 
-double TumbrixEngine::calcPieceFeederSpeedForLevel() {
-    return TumbrixDifficulty::calcPieceFeederSpeedForLevel(isPanic(), getLevel());
-}
-
 int TumbrixEngine::calcRequiredRowsForLevel() const { return TumbrixDifficulty::calcRequiredRowsForLevel(getLevel()); }
 
 int TumbrixEngine::getProgress() const { return TumbrixDifficulty::getProgress(feeder_.getRow(), getLevel()); }
@@ -79,24 +75,8 @@ int TumbrixEngine::getDropNewPieceFromTopChance() {
     return TumbrixDifficulty::getDropNewPieceFromTopChance(getLevel(), s_.engine.random());
 }
 
-bool TumbrixEngine::isSlowFeederPieceAvailable() {
-    return TumbrixDifficulty::isSlowFeederPieceAvailable(isIn60sMode(), getLevel());
-}
-bool TumbrixEngine::isStopFeederPieceAvailable() {
-    return TumbrixDifficulty::isStopFeederPieceAvailable(isIn60sMode(), getLevel());
-}
-bool TumbrixEngine::isColorDestroyPieceAvailable() {
-    return TumbrixDifficulty::isColorDestroyPieceAvailable(isIn60sMode(), getLevel());
-}
-bool TumbrixEngine::isCrossDestroyPieceAvailable() {
-    return TumbrixDifficulty::isCrossDestroyPieceAvailable(isIn60sMode(), getLevel());
-}
-bool TumbrixEngine::isNuclearBombPieceAvailable() {
-    return TumbrixDifficulty::isNuclearBombPieceAvailable(isIn60sMode(), getLevel());
-}
 bool TumbrixEngine::isOneLifePieceAvailable() { return !isIn60sMode() && isLifePieceAvailable_; }
 bool TumbrixEngine::isTwoLivesPieceAvailable() { return !isIn60sMode() && getLevel() >= 6 && isLifePieceAvailable_; }
-bool TumbrixEngine::isExtraTimePieceAvailable() { return isIn60sMode() && s_.engine.random().random(1, 100) <= 20; }
 
 void TumbrixEngine::determindLifePieceAvailability() {
     isLifePieceAvailable_ = !isIn60sMode() && s_.engine.random().random(1, 100) <= 25;
@@ -111,6 +91,7 @@ void TumbrixEngine::newGame() {
     isWaitingForDropPieces_ = false;
     levels().reset();
     levels().newGame();
+    handDownLevelRules();
     resetForGame();
     newLevel();
     finishedSlowFeederEffect();
@@ -135,6 +116,7 @@ void TumbrixEngine::resetForGame() {
 }
 
 void TumbrixEngine::newLevel() {
+    handDownLevelRules();
     levelUpDelay_ = -1;
     endFlow_ = EndFlow::none;
     gameOverReported_ = false;
@@ -362,6 +344,7 @@ void TumbrixEngine::readyForLevelUp() {
         clearBoardForNextLevel();
     });
     levels().newLevel();
+    handDownLevelRules();
 }
 
 void TumbrixEngine::clearBoardForNextLevel() {

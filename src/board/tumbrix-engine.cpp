@@ -543,7 +543,7 @@ bool BoardEngine::dropPieceToFeeder() {
         feeder_->expectPiece(cell.piece);
         cell.dropPieceToFeeder(*this, DROP_SPEED);
     }
-    if (delegate && !delegate->isIn60sMode()) delegate->notifyProgress(true);
+    if (delegate && !rules_.isFrenzy()) delegate->notifyProgress(true);
     if (delegate) delegate->dropPieces(false);
     if (occupied == 0) {
         isDroppingPiecesToFeeder_ = false;

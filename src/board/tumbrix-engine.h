@@ -16,6 +16,7 @@
 #include "board/board-data.h"
 #include "board/board-engine-delegate.h"
 #include "board/board-rules.h"
+#include "board/level-rules.h"
 #include "board/tumbrix-cell.h"
 #include "board/tumbrix-piece.h"
 #include "platform/listener-list.h"
@@ -150,6 +151,10 @@ public:
     // A reset dropped the transient state: theirs goes too.
     engine::ListenerList<void()>& resetListeners() { return resetListeners_; }
 
+    // The level being played, as the controller hands it down.
+    void setLevelRules(const LevelRules& rules) { rules_ = rules; }
+    const LevelRules& levelRules() const { return rules_; }
+
     TumbrixUtils& utils() const { return *utils_; }
     // The game's sound port (null: silent); it outlives the engine.
     void setSound(GameSound* sound) { sound_ = sound; }
@@ -247,6 +252,7 @@ private:
     int lockHolders_ = 0;
     bool pushOverflowed_ = false;
     std::uint64_t generation_ = 1;
+    LevelRules rules_;
     bool isGivingBonus_ = false;
     bool isNuclearBombExploding_ = false;
     bool isDefragmenting_ = false;

@@ -41,8 +41,9 @@ void PieceFeeder::reset() {
 }
 
 double PieceFeeder::calcSpeed() const {
-    if (callback_ && callback_->isIn60sMode()) return FEEDER_NORMAL_SPEED / std::pow(1.02, speedIncrement);
-    return callback_ ? callback_->calcPieceFeederSpeedForLevel() : FEEDER_NORMAL_SPEED;
+    const LevelRules& rules = levelRules();
+    if (rules.isFrenzy()) return FEEDER_NORMAL_SPEED / std::pow(1.02, speedIncrement);
+    return rules.feederSpeed();
 }
 
 void PieceFeeder::resetSpeed() {
@@ -157,7 +158,8 @@ bool PieceFeeder::nextPiece(bool fill) {
     if (fill) return createNextPiece(std::nullopt, false, true);
     engine::Random& rng = utils_->engine().random();
     bool dropFromTop = false;
-    if (callback_ && callback_->isInRelapseMode() && callback_->getLevel() > 3 && !callback_->isVirusRunning()) {
+    const LevelRules& rules = levelRules();
+    if (callback_ && rules.isPanic() && rules.level > 3 && !callback_->isVirusRunning()) {
         // The chance comes from the same generator: it is drawn first.
         const int chance = callback_->getDropNewPieceFromTopChance();
         dropFromTop = chance >= rng.random(1, 100);
@@ -173,6 +175,11 @@ bool PieceFeeder::nextPiece(bool fill) {
         return true;
     }
     return createNextPiece(std::nullopt, false, false);
+}
+
+const LevelRules& PieceFeeder::levelRules() const {
+    static const LevelRules plain;
+    return engine_ ? engine_->levelRules() : plain;
 }
 
 PiecePos PieceFeeder::slotPos(std::size_t slot) const {
@@ -203,15 +210,16 @@ bool PieceFeeder::createNextPiece(std::optional<int> value, bool withAttention, 
     }
     if (special && !value && d) {
         std::vector<int> kinds;
-        if (d->isBombPieceAvailable()) kinds.push_back(BOMB_PIECE_VALUE);
-        if (d->isSlowFeederPieceAvailable()) kinds.push_back(SLOW_FEEDER_PIECE_VALUE);
-        if (d->isStopFeederPieceAvailable()) kinds.push_back(STOP_FEEDER_PIECE_VALUE);
-        if (d->isColorDestroyPieceAvailable()) kinds.push_back(COLOR_DESTROY_PIECE_VALUE);
-        if (d->isCrossDestroyPieceAvailable()) kinds.push_back(CROSS_DESTROY_PIECE_VALUE);
-        if (d->isNuclearBombPieceAvailable()) kinds.push_back(NUCLEAR_BOMB_PIECE_VALUE);
+        const LevelRules& rules = levelRules();
+        if (rules.isBombPieceAvailable()) kinds.push_back(BOMB_PIECE_VALUE);
+        if (rules.isSlowFeederPieceAvailable()) kinds.push_back(SLOW_FEEDER_PIECE_VALUE);
+        if (rules.isStopFeederPieceAvailable()) kinds.push_back(STOP_FEEDER_PIECE_VALUE);
+        if (rules.isColorDestroyPieceAvailable()) kinds.push_back(COLOR_DESTROY_PIECE_VALUE);
+        if (rules.isCrossDestroyPieceAvailable()) kinds.push_back(CROSS_DESTROY_PIECE_VALUE);
+        if (rules.isNuclearBombPieceAvailable()) kinds.push_back(NUCLEAR_BOMB_PIECE_VALUE);
         if (d->isOneLifePieceAvailable()) kinds.push_back(ONE_LIVE_PIECE_VALUE);
         if (d->isTwoLivesPieceAvailable()) kinds.push_back(TWO_LIVES_PIECE_VALUE);
-        if (d->isExtraTimePieceAvailable()) {
+        if (rules.isExtraTimePieceAvailable()) {
             kinds.insert(kinds.end(), {EXTRA_TIME_PIECE_VALUE, EXTRA_TIME_2_PIECE_VALUE, EXTRA_TIME_3_PIECE_VALUE,
                                        RESET_TIME_PIECE_VALUE});
         }

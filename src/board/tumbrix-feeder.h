@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "board/level-rules.h"
 #include "board/tumbrix-piece.h"
 #include "platform/timers.h"
 #include "tvn/tvn-list.h"
@@ -36,13 +37,7 @@ public:
     virtual void finishedStopFeederEffect() = 0;
     virtual int getDropNewPieceFromTopChance() = 0;
     virtual int getPiecesGroup() = 0;
-    // The mode and level the feeder's rules depend on.
-    virtual bool isInRelapseMode() const = 0;  // Panic
-    virtual bool isIn60sMode() const = 0;      // Frenzy
-    virtual int getLevel() const = 0;
     virtual bool isVirusRunning() const = 0;
-    // The tick of the current level outside Frenzy.
-    virtual double calcPieceFeederSpeedForLevel() = 0;
 };
 
 class PieceFeeder {
@@ -120,6 +115,9 @@ private:
     void feed(const PiecePtr& piece, bool fill);
     bool reverseStep();
     PiecePos slotPos(std::size_t slot) const;
+    // The board engine's, as the controller handed them down (the plain
+    // classic first level without an engine).
+    const LevelRules& levelRules() const;
 
     std::shared_ptr<TumbrixUtils> utils_;
     FeederCallback* callback_ = nullptr;

@@ -152,21 +152,13 @@ public:
                          bool longDelay) override;
     void notifyProgress(bool check) override { notifyProgressChecked(check); }
     bool isBlockStormRunning() const override { return panic_.isBlockStormRunning(); }
-    bool isIn60sMode() const override;
     int getSpecialPiecesAppearChance() override;
     std::optional<int> getCollectiblePieceId() override;
     std::optional<int> getCollectibleStarPieceId() override;
     LockPieceChance getLockPieceChance() override;
     int getFrozenPieceChance() override;
-    bool isBombPieceAvailable() override { return true; }
-    bool isSlowFeederPieceAvailable() override;
-    bool isStopFeederPieceAvailable() override;
-    bool isColorDestroyPieceAvailable() override;
-    bool isCrossDestroyPieceAvailable() override;
-    bool isNuclearBombPieceAvailable() override;
     bool isOneLifePieceAvailable() override;
     bool isTwoLivesPieceAvailable() override;
-    bool isExtraTimePieceAvailable() override;
     void lifePieceAppeared() override { isLifePieceAvailable_ = false; }
     void lifePieceActivated(int count, PiecePos position) override;
     void moneyPieceActivated(int stars, PiecePos position) override;
@@ -183,10 +175,14 @@ public:
     void finishedSlowFeederEffect() override;
     void finishedStopFeederEffect() override;
     int getDropNewPieceFromTopChance() override;
-    bool isInRelapseMode() const override;
-    int getLevel() const override;
     bool isVirusRunning() const override { return panic_.isVirusRunning(); }
-    double calcPieceFeederSpeedForLevel() override;
+
+    // The running mode and level.
+    bool isIn60sMode() const;
+    bool isInRelapseMode() const;
+    int getLevel() const;
+    // The level's rules, as handed down to the board engine.
+    LevelRules levelRules() const;
 
     // State tests and fields others read.
     bool isStateReady() const { return board_.isStateReady(); }
@@ -223,6 +219,9 @@ private:
     GameBoardView& view();
     LevelManager& levels();
     bool isPanic() const;
+    // Hands the board engine the rules of the mode and level now set; called
+    // after every change of either.
+    void handDownLevelRules();
     // The last id of a collectible list when the level's special-piece chance
     // comes up (drawn every time), removed from it.
     std::optional<int> takeCollectible(std::vector<int>& items);

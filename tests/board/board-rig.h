@@ -32,10 +32,6 @@ struct FakeController : BoardEngineDelegate, FeederCallback {
     int specialChance = 0;
     bool delayForLevelUp = false;
     bool blockStorm = false;
-    bool frenzy = false;
-    bool panic = false;
-    int level = 1;
-    double levelSpeed = FEEDER_NORMAL_SPEED;
     bool startFeederWhenFilled = false;
     LockPieceChance lockChance;
     int frozenChance = 0;
@@ -103,22 +99,14 @@ struct FakeController : BoardEngineDelegate, FeederCallback {
     void piecesDestroyed(int, std::optional<PiecePos>, bool, bool, bool) override {}
     void notifyProgress(bool) override { calls.push_back("notifyProgress"); }
     bool isBlockStormRunning() const override { return blockStorm; }
-    bool isIn60sMode() const override { return frenzy; }
 
     int getSpecialPiecesAppearChance() override { return specialChance; }
     std::optional<int> getCollectiblePieceId() override { return std::nullopt; }
     std::optional<int> getCollectibleStarPieceId() override { return std::nullopt; }
     LockPieceChance getLockPieceChance() override { return lockChance; }
     int getFrozenPieceChance() override { return drawFrozenChance ? drawnChance() : frozenChance; }
-    bool isBombPieceAvailable() override { return true; }
-    bool isSlowFeederPieceAvailable() override { return false; }
-    bool isStopFeederPieceAvailable() override { return false; }
-    bool isColorDestroyPieceAvailable() override { return false; }
-    bool isCrossDestroyPieceAvailable() override { return false; }
-    bool isNuclearBombPieceAvailable() override { return false; }
     bool isOneLifePieceAvailable() override { return false; }
     bool isTwoLivesPieceAvailable() override { return false; }
-    bool isExtraTimePieceAvailable() override { return false; }
     void lifePieceAppeared() override {}
 
     void finishedSlowFeederEffect() override { calls.push_back("finishedSlow"); }
@@ -140,10 +128,7 @@ struct FakeController : BoardEngineDelegate, FeederCallback {
         chanceWins.push_back(chance >= next.random(1, 100));
         return chance;
     }
-    bool isInRelapseMode() const override { return panic; }
-    int getLevel() const override { return level; }
     bool isVirusRunning() const override { return virus; }
-    double calcPieceFeederSpeedForLevel() override { return levelSpeed; }
 };
 
 class BoardRig {
@@ -167,6 +152,8 @@ public:
     }
 
     engine::Engine& eng() { return engine_; }
+    // The level the board plays, as the controller hands it down.
+    void setLevel(GameMode mode, int level) { board.setLevelRules(LevelRules{mode, level, &engine_.random()}); }
     void advance(engine::Ms ms) { engine_.advance(ms); }
     engine::Ms now() const { return engine_.now(); }
 

@@ -106,7 +106,7 @@ TEST(Feeder, SwipeFillDuringAStopEndsItAtTheNextTick) {
 
 TEST(Feeder, FrenzySpeedUpsApplyFromTheNextStart) {
     FeederRig rig;
-    rig.controller.frenzy = true;
+    rig.setLevel(GameMode::GAME_MODE_60S, 1);
     for (int i = 0; i < 10; ++i) rig.feeder.speedUp();
     EXPECT_NEAR(rig.feeder.getSpeed(), 300 / std::pow(1.02, 10), 1e-9);
     EXPECT_NEAR(rig.feeder.getSpeed(), 246.1, 0.05);
@@ -124,13 +124,13 @@ TEST(Feeder, FrenzySpeedUpsApplyFromTheNextStart) {
 
 TEST(Feeder, SpeedDemonTicksEverySixtyMs) {
     FeederRig rig;
-    rig.controller.levelSpeed = 250;
+    rig.setLevel(GameMode::GAME_MODE_RELAPSE, 1001);  // a tick of 299 ms
     rig.feeder.enterSpeedDemonMode();
     rig.advance(600 + 2 * kFrame);
     EXPECT_EQ(fed(rig), 10u);
     rig.feeder.exitSpeedDemonMode();
-    EXPECT_EQ(rig.feeder.getSpeed(), 250);
-    rig.advance(500 + 2 * kFrame);
+    EXPECT_DOUBLE_EQ(rig.feeder.getSpeed(), 299);
+    rig.advance(600 + 2 * kFrame);
     EXPECT_EQ(fed(rig), 12u);
 }
 
@@ -278,8 +278,7 @@ TEST(Feeder, PanicDropsFromTheTopFromLevelFourButNotDuringTheVirus) {
     } cases[] = {{3, false, false}, {4, false, true}, {40, false, true}, {40, true, false}};
     for (const Case& c : cases) {
         FeederRig rig;
-        rig.controller.panic = true;
-        rig.controller.level = c.level;
+        rig.setLevel(GameMode::GAME_MODE_RELAPSE, c.level);
         rig.controller.virus = c.virus;
         rig.controller.dropFromTopChance = 100;
         rig.advance(300 + 2 * kFrame);
@@ -332,8 +331,7 @@ TEST(Feeder, AChanceIsDrawnBeforeTheDrawItIsComparedWith) {
     EXPECT_NE(std::count(frozen.begin(), frozen.end(), false), 0);
 
     FeederRig drops;
-    drops.controller.panic = true;
-    drops.controller.level = 10;
+    drops.setLevel(GameMode::GAME_MODE_RELAPSE, 10);
     drops.controller.drawDropChance = true;
     std::vector<bool> dropped;
     drops.advance(2 * kFrame);

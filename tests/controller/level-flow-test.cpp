@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "board/tumbrix-difficulty.h"
 #include "game-support/game-world.h"
 
@@ -101,6 +103,26 @@ TEST_F(LevelFlow, AVideoAfterTheBonusLeadsToTheNextLevelOnce) {
     w.advance(10'000);
     EXPECT_EQ(w.lm.getCurrentLevelNo(), 2);
     EXPECT_EQ(w.game.levels.ads.levelUpCount(), 0);
+}
+
+// The board engine and the feeder read the mode and the level from the
+// rules handed down to them: they follow a new game, each level and a change
+// of mode.
+TEST_F(LevelFlow, TheBoardPlaysTheRulesOfTheRunningModeAndLevel) {
+    const auto rulesAre = [&](GameMode mode, int level) {
+        const LevelRules& rules = w.board.levelRules();
+        EXPECT_EQ(rules.mode, mode);
+        EXPECT_EQ(rules.level, level);
+        EXPECT_EQ(rules.random, &w.engine.random());
+    };
+    start(GameMode::GAME_MODE_RELAPSE);
+    rulesAre(GameMode::GAME_MODE_RELAPSE, 1);
+    w.c.prepareDelayForLevelUp();
+    ASSERT_TRUE(w.until([&] { return w.lm.getCurrentLevelNo() == 2; }, 60'000));
+    rulesAre(GameMode::GAME_MODE_RELAPSE, 2);
+    start(GameMode::GAME_MODE_60S);
+    rulesAre(GameMode::GAME_MODE_60S, 1);
+    EXPECT_NEAR(w.c.feeder().calcSpeed(), 300 / std::pow(1.02, w.c.feeder().getSpeedIncrement()), 1e-9);
 }
 
 TEST_F(LevelFlow, FrenzyClockSpeedsUpAndEndsInThePrizeWheelAndReplayDialog) {
