@@ -82,6 +82,8 @@ bool TumbrixEngine::loadGame(const SavedGame& game) {
     didInit_ = true;
     isLoadingGame_ = true;
     isWaitingForDropPieces_ = false;
+    // A tutorial cut short by the load takes its coach marks with it.
+    if (isShowingTutorial_) s_.tutorial.done();
     isShowingTutorial_ = false;
     endFlow_ = EndFlow::none;
     gameOverReported_ = false;

@@ -94,6 +94,7 @@ public:
     void processTouch(const engine::TouchEvent& event) override { bound_->processTouch(event); }
     GameMode gameMode() const override { return bound_->gameMode(); }
     bool isTutorialShowing() const override { return bound_->isTutorialShowing(); }
+    std::optional<PiecePos> tutorialTarget() const override { return bound_->tutorialTarget(); }
 
 private:
     std::unique_ptr<GameSession> bound_ = std::make_unique<GameSession>();
@@ -188,6 +189,7 @@ std::unique_ptr<RunningApp> startApp(AppContext& context) {
              return std::nullopt;
          }});
     registerSpecialDriver(context.driver, [game]() { return game->exists() ? game->game() : nullptr; });
+    registerTutorialDriver(context.driver, *game);
     // A completed level without playing it (a fixture): the level-up
     // countdown starts as at the level's last row push.
     context.driver.registerCommand(

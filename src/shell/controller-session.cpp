@@ -1,9 +1,11 @@
 #include "shell/controller-session.h"
 
 #include "board/tumbrix-utils.h"
+#include "platform/driver-registry.h"
 #include "platform/engine.h"
 #include "shell/datablock.h"
 #include "shell/game-effects.h"
+#include "shell/localization.h"
 #include "tvn/timer.h"
 
 StatePlayerRecords::StatePlayerRecords(AppRecords& records, GameData& data) : records_(records), data_(data) {
@@ -49,13 +51,15 @@ namespace {
 // The grid feeds the game screen's controller.
 class ControllerFeed : public PowerUpFeed {
 public:
-    explicit ControllerFeed(GameContext& game) : game_(game) {}
+    ControllerFeed(GameContext& game, const Tutorial& tutorial) : game_(game), tutorial_(tutorial) {}
     bool feedSpecialPiece(int itemId) override { return game_.controller.feedSpecialPiece(itemId); }
     bool isShowingTutorial() const override { return game_.controller.isShowingTutorial(); }
+    int tutorialStep() const override { return tutorial_.currentStep(); }
     GameMode gameMode() const override { return game_.levels.levelManager.getGameMode(); }
 
 private:
     GameContext& game_;
+    const Tutorial& tutorial_;
 };
 
 }  // namespace
@@ -71,9 +75,10 @@ ControllerSession::ControllerSession(ShellContext& context)
 ControllerSession::~ControllerSession() {
     // The app's context may be gone by now; its grid outlives the session.
     if (feed_) grid_.setFeed(nullptr);
-    // The game uses the level effects: it goes first.
+    // The game uses the level effects and the tutorial: it goes first.
     game_.reset();
     levelEffects_.reset();
+    tutorial_.reset();
 }
 
 bool ControllerSession::exists() const { return alive_ && game_ != nullptr; }
@@ -87,6 +92,7 @@ void ControllerSession::init(const std::shared_ptr<engine::Group>& sceneGroup,
     dialogs_.endPending();  // the game going now asked for them
     game_.reset();
     levelEffects_.reset();
+    tutorial_.reset();
     // The session is made before the app loads `state`: take the flags as
     // they stand now.
     records_.reload();
@@ -107,6 +113,15 @@ void ControllerSession::init(const std::shared_ptr<engine::Group>& sceneGroup,
     // The feed post at an overflow links to the running build's store page.
     ports.levels.app = AppInfo{ctx_.app.name, ctx_.app.storeUrl(ctx_.services.flavour())};
     ports.view = &view;
+    // The coach marks lie above the game screen, in the hud's group.
+    tutorial_ = std::make_unique<Tutorial>(TutorialScreen{
+        .engine = ctx_.engine,
+        .text = ctx_.text,
+        .textFont = [this] { return GameFont::forDevice(ctx_.device).getFontName(ctx_.localization.getTextFont()); },
+        .layout = ctx_.layout,
+        .bombButton = [this] { return ctx_.grid.getBombIconPosForTutorial(); },
+        .layer = [this] { return ctx_.hud.getGroup(); }});
+    ports.tutorial = tutorial_.get();
     ports.gameSheet = ctx_.sheets.sheet("game");
     ports.layout = ctx_.layout;
     // The special pieces' sprites go onto the effects layer; the nuclear
@@ -127,7 +142,7 @@ void ControllerSession::init(const std::shared_ptr<engine::Group>& sceneGroup,
     ports.effectsLayer = effectsGroup;
     game_ = std::make_unique<GameContext>(ctx_.engine, ctx_.timers, ports);
     // The grid feeds this game (its buttons appear as the mode is set).
-    feed_ = std::make_unique<ControllerFeed>(*game_);
+    feed_ = std::make_unique<ControllerFeed>(*game_, *tutorial_);
     ctx_.grid.setFeed(feed_.get());
     game_->open(mode);
     alive_ = true;
@@ -148,6 +163,8 @@ void ControllerSession::endGame(bool hard) {
 void ControllerSession::destroy() {
     if (!exists()) return;
     game_->destroy();
+    // A game left before its tutorial ended takes the coach marks with it.
+    tutorial_->done();
     alive_ = false;
 }
 
@@ -163,6 +180,18 @@ GameMode ControllerSession::gameMode() const {
     return game_ ? game_->levels.levelManager.getGameMode() : GameMode::GAME_MODE_TUMBRIX;
 }
 
-// The coach marks are what blocks the pause; this build has none (the first
-// game's scripted board still plays, but nothing covers the screen).
-bool ControllerSession::isTutorialShowing() const { return false; }
+// The coach marks block the pause and the shop while they show.
+bool ControllerSession::isTutorialShowing() const {
+    return exists() && game_->controller.isShowingTutorial() && tutorial_->isShowing();
+}
+
+std::optional<PiecePos> ControllerSession::tutorialTarget() const {
+    return isTutorialShowing() ? tutorial_->target() : std::nullopt;
+}
+
+void registerTutorialDriver(engine::DriverRegistry& driver, const ControllerSession& session) {
+    driver.registerState("tutorial", [&session]() -> nlohmann::json {
+        if (!session.isTutorialShowing()) return nullptr;
+        return session.tutorial()->currentStep();
+    });
+}

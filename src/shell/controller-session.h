@@ -15,6 +15,7 @@
 #include "platform/scope.h"
 #include "shell/item-manager.h"
 #include "shell/shell-context.h"
+#include "shell/tutorial.h"
 
 // The level flow's one-time flags over the app's `state` record, saved whole.
 class StatePlayerRecords : public PlayerRecords {
@@ -46,6 +47,9 @@ private:
 };
 
 class GameLevelEffects;
+namespace engine {
+class DriverRegistry;
+}
 
 class ControllerSession : public GameSession {
 public:
@@ -64,9 +68,12 @@ public:
     void processTouch(const engine::TouchEvent& event) override;
     GameMode gameMode() const override;
     bool isTutorialShowing() const override;
+    std::optional<PiecePos> tutorialTarget() const override;
 
     // The running game (null before the first game screen).
     GameContext* game() const { return game_.get(); }
+    // The running game's coach marks (null before the first game screen).
+    Tutorial* tutorial() const { return tutorial_.get(); }
 
 private:
     ShellContext& ctx_;
@@ -75,8 +82,14 @@ private:
     GameDataSavedGameStore store_;
     // The shine's loop and the sparkle, for the game below.
     std::unique_ptr<GameLevelEffects> levelEffects_;
+    // The first game's coach marks, above the game screen; the game uses them.
+    std::unique_ptr<Tutorial> tutorial_;
     std::unique_ptr<GameContext> game_;
     ItemManager& grid_;
     std::unique_ptr<PowerUpFeed> feed_;
     bool alive_ = false;
 };
+
+// The driver's `tutorial` field: the coach marks' step while they show (0
+// while the first board drops in), else null.
+void registerTutorialDriver(engine::DriverRegistry& driver, const ControllerSession& session);

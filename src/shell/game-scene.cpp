@@ -188,10 +188,22 @@ void GameScene::showShop() {
 }
 
 bool GameScene::press(const std::string& name) {
+    if (name == "tap-continue") return tapTutorialTarget();
     auto it = actions_.find(name);
     if (it == actions_.end()) return false;
     auto run = it->second;
     run();
+    return true;
+}
+
+bool GameScene::tapTutorialTarget() {
+    const std::optional<PiecePos> at = ctx_.game.tutorialTarget();
+    if (!at) return false;
+    // A press and its release at the point, as the player's finger gives them.
+    const double x = at->x + ctx_.engine.content().centerX();
+    const double y = at->y + ctx_.engine.content().centerY();
+    ctx_.engine.touch().dispatch(engine::TouchPhase::began, x, y);
+    ctx_.engine.touch().dispatch(engine::TouchPhase::ended, x, y);
     return true;
 }
 

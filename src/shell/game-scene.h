@@ -39,7 +39,8 @@ public:
     void showPause();
     void showShop();
     bool isReady() const { return !notReady_; }
-    // The buttons by name ("pause", "shop"), as a tap runs them.
+    // The buttons by name ("pause", "shop"), as a tap runs them, and
+    // "tap-continue": a tap on the target of the tutorial's step.
     bool press(const std::string& name);
 
     // GameBoardView.
@@ -96,6 +97,7 @@ private:
     std::shared_ptr<engine::Image> frame(const std::string& sheetKey, const std::string& name, engine::Group& group,
                                          double x, double y);
     void addPauseAndShop();
+    bool tapTutorialTarget();
     void createBoard();
     void createSwipeMessage();
     void flight(const std::string& label, double toX, double toY, std::optional<PiecePos> from, bool life);

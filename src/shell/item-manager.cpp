@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "platform/widget-button.h"
 #include "shell/datablock.h"
+#include "shell/tutorial.h"
 #include "sound/game-sound.h"
 
 namespace {
@@ -129,7 +130,8 @@ bool ItemManager::press(int itemId) {
 
 bool ItemManager::onItemClick(int itemId) {
     if (!feed_) return false;
-    if (feed_->isShowingTutorial() && itemId != ITEM_BOMB_ID) return false;
+    if (feed_->isShowingTutorial() && (itemId != ITEM_BOMB_ID || feed_->tutorialStep() != Tutorial::BOMB_STEP))
+        return false;
     if (holdings_.getItemCount(itemId) <= 0) return false;
     if (!feed_->feedSpecialPiece(itemId)) return false;
     holdings_.spendItem(itemId);

@@ -36,6 +36,8 @@ public:
     // True when the controller took the power-up (only then is it spent).
     virtual bool feedSpecialPiece(int itemId) = 0;
     virtual bool isShowingTutorial() const = 0;
+    // The tutorial's step while it shows (the bomb feeds only at its step).
+    virtual int tutorialStep() const { return 0; }
     virtual GameMode gameMode() const = 0;
 };
 

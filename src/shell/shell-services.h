@@ -6,8 +6,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "grid/board-grid.h"
 #include "levels/game-mode.h"
 #include "player/game-data.h"
 
@@ -42,6 +44,9 @@ public:
     virtual GameMode gameMode() const { return GameMode::GAME_MODE_TUMBRIX; }
     // The first game's coach marks are on screen (the pause does not open).
     virtual bool isTutorialShowing() const { return false; }
+    // The centre-relative point the coach marks' step asks the player to
+    // tap; none while no step shows.
+    virtual std::optional<PiecePos> tutorialTarget() const { return std::nullopt; }
 };
 
 // What the menu calls in the rewards and the hud (the service fronts it

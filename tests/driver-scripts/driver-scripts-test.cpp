@@ -31,10 +31,20 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(data_); }
 
+    // The first game's tutorial counts as seen in every documents directory
+    // a script plays on (the scripts are about what follows it), unless the
+    // test is about the tutorial.
+    void markTutorialShown(const std::filesystem::path& data) const {
+        if (!markTutorial_ || std::filesystem::exists(data / "state-data.lua")) return;
+        std::filesystem::create_directories(data);
+        std::ofstream(data / "state-data.lua") << R"({"showedTutorial": true})";
+    }
+
     // Runs one script of tests/scripts/ on the documents directory of this
     // test (or the one given, with more options) and answers its state lines.
     std::vector<json> play(const std::string& script, const std::string& options = "",
                            const std::filesystem::path& data = {}) {
+        markTutorialShown(data.empty() ? data_ : data);
         // Built by appends: GCC 12 misreports -Wrestrict on a chain of + here.
         std::string command = "'";
         command.append(PRISMORA_BUILD_DIR).append("/prismora' --headless ").append(options).append(" --data '");
@@ -59,6 +69,7 @@ protected:
     }
 
     std::filesystem::path data_;
+    bool markTutorial_ = true;
 };
 
 std::vector<std::string> dialogs(const json& state) { return state["dialogs"].get<std::vector<std::string>>(); }
@@ -78,6 +89,32 @@ TEST_F(DriverScripts, MenuToGameAndBack) {
     EXPECT_EQ(s[7]["scene"], "scripts.menu");
     EXPECT_TRUE(s[7]["game"].is_null());
     EXPECT_TRUE(std::filesystem::exists(data_ / "0game-data.lua"));
+}
+
+TEST_F(DriverScripts, AFreshPlayersFirstGameIsCoachedAndTheNextIsNot) {
+    markTutorial_ = false;
+    const auto s = play("first-game-tutorial.txt");
+    ASSERT_EQ(s.size(), 7u);
+    EXPECT_EQ(s[0]["tutorial"], 1);
+    EXPECT_EQ(s[0]["holdings"]["items"][std::to_string(101)], 1);  // the bomb step 4 asks for
+    EXPECT_TRUE(s[0]["feeder"].empty());
+    EXPECT_EQ(s[1]["tutorial"], 1);  // neither the pause nor the back key opened anything
+    EXPECT_EQ(s[1]["modal"], nullptr);
+    EXPECT_EQ(s[2]["tutorial"], 2);
+    EXPECT_GT(s[2]["score"].get<int>(), 0);  // the square was cleared
+    EXPECT_EQ(s[3]["tutorial"], 3);
+    EXPECT_GT(s[3]["score"].get<int>(), s[2]["score"].get<int>());
+    EXPECT_EQ(s[4]["tutorial"], 4);
+    EXPECT_EQ(s[4]["board"], s[3]["board"]);  // the counter's step leaves the board alone
+    EXPECT_EQ(s[5]["tutorial"], nullptr);
+    EXPECT_EQ(s[5]["holdings"]["items"][std::to_string(101)], 0);
+    EXPECT_EQ(s[5]["feeder"], json::array({101}));
+    EXPECT_EQ(s[5]["help"]["page"], "gameModeContext");
+    EXPECT_EQ(json::parse(readData("state-data.lua"))["showedTutorial"], true);
+    EXPECT_EQ(s[6]["scene"], "scripts.game-scene");
+    EXPECT_EQ(s[6]["tutorial"], nullptr);
+    EXPECT_EQ(s[6]["level"], 1);
+    EXPECT_FALSE(s[6]["feeder"].empty());  // the feeder runs from the start
 }
 
 TEST_F(DriverScripts, ContinueAfterQuit) {

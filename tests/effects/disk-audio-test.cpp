@@ -44,8 +44,9 @@ TEST(DiskAudio, AMinuteOfPlayIsHeardWhereGroupsWereCleared) {
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data" / "config-data.lua") << R"({"music": false, "sfx": true})";
-    // The first classic game's help seen: the level runs from its start.
-    std::ofstream(dir / "data" / "state-data.lua") << R"({"showedGameContextHelp": {"0": true}})";
+    // The tutorial and the first classic game's help seen: the level runs from its start.
+    std::ofstream(dir / "data" / "state-data.lua")
+        << R"({"showedTutorial": true, "showedGameContextHelp": {"0": true}})";
     std::ostringstream script;
     script << "wait 3500\nnew-game 0\nwait 2000\nstate\n";
     for (int n = 0; n < 116; ++n) script << "tap-cell " << 10 - (n / 12) % 4 << ' ' << (n * 5) % 12 << "\nstate\nwait 500\n";

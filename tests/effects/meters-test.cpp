@@ -17,9 +17,10 @@ class Meters : public ::testing::Test {
 protected:
     Meters() : dir(fs::temp_directory_path() / ("prismora-meters-" + std::to_string(getpid()))) {
         fs::create_directories(dir / "data");
-        // Every mode's first-game help seen: the level runs from its start.
+        // The tutorial and every mode's first-game help seen: the level runs
+        // from its start.
         std::ofstream(dir / "data" / "state-data.lua")
-            << R"({"showedGameContextHelp": {"0": true, "1": true, "2": true}})";
+            << R"({"showedTutorial": true, "showedGameContextHelp": {"0": true, "1": true, "2": true}})";
     }
     ~Meters() override { fs::remove_all(dir); }
     std::vector<nlohmann::json> play(int mode, int seconds) {

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -118,6 +119,9 @@ constexpr double kCloseX = 320 + 157 - 12, kCloseY = 200 - 98 + 12;
 constexpr double kAdCloseX = 320, kAdCloseY = 200 + 400 * 0.2;
 
 void play(const fs::path& dir) {
+    // The first game's tutorial seen: the game plays from its start.
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "state-data.lua") << R"({"showedTutorial": true})";
     PlayedWindow w(dir);
     w.wait(3100);
     ASSERT_EQ(w.scene(), "scripts.menu");

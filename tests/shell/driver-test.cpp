@@ -10,6 +10,10 @@ namespace {
 // The app started through its entry, as main does, with the driver's registry.
 class Driver : public ShellTest {
 protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        markTutorialShown();
+    }
     void startWithDriver() {
         app.reset();
         context.emplace(AppContext{*eng, registry, options});

@@ -167,7 +167,7 @@ TEST_F(Flow, AnUnplayedClassicGameOverflowsIntoGameOverAndTheMenu) {
 namespace {
 
 TEST_F(Flow, AStateFileWithoutTheHelpMapGetsItWhenTheFirstModeHelpShows) {
-    std::ofstream(dir / "state-data.lua") << R"({"showedWelcome": true})";
+    std::ofstream(dir / "state-data.lua") << R"({"showedWelcome": true, "showedTutorial": true})";
     restart();
     startToMenu();
     startGame("panic");

@@ -38,9 +38,7 @@ protected:
         resourceDir = art::builtAssetsRoot();
         markModeHelpsShown();
         makeApp();
-        auto owned = std::make_unique<ControllerSession>(app->context());
-        controller = owned.get();
-        app->setGameSession(std::move(owned));
+        controller = bindControllerSession();
         startToMenu();
     }
 

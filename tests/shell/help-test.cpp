@@ -173,6 +173,8 @@ class HelpFlow : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
+        markTutorialShown();
+        makeApp();
         auto own = std::make_unique<ControllerSession>(app->context());
         controller = own.get();
         app->setGameSession(std::move(own));

@@ -24,10 +24,12 @@ public:
         return accepts;
     }
     bool isShowingTutorial() const override { return tutorial; }
+    int tutorialStep() const override { return step; }
     GameMode gameMode() const override { return mode; }
 
     bool accepts = true;
     bool tutorial = false;
+    int step = 0;
     GameMode mode = GameMode::GAME_MODE_RELAPSE;
     std::vector<int> fed;
 };
@@ -109,11 +111,16 @@ TEST_F(PowerUpGridTest, AFeedSpendsOneOnlyWhenTheGameTakesIt) {
     EXPECT_EQ(feed.fed.size(), 2u);
 }
 
-TEST_F(PowerUpGridTest, DuringTheTutorialOnlyTheBombFeeds) {
+TEST_F(PowerUpGridTest, DuringTheTutorialOnlyTheBombFeedsAndOnlyAtItsStep) {
     holdings.addItem(ITEM_BOMB_ID, 1);
     holdings.addItem(ITEM_SLOW_FEEDER_ID, 1);
     feed.tutorial = true;
     show(GameMode::GAME_MODE_TUMBRIX);
+    for (int step : {0, 1, 2, 3}) {
+        feed.step = step;
+        EXPECT_FALSE(grid.onItemClick(ITEM_BOMB_ID)) << step;
+    }
+    feed.step = 4;
     EXPECT_FALSE(grid.onItemClick(ITEM_SLOW_FEEDER_ID));
     EXPECT_TRUE(grid.onItemClick(ITEM_BOMB_ID));
     EXPECT_EQ(feed.fed, (std::vector<int>{ITEM_BOMB_ID}));

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
 #include "shell/app.h"
+#include "shell/controller-session.h"
 #include "shell/dialog-handler.h"
 #include "shell/game-scene.h"
 #include "shell/menu-scene.h"
@@ -120,11 +122,31 @@ protected:
         return config;
     }
 
-    // The next run has every mode's first-game help behind it, for tests of
-    // other flows that would otherwise wait on that page.
+    // The next run has the first game's coaching behind it (the tutorial and
+    // every mode's first-game help), for tests of other flows that would
+    // otherwise wait on those.
     void markModeHelpsShown() {
-        std::ofstream(dir / "state-data.lua")
-            << R"({"showedGameContextHelp": {"0": true, "1": true, "2": true}})";
+        markTutorialShown();
+        markInState("showedGameContextHelp", {{"0", true}, {"1", true}, {"2", true}});
+    }
+    // The next run has the first game's tutorial behind it, for tests of
+    // other flows that would otherwise meet its coach marks.
+    void markTutorialShown() { markInState("showedTutorial", true); }
+    // Sets one key of the saved `state`, keeping the others.
+    void markInState(const std::string& key, const nlohmann::json& value) {
+        nlohmann::json state = nlohmann::json::object();
+        if (std::ifstream in(dir / "state-data.lua"); in) state = nlohmann::json::parse(in, nullptr, false);
+        if (!state.is_object()) state = nlohmann::json::object();
+        state[key] = value;
+        std::ofstream(dir / "state-data.lua") << state.dump();
+    }
+
+    // The real game controller in place of the recording one.
+    ControllerSession* bindControllerSession() {
+        auto owned = std::make_unique<ControllerSession>(app->context());
+        ControllerSession* bound = owned.get();
+        app->setGameSession(std::move(owned));
+        return bound;
     }
 
     // Starts the app and runs it into the menu.
