@@ -28,6 +28,10 @@
 #include "shell/game-dialogs.h"
 #include "shell/info-dialogs.h"
 #include "shell/app-rater-dialog.h"
+#include "shell/award-bonus-helper.h"
+#include "shell/daily-bonus-dialog.h"
+#include "shell/daily-bonus-handler.h"
+#include "shell/menu-rewards.h"
 #include "shell/game-scene.h"
 #include "shell/menu-scene.h"
 #include "shell/shop-handler.h"
@@ -330,6 +334,10 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
     dialogs_ = std::make_unique<DialogHandler>(*context_);
     registerGameDialogs(*dialogs_);
     registerInfoDialogs(*dialogs_);
+    registerDailyBonusDialog(*dialogs_);
+    reveal_ = std::make_unique<AwardBonusHelper>(*context_);
+    daily_ = std::make_unique<DailyBonusHandler>(*context_, *reveal_);
+    setMenuServices(std::make_unique<MenuRewards>(*daily_));
     // The items' texts and icons are the inventory's records.
     help_ = std::make_unique<HelpHandler>(*context_, [this](int id) {
         const ItemRecord item = createItem(id, *localization_);
@@ -569,6 +577,11 @@ nlohmann::json App::overlayState() const {
     return {{"target", modal->params()->target}, {"id", modal->params()->id}};
 }
 
+nlohmann::json App::rewardState() const {
+    if (reveal_->isActive()) return reveal_->state();
+    return daily_->state();
+}
+
 nlohmann::json App::dialogState() const {
     nlohmann::json kinds = nlohmann::json::array();
     ModalScene* modal = modalScene();
@@ -638,6 +651,7 @@ void App::registerDriver(engine::DriverRegistry& driver) {
     driver.registerState("help", [this] { return help_->state(); });
     driver.registerState("shop", [this] { return shop_->state(); });
     registerHudDriver(driver, *hud_, *banners_);
+    driver.registerState("reward", [this] { return rewardState(); });
     driver.registerState("achievements", [this] {
         nlohmann::json ids = nlohmann::json::array();
         for (AchievementId key : services_->sgs.unlockedAchievements()) ids.push_back(services_->sgs.idOf(key));

@@ -39,6 +39,8 @@ class AppSoundConfig;
 class AppCloud;
 class Banners;
 class Hud;
+class AwardBonusHelper;
+class DailyBonusHandler;
 class Datablock;
 class EffectGenerator;
 class GameHelper;
@@ -129,6 +131,11 @@ public:
     DialogHandler& dialogHandler() { return *dialogs_; }
     HelpHandler& helpHandler() { return *help_; }
     ShopHandler& shopHandler() { return *shop_; }
+    // The gift reveal (the daily gift's and the welcome pack's) and the daily gift.
+    AwardBonusHelper& giftReveal() { return *reveal_; }
+    DailyBonusHandler& dailyBonus() { return *daily_; }
+    // The driver's `reward` field: what the open reward dialog or reveal grants.
+    nlohmann::json rewardState() const;
     // The open overlay scene (null when none or once it is closing).
     ModalScene* modalScene() const;
     const std::vector<Step>& startupSteps() const { return steps_; }
@@ -215,6 +222,8 @@ private:
     std::unique_ptr<DialogHandler> dialogs_;
     std::unique_ptr<HelpHandler> help_;
     std::unique_ptr<ShopHandler> shop_;
+    std::unique_ptr<AwardBonusHelper> reveal_;
+    std::unique_ptr<DailyBonusHandler> daily_;
     std::vector<Step> steps_;
     engine::TimerId managersTimer_;
     engine::TimerId menuTimer_;

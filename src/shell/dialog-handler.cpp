@@ -142,6 +142,12 @@ void DialogHandler::closeDialog(const DialogPtr& dialog) {
     if (overlay) overlay->onHandlerClosed(this);
 }
 
+void DialogHandler::takeDown(const DialogPtr& dialog) {
+    if (!dialog || stack_.indexOf(dialog) == 0) return;
+    stack_.remove(dialog);
+    destroyDialog(dialog);
+}
+
 void DialogHandler::pushDialog(const DialogPtr& dialog, const DialogPtr& below) {
     if (below) below->group->visible = false;
     stack_.push(dialog);

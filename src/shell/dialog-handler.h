@@ -69,6 +69,9 @@ public:
     void addAction(DialogRecord& dialog, const std::string& name, std::function<void()> action);
     void destroyDialog(const DialogPtr& dialog);
     void closeDialog(const DialogPtr& dialog);
+    // Takes the dialog off the stack and destroys it, leaving the overlay
+    // open for whatever draws into it next.
+    void takeDown(const DialogPtr& dialog);
     // Hides `below`, pushes `dialog` over it in the same group.
     void pushDialog(const DialogPtr& dialog, const DialogPtr& below);
     // Pushes a dialog built by create.

@@ -5,6 +5,7 @@
 #include "platform/image.h"
 #include "platform/physics.h"
 #include "platform/rect.h"
+#include "shell/shape-fixtures.h"
 #include "tvn/timer.h"
 
 namespace {
@@ -12,26 +13,6 @@ namespace {
 const char* const kPieceFrames[] = {"GREEN", "YELLOW", "ORANGE", "RED",  "PINK", "LIGHT_BLUE",
                                     "DEEP_BLUE", "GEM1", "GEM2", "GEM3", "GEM4", "GEM5",
                                     "GEM6",  "GEM7",  "GEM8", "GEM9"};
-
-std::vector<engine::PhysicsFixture> fixturesOf(const std::vector<art::ShapeFixture>& shapes) {
-    std::vector<engine::PhysicsFixture> out;
-    for (const auto& s : shapes) {
-        engine::PhysicsFixture f;
-        if (s.radius) {
-            f = engine::PhysicsFixture::circle(*s.radius);
-        } else {
-            std::vector<engine::Point> points;
-            for (std::size_t i = 0; i + 1 < s.shape.size(); i += 2) points.push_back({s.shape[i], s.shape[i + 1]});
-            f = engine::PhysicsFixture::polygon(std::move(points));
-        }
-        f.density = s.density;
-        f.friction = s.friction;
-        f.bounce = s.bounce;
-        f.filter = {s.filter.categoryBits, s.filter.maskBits, s.filter.groupIndex};
-        out.push_back(std::move(f));
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -91,7 +72,7 @@ void FallingPieces::createPiece(engine::Group& group) {
     auto image = engine::Image::fromSheet(ctx_.sheets.sheet("menu"), name);
     image->setPosition(random_.random(-120, 120), -200);
     group.insert(image);
-    ctx_.physics.addBody(image, engine::BodyType::Dynamic, fixturesOf(shapes.get(name)));
+    ctx_.physics.addBody(image, engine::BodyType::Dynamic, physicsFixturesOf(shapes.get(name)));
     pieces_.push_back({image, false});
 }
 

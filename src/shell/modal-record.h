@@ -33,6 +33,8 @@ struct ModalRecord : ModalParams {
     std::vector<AppRaterOption> raterOptions;
     std::function<std::vector<AppRaterOption>()> availableRaterOptions;
     std::function<void(int id, std::function<void()> refresh)> onClick;
+    // The daily gift's dialog: the box chosen (1, 2 or 3).
+    std::function<void(int box)> onBonusBoxClick;
     bool fromMenu = false;
     bool isLargeBoard = false;
 };

@@ -167,7 +167,8 @@ TEST_F(Flow, AnUnplayedClassicGameOverflowsIntoGameOverAndTheMenu) {
 namespace {
 
 TEST_F(Flow, AStateFileWithoutTheHelpMapGetsItWhenTheFirstModeHelpShows) {
-    std::ofstream(dir / "state-data.lua") << R"({"showedWelcome": true, "showedTutorial": true})";
+    std::ofstream(dir / "state-data.lua") << R"({"showedWelcome": true, "showedTutorial": true, )" << kTodaysGiftGiven
+                                          << "}";
     restart();
     startToMenu();
     startGame("panic");
@@ -235,7 +236,8 @@ namespace {
 
 TEST_F(Flow, TheSavedTutorialAndHelpFlagsHoldInTheNextRun) {
     std::ofstream(dir / "state-data.lua")
-        << R"({"showedWelcome": true, "showedTutorial": true, "showedGameContextHelp": {"1": true}})";
+        << R"({"showedWelcome": true, "showedTutorial": true, "showedGameContextHelp": {"1": true}, )"
+        << kTodaysGiftGiven << "}";
     restart();
     startToMenu();
     startGame("panic");

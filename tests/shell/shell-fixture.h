@@ -75,6 +75,11 @@ private:
     Calls& calls_;
 };
 
+// The fixture's wall clock (1700000000) falls on 14 November 2023: a `state`
+// entry that marks that day's gift as given, for saved states of returning
+// players whose tests are not about the daily gift.
+inline constexpr const char* kTodaysGiftGiven = R"("dailyBonusAwarded": {"year": 2023, "month": 11, "day": 14})";
+
 class ShellTest : public ::testing::Test {
 protected:
     static std::filesystem::path freshDir() {
