@@ -8,7 +8,10 @@ namespace {
 struct RatingPrompt : ShellTest {
     // A run of a build with the prompt due (a count carried over).
     void startDue(BuildFlavour flavour, const std::string& state = R"({"showedWelcome": true, "rewardCheckCount": 10})") {
-        std::ofstream(dir / "state-data.lua") << state;
+        // A returning player whose gift of the day is behind them.
+        Record saved = Record::parse(state);
+        saved.update(Record::parse(std::string("{") + kTodaysGiftGiven + "}"));
+        std::ofstream(dir / "state-data.lua") << saved.dump();
         makeApp(*engine::findDeviceProfile("desktop"), flavour);
         eng->urls().setHandler([this](const std::string& url) {
             opened.push_back(url);
