@@ -9,6 +9,10 @@
 #include <vector>
 
 #include <cairo.h>
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#define PRISMORA_TURNED_SSE2 1
+#endif
 
 #include "platform/damage-region.h"
 
@@ -35,12 +39,12 @@ std::uint32_t addEvenBytes(std::uint32_t x, std::uint32_t y) {
 }
 
 // Every channel of x times a / 255.
-std::uint32_t scaled(std::uint32_t x, std::uint32_t a) {
+[[maybe_unused]] std::uint32_t scaled(std::uint32_t x, std::uint32_t a) {
     return mulEvenBytes(x, a) | (mulEvenBytes(x >> 8, a) << 8);
 }
 
 // Premultiplied s over d.
-std::uint32_t over(std::uint32_t s, std::uint32_t d) {
+[[maybe_unused]] std::uint32_t over(std::uint32_t s, std::uint32_t d) {
     const std::uint32_t keep = 255 - (s >> 24);
     const std::uint32_t even = addEvenBytes(mulEvenBytes(d, keep), s & 0xFF00FF);
     const std::uint32_t odd = addEvenBytes(mulEvenBytes(d >> 8, keep), (s >> 8) & 0xFF00FF);
@@ -49,7 +53,7 @@ std::uint32_t over(std::uint32_t s, std::uint32_t d) {
 
 // pixman's bilinear interpolation: 7-bit weights, two channels to a 64-bit
 // product, each truncated.
-std::uint32_t interpolate(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br, std::uint64_t dx,
+[[maybe_unused]] std::uint32_t interpolate(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br, std::uint64_t dx,
                           std::uint64_t dy) {
     dx <<= 1;
     dy <<= 1;
@@ -63,6 +67,36 @@ std::uint32_t interpolate(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, 
     return static_cast<std::uint32_t>(r >> 16);
 }
 
+#if defined(__SSE2__) && defined(__x86_64__)
+// The same bilinear sample and blend, a pixel's four channels at once.
+// Weights of 7 bits (pixman's), so every product fits its lane.
+[[gnu::always_inline]] inline std::uint32_t sampleOver(std::uint64_t top, std::uint64_t bottom, std::uint32_t dx, std::uint32_t dy,
+                         std::uint32_t alpha, std::uint32_t dest) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i t = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(top)), zero);
+    const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bottom)), zero);
+    const __m128i column = _mm_add_epi16(_mm_mullo_epi16(t, _mm_set1_epi16(static_cast<short>(128 - dy))),
+                                         _mm_mullo_epi16(b, _mm_set1_epi16(static_cast<short>(dy))));
+    // Left and right of each channel side by side, then weighed across.
+    const __m128i pairs = _mm_unpacklo_epi16(column, _mm_srli_si128(column, 8));
+    const __m128i across = _mm_set1_epi32(static_cast<int>(((dx & 0xFFFF) << 16) | (128 - dx)));
+    __m128i s = _mm_srli_epi32(_mm_madd_epi16(pairs, across), 14);
+    s = _mm_packs_epi32(s, zero);  // four 16-bit channels
+    auto div255 = [](__m128i v) {   // v / 255, rounded as pixman does
+        v = _mm_add_epi16(v, _mm_set1_epi16(0x80));
+        return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+    };
+    if (alpha < 255) s = div255(_mm_mullo_epi16(s, _mm_set1_epi16(static_cast<short>(alpha))));
+    const std::uint32_t sa = static_cast<std::uint32_t>(_mm_extract_epi16(s, 3));
+    if (sa == 0 && _mm_cvtsi128_si64(s) == 0) return dest;
+    if (sa == 255) return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(s, zero)));
+    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dest)), zero);
+    const __m128i kept = div255(_mm_mullo_epi16(d, _mm_set1_epi16(static_cast<short>(255 - sa))));
+    return static_cast<std::uint32_t>(
+        _mm_cvtsi128_si32(_mm_adds_epu8(_mm_packus_epi16(kept, zero), _mm_packus_epi16(s, zero))));
+}
+#endif
+
 // The source's texels, transparent outside.
 struct Texels {
     const unsigned char* data;
@@ -70,7 +104,7 @@ struct Texels {
     int width;
     int height;
 
-    std::uint32_t at(std::int64_t x, std::int64_t y) const {
+    [[gnu::always_inline]] std::uint32_t at(std::int64_t x, std::int64_t y) const {
         if (x < 0 || y < 0 || x >= width || y >= height) return 0;
         return word(x, y);
     }
@@ -79,19 +113,16 @@ struct Texels {
         std::memcpy(&p, data + y * stride + x * 4, 4);
         return p;
     }
-    // The four texels from (x, y) to (x + 1, y + 1).
-    void square(std::int64_t x, std::int64_t y, std::uint32_t& tl, std::uint32_t& tr, std::uint32_t& bl,
-                std::uint32_t& br) const {
+    // The texels (x, y) and (x + 1, y), the first in the low half, and the
+    // two below them.
+    [[gnu::always_inline]] void rows(std::int64_t x, std::int64_t y, std::uint64_t& top, std::uint64_t& bottom) const {
         if (x >= 0 && y >= 0 && x + 1 < width && y + 1 < height) {
-            tl = word(x, y);
-            tr = word(x + 1, y);
-            bl = word(x, y + 1);
-            br = word(x + 1, y + 1);
+            const unsigned char* p = data + y * stride + x * 4;
+            std::memcpy(&top, p, 8);
+            std::memcpy(&bottom, p + stride, 8);
         } else {
-            tl = at(x, y);
-            tr = at(x + 1, y);
-            bl = at(x, y + 1);
-            br = at(x + 1, y + 1);
+            top = at(x, y) | (std::uint64_t{at(x + 1, y)} << 32);
+            bottom = at(x, y + 1) | (std::uint64_t{at(x + 1, y + 1)} << 32);
         }
     }
 };
@@ -202,15 +233,21 @@ bool paintTurnedImage(cairo_t* cr, cairo_surface_t* image, const PixelRect& fram
             unsigned char* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
             for (int x = from; x < to; ++x, u += stepU, v += stepV) {
                 const std::int64_t tx = u >> 16, ty = v >> 16;
-                std::uint32_t tl, tr, bl, br;
-                texels.square(tx, ty, tl, tr, bl, br);
-                if ((tl | tr | bl | br) == 0) continue;
-                std::uint32_t s = interpolate(tl, tr, bl, br, static_cast<std::uint64_t>((u >> 9) & 0x7F),
-                                              static_cast<std::uint64_t>((v >> 9) & 0x7F));
-                if (alpha < 255) s = scaled(s, alpha);
+                std::uint64_t top, bottom;
+                texels.rows(tx, ty, top, bottom);
+                if ((top | bottom) == 0) continue;
+                const auto dx = static_cast<std::uint32_t>((u >> 9) & 0x7F), dy = static_cast<std::uint32_t>((v >> 9) & 0x7F);
                 std::uint32_t d;
                 std::memcpy(&d, row + x * 4, 4);
+#ifdef PRISMORA_TURNED_SSE2
+                d = sampleOver(top, bottom, dx, dy, alpha, d);
+#else
+                std::uint32_t s = interpolate(static_cast<std::uint32_t>(top), static_cast<std::uint32_t>(top >> 32),
+                                              static_cast<std::uint32_t>(bottom),
+                                              static_cast<std::uint32_t>(bottom >> 32), dx, dy);
+                if (alpha < 255) s = scaled(s, alpha);
                 d = (s >> 24) == 255 ? s : over(s, d);
+#endif
                 std::memcpy(row + x * 4, &d, 4);
                 drew = true;
             }
