@@ -276,7 +276,12 @@ def session(xs, args, base):
             if args.shots:
                 xs.save_png(run.window, os.path.join(args.shots, name + ".png"))
 
-        time.sleep(5.5)  # splash, then the menu and its first falling pieces
+        # Splash, then the menu and its first falling pieces; the menu opens
+        # (3 s) with the desktop build's stand-in advertisement, closed here
+        # (its Close; without one the click falls in the empty bowl).
+        time.sleep(max(0.0, run.start + 4.5 - time.perf_counter()))
+        run.click_content(320, 279)
+        time.sleep(1)
         out["menu raining % all"], out["menu raining % main"] = run.cpu_over(args.idle_seconds)
         shot("menu-raining")
         # The pile freezes 50 s of game time after the menu opens (3 s after
