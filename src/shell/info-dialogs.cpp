@@ -1,5 +1,6 @@
 #include "shell/info-dialogs.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/engine.h"
@@ -90,9 +91,15 @@ DialogPtr createCreditsDialog(DialogHandler& h, const ModalRecordPtr& params) {
     ShellContext& ctx = h.context();
     constexpr double kWidth = 370;
     constexpr double kHeight = 216;
-    auto view = engine::ScrollView::create(ctx.engine, {.width = kWidth, .height = kHeight});
-    // Centred across the board, its top just below the title's rule.
-    view->setPosition(0, 21);
+    // Centred across the board, its top just below the title's rule; it ends
+    // where the board's rim starts, so the lines scrolled past its bottom are
+    // cut there rather than drawn over the rim.
+    constexpr double kTop = -87;
+    constexpr double kRim = 6;
+    const double height =
+        dialog->boardHeight() > 0 ? std::min(kHeight, dialog->boardHeight() / 2 - kRim - kTop) : kHeight;
+    auto view = engine::ScrollView::create(ctx.engine, {.width = kWidth, .height = height});
+    view->setPosition(0, kTop + height / 2);
     dialog->group->insert(view);
     const engine::Color grey{0.8, 0.8, 0.8, 1};
     auto line = [&](const std::string& text, double top, engine::Color color) {

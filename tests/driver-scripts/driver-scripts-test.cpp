@@ -202,6 +202,51 @@ TEST_F(DriverScripts, TheMenuHudCountsAFlightWhenItLandsAndAnnouncesARechargedBo
     EXPECT_EQ(second[1]["banner"]["text"], nullptr);
 }
 
+// Every help page opened and closed as a player would, in a language with
+// long words and in one without blanks: the game help from the pause dialog,
+// scrolled to its end and back, closed back to the pause dialog (by its close
+// button and by the back key) and the game; then the three mode descriptions
+// from the game modes' information buttons, each closed back to the modes.
+TEST_F(DriverScripts, EveryHelpPageOpensAndReturnsToWhereThePlayerWas) {
+    for (const std::string lang : {"en_gb", "de", "ja"}) {
+        SCOPED_TRACE(lang);
+        std::filesystem::remove_all(data_);
+        const auto s = play("help-pages.txt", "--lang " + lang);
+        ASSERT_EQ(s.size(), 13u);
+        const json& help = s[0]["help"];
+        ASSERT_TRUE(help.is_object());
+        EXPECT_EQ(help["page"], "gameHelp");
+        EXPECT_EQ(help["entries"].size(), 30u);
+        EXPECT_EQ(help["scroll"], 0);
+        const double bottom = help["minScroll"].get<double>();
+        EXPECT_LT(bottom, -244 * 4);  // far longer than the view
+        EXPECT_EQ(s[1]["help"]["scroll"], -244);
+        EXPECT_EQ(s[2]["help"]["scroll"], bottom);  // scrolled down to the end, no further
+        EXPECT_EQ(s[3]["help"]["scroll"], bottom + 244);
+        EXPECT_EQ(s[4]["help"]["scroll"], 0);  // and back up to the top, no further
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(dialogs(s[i]), std::vector<std::string>{"pause"}) << i;
+        for (int i : {5, 6}) {
+            EXPECT_TRUE(s[i]["help"].is_null()) << i;
+            EXPECT_EQ(dialogs(s[i]), std::vector<std::string>{"pause"}) << i;
+        }
+        EXPECT_TRUE(dialogs(s[7]).empty());
+        EXPECT_EQ(s[7]["scene"], "scripts.game-scene");
+        EXPECT_EQ(s[7]["game"]["gameOver"], false);
+        // The descriptions: Frenzy, Panic, Tumbrix; after each the modes again.
+        const std::vector<std::pair<int, int>> pages = {{8, 2}, {10, 1}, {11, 0}};
+        for (const auto& [i, mode] : pages) {
+            EXPECT_EQ(s[i]["help"]["page"], "gameModeDesc") << i;
+            EXPECT_EQ(s[i]["help"]["mode"], mode) << i;
+            EXPECT_EQ(s[i]["help"]["entries"].size(), 1u) << i;
+            EXPECT_EQ(dialogs(s[i]), std::vector<std::string>{"gameModes"}) << i;
+        }
+        for (int i : {9, 12}) {
+            EXPECT_TRUE(s[i]["help"].is_null()) << i;
+            EXPECT_EQ(dialogs(s[i]), std::vector<std::string>{"gameModes"}) << i;
+        }
+    }
+}
+
 TEST_F(DriverScripts, ModesToGameOver) {
     const auto s = play("modes-to-game-over.txt");
     ASSERT_EQ(s.size(), 7u);

@@ -8,6 +8,7 @@
 #include "art/game-sheet.h"
 #include "art/sheet-library.h"
 #include "platform/image.h"
+#include "platform/widget-scroll-view.h"
 #include "shell-fixture.h"
 
 namespace {
@@ -112,6 +113,34 @@ TEST_F(Layout, TheScoreLabelAndTheScoreSitInsideTheScoreWell) {
         EXPECT_GE(item->xMin, cx + well.left + 1);
         EXPECT_LE(item->xMax, cx + well.right - 1);
     }
+}
+
+// What the credits' scroll view shows, scrolled to its top and to its end,
+// lies inside the large board: below the title's band, off the rim.
+TEST_F(Layout, TheCreditsStayInsideTheirBoard) {
+    ASSERT_TRUE(app->press("credits"));
+    eng->advance(400);
+    const DialogPtr dialog = app->dialogHandler().getTopDialog();
+    ASSERT_TRUE(dialog && dialog->board);
+    std::shared_ptr<engine::ScrollView> view;
+    for (const auto& child : dialog->group->children())
+        if (auto v = std::dynamic_pointer_cast<engine::ScrollView>(child)) view = v;
+    ASSERT_TRUE(view);
+    const auto board = dialog->board->contentBounds();
+    ASSERT_TRUE(board);
+    // The board's art: a rim of 6 units, the title's band 34 units under it.
+    constexpr double kRim = 6, kBand = 34;
+    for (const double scroll : {0.0, view->minScrollPosition()}) {
+        SCOPED_TRACE(scroll);
+        view->scrollTo(scroll);
+        const auto shown = view->contentBounds();
+        ASSERT_TRUE(shown);
+        EXPECT_GE(shown->yMin, board->yMin + kRim + kBand);
+        EXPECT_LE(shown->yMax, board->yMax - kRim);
+        EXPECT_GE(shown->xMin, board->xMin + kRim);
+        EXPECT_LE(shown->xMax, board->xMax - kRim);
+    }
+    EXPECT_LT(view->minScrollPosition(), 0);  // the last lines need scrolling
 }
 
 }  // namespace
