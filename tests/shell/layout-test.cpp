@@ -10,6 +10,7 @@
 #include "platform/image.h"
 #include "platform/widget-scroll-view.h"
 #include "shell-fixture.h"
+#include "shell/languages.h"
 
 namespace {
 
@@ -141,6 +142,58 @@ TEST_F(Layout, TheCreditsStayInsideTheirBoard) {
         EXPECT_LE(shown->xMax, board->xMax - kRim);
     }
     EXPECT_LT(view->minScrollPosition(), 0);  // the last lines need scrolling
+}
+
+// In every language, everything a dialog shows but its close button (which
+// sits on the board's corner) lies on its board: no translated title, label
+// or text runs out of the frame.
+TEST_F(Layout, EveryDialogsTextsLieOnItsBoardInEveryLanguage) {
+    struct Case {
+        const char* kind;
+        std::function<void()> open;
+    };
+    const std::vector<Case> cases = {
+        {"options", [&] { ASSERT_TRUE(app->press("options")); }},
+        {"credits", [&] { ASSERT_TRUE(app->press("credits")); }},
+        {"selectLanguage", [&] { ASSERT_TRUE(app->press("globe")); }},
+        {"gameModes", [&] { ASSERT_TRUE(app->press("play")); }},
+        {"noEnergy",
+         [&] {
+             setBolts(*app, 0);
+             ASSERT_TRUE(app->press("play"));
+             eng->advance(400);
+             ASSERT_TRUE(app->press("frenzy"));
+         }},
+        {"pause", [&] { openDialog("pause"); }},
+    };
+    for (const LanguageInfo& language : interfaceLanguages()) {
+        const std::string code(language.code);
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(app->selectLanguage(code));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.kind);
+            c.open();
+            eng->advance(400);
+            const DialogPtr dialog = app->dialogHandler().getTopDialog();
+            ASSERT_TRUE(dialog && dialog->board);
+            ASSERT_EQ(dialog->kind, c.kind);
+            const auto board = dialog->board->contentBounds();
+            ASSERT_TRUE(board);
+            for (const auto& child : dialog->group->children()) {
+                if (child == dialog->board || child == dialog->closeBtn || !child->visible) continue;
+                const auto box = child->contentBounds();
+                if (!box) continue;
+                EXPECT_GE(box->xMin, board->xMin);
+                EXPECT_LE(box->xMax, board->xMax);
+                EXPECT_GE(box->yMin, board->yMin);
+                EXPECT_LE(box->yMax, board->yMax);
+            }
+            // Closed down to the menu again.
+            while (app->press("close")) eng->advance(400);
+            eng->advance(400);
+            ASSERT_TRUE(dialogs().empty());
+        }
+    }
 }
 
 }  // namespace
