@@ -17,7 +17,10 @@ constexpr double kViewHeight = 244;
 constexpr double kColumnX = 80;
 constexpr double kColumnStep = 210;
 constexpr double kCellOffsetY = 65;
-constexpr double kCellTitleWrap = kViewWidth - (kColumnX + kColumnStep) - 20;
+// The backdrop's dark well ends 7.5 units inside the view's sides: the
+// right column's titles wrap short of it, with a little room to spare.
+constexpr double kWellMargin = 10;
+constexpr double kCellTitleWrap = kViewWidth - (kColumnX + kColumnStep) - 20 - kWellMargin;
 constexpr engine::Color kCellTitleColor{0.9, 0.9, 0.9, 1};
 constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr engine::Color kDisabledTint{0.5, 0.5, 0.5, 1};
@@ -202,7 +205,7 @@ void ShopHandler::buildCell(engine::Group& column, int itemId, double y) {
     column.insert(cell);
     image(itemSheet_, item.shopIconFile, *cell, -30, 0);
     // Wrapped short of its 120-unit box: the right column's box would reach
-    // past the view's edge and cut the longer titles off.
+    // past the backdrop's well and the view's edge, over the frame.
     text(item.shopTitle, titleFont_, 13, kCellTitleColor, kCellTitleWrap, *cell, 80 - 60, -15 - 25);
     text(std::to_string(item.price), textFont_, 13, DIALOG_TITLE_COLOR, 120, *cell, 97 - 60, 15 - 15);
     image(itemSheet_, "STAR", *cell, 28, 7);

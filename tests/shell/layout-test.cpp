@@ -11,6 +11,7 @@
 #include "platform/widget-scroll-view.h"
 #include "shell-fixture.h"
 #include "shell/languages.h"
+#include "shell/shop-handler.h"
 
 namespace {
 
@@ -192,6 +193,49 @@ TEST_F(Layout, EveryDialogsTextsLieOnItsBoardInEveryLanguage) {
             while (app->press("close")) eng->advance(400);
             eng->advance(400);
             ASSERT_TRUE(dialogs().empty());
+        }
+    }
+}
+
+// In every language, the shop cells' titles end inside the dark
+// well of the shop's backdrop, in the right-hand column as in the left.
+TEST_F(Layout, TheShopCellsTextsStayInsideTheWellInEveryLanguage) {
+    // The backdrop's art: its well lies 12 units inside its sides.
+    constexpr double kWellInset = 12;
+    for (const LanguageInfo& language : interfaceLanguages()) {
+        const std::string code(language.code);
+        SCOPED_TRACE(code);
+        makeApp();
+        startToMenu();
+        ASSERT_TRUE(app->selectLanguage(code));
+        ASSERT_TRUE(app->press("shop"));
+        eng->advance(400);
+        auto* modal = eng->scenes().getScene(kModalScene).get();
+        ASSERT_NE(modal, nullptr);
+        auto backdrops = imagesOf(modal->view(), "images/shop/shop-board.png");
+        ASSERT_EQ(backdrops.size(), 1u);
+        const auto backdrop = backdrops[0]->contentBounds();
+        ASSERT_TRUE(backdrop);
+        for (const char* tab : {"powerUps", "energy", "lives"}) {
+            SCOPED_TRACE(tab);
+            ASSERT_TRUE(app->press(tab));
+            auto& view = *app->shopHandler().scrollView();
+            const auto& columns = view.content().children();
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                // The column on the view's right (the first on its left).
+                view.scrollTo(-210.0 * (c == 0 ? 0 : c - 1));
+                for (const auto& cell : dynamic_cast<engine::Group&>(*columns[c]).children())
+                    for (const auto& part : dynamic_cast<engine::Group&>(*cell).children()) {
+                        // The cell's first text is its title (a wrapped text is as wide as its box).
+                        auto* title = dynamic_cast<engine::Text*>(part.get());
+                        if (!title) continue;
+                        const auto box = title->contentBounds();
+                        ASSERT_TRUE(box);
+                        EXPECT_LE(box->xMax, backdrop->xMax - kWellInset) << title->text();
+                        EXPECT_GE(box->xMin, backdrop->xMin + kWellInset) << title->text();
+                        break;
+                    }
+            }
         }
     }
 }
