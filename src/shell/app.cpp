@@ -32,6 +32,7 @@
 #include "shell/daily-bonus-dialog.h"
 #include "shell/daily-bonus-handler.h"
 #include "shell/menu-rewards.h"
+#include "shell/service-views.h"
 #include "shell/game-scene.h"
 #include "shell/menu-scene.h"
 #include "shell/shop-handler.h"
@@ -344,6 +345,9 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
         return HelpEntry{item.title, item.desc, item.iconFile};
     });
     registerAppRaterDialog(*dialogs_);
+    registerServiceViewDialogs(*dialogs_);
+    serviceViews_ = std::make_unique<ServiceViewsOverlay>(context_->openOverlay);
+    services_->gameService.setViews(serviceViews_.get());
     shop_ = std::make_unique<ShopHandler>(*context_);
     registerScenes();
     keyListener_ = engine_.app().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
@@ -353,6 +357,7 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
 
 App::~App() {
     services_->localAds()->setView(nullptr);
+    services_->gameService.setViews(nullptr);
     engine_.app().removeKeyListener(keyListener_);
     engine_.app().removeSystemListener(systemListener_);
     engine_.timers().cancel(managersTimer_);

@@ -57,6 +57,7 @@ class ModalScene;
 class GameSoundSlot;
 class StageAdCard;
 class AppRater;
+class ServiceViewsOverlay;
 class TVNTimer;
 class TVNUtils;
 
@@ -221,6 +222,7 @@ private:
     std::unique_ptr<ShellContext> context_;
     std::unique_ptr<DialogHandler> dialogs_;
     std::unique_ptr<HelpHandler> help_;
+    std::unique_ptr<ServiceViewsOverlay> serviceViews_;
     std::unique_ptr<ShopHandler> shop_;
     std::unique_ptr<AwardBonusHelper> reveal_;
     std::unique_ptr<DailyBonusHandler> daily_;
