@@ -28,6 +28,7 @@
 #include "shell/game-dialogs.h"
 #include "shell/info-dialogs.h"
 #include "shell/app-rater-dialog.h"
+#include "shell/achievement-rewards.h"
 #include "shell/award-bonus-helper.h"
 #include "shell/daily-bonus-dialog.h"
 #include "shell/daily-bonus-handler.h"
@@ -121,6 +122,20 @@ public:
 
 private:
     std::unique_ptr<GameSound> bound_ = std::make_unique<GameSound>();
+};
+
+// The achievement rewards bound now (none until the context exists).
+class AchievementRewardSlot : public AchievementReward {
+public:
+    void bind(std::unique_ptr<AchievementReward> rewards) {
+        bound_ = rewards ? std::move(rewards) : std::make_unique<AchievementReward>();
+    }
+    void unlockedAchievement(AchievementId key, const std::string& id) override {
+        bound_->unlockedAchievement(key, id);
+    }
+
+private:
+    std::unique_ptr<AchievementReward> bound_ = std::make_unique<AchievementReward>();
 };
 
 // The menu's services bound now; showing and hiding the hud moves the app's
@@ -244,6 +259,7 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
       gameData_(std::make_unique<GameData>(engine.documents(), engine.log())),
       audit_(std::make_unique<RecordsAudit>(*gameData_, records_)),
       socialState_(std::make_unique<RecordsSocialState>(*gameData_, records_)),
+      rewardSlot_(std::make_unique<AchievementRewardSlot>()),
       services_(std::make_unique<OnlineServices>(OnlineServicesSetup{
           .flavour = flavour,
           .files = &engine.documents(),
@@ -251,6 +267,7 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
           .timers = &engine.timers(),
           .audit = audit_.get(),
           .socialState = socialState_.get(),
+          .rewards = rewardSlot_.get(),
           .now = [&engine] { return static_cast<double>(engine.now()); },
           .analyticsKeys = settings_.analyticsKeys,
           .adSettings = settings_.adSettings})),
@@ -339,6 +356,7 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
     reveal_ = std::make_unique<AwardBonusHelper>(*context_);
     daily_ = std::make_unique<DailyBonusHandler>(*context_, *reveal_);
     setMenuServices(std::make_unique<MenuRewards>(*daily_));
+    rewardSlot_->bind(std::make_unique<AchievementRewards>(*context_));
     // The items' texts and icons are the inventory's records.
     help_ = std::make_unique<HelpHandler>(*context_, [this](int id) {
         const ItemRecord item = createItem(id, *localization_);
@@ -356,6 +374,7 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
 }
 
 App::~App() {
+    rewardSlot_->bind(nullptr);
     services_->localAds()->setView(nullptr);
     services_->gameService.setViews(nullptr);
     engine_.app().removeKeyListener(keyListener_);

@@ -53,6 +53,7 @@ class GameSessionSlot;
 class ItemManager;
 class ModalHandler;
 class MenuServicesSlot;
+class AchievementRewardSlot;
 class ModalScene;
 class GameSoundSlot;
 class StageAdCard;
@@ -194,6 +195,8 @@ private:
     AppRecords records_;
     std::unique_ptr<AuditStore> audit_;
     std::unique_ptr<SocialState> socialState_;
+    // Before the services that call it; bound once the context exists.
+    std::unique_ptr<AchievementRewardSlot> rewardSlot_;
     std::unique_ptr<OnlineServices> services_;
     std::unique_ptr<StageAdCard> adCard_;
     std::unique_ptr<AppRater> rater_;

@@ -151,6 +151,8 @@ void AwardBonusHelper::revealedItems() {
 }
 
 void AwardBonusHelper::commitBonusItems() {
+    ctx_.hud.show();
+    ctx_.hud.showPowerUpsPanel(true);
     scope_.keep(ctx_.engine.timers(),
                 ctx_.engine.timers().start(GRANT_INTERVAL, 0, [this](const engine::TimerEvent& e) { commitNext(e); }));
 }
@@ -171,14 +173,17 @@ void AwardBonusHelper::commitNext(const engine::TimerEvent& tick) {
     last.sprite->removeSelf();
 }
 
-void AwardBonusHelper::grant(int itemId, double /*x*/, double /*y*/) {
+void AwardBonusHelper::grant(int itemId, double x, double y) {
     // Each item is one unit, whatever pack size its catalogue row names.
     if (itemId == ITEM_STAR_ID) {
         ctx_.holdings.addMoney(1);
+        ctx_.hud.showEarnMoneyEffect(1, x, y);
     } else if (itemId == ITEM_ONE_LIFE_ID) {
         ctx_.holdings.addLife(1);
+        ctx_.hud.showEarnLifeEffect(1, x, y);
     } else {
         ctx_.holdings.addItem(itemId, 1);
+        ctx_.hud.showEarnPowerUpEffect(1, x, y);
     }
 }
 
@@ -188,6 +193,7 @@ void AwardBonusHelper::done() {
     auto keepObserver = std::move(ownObserver_);
     auto overlay = overlay_.lock();
     clear();
+    ctx_.hud.showPowerUpsPanel(false);
     observer->done();
     // Only the overlay this reveal drew into, if the observer left it open.
     if (overlay && ctx_.engine.scenes().overlay() == overlay) ctx_.engine.scenes().hideOverlay();

@@ -313,4 +313,29 @@ TEST_F(DriverScripts, WithoutItsArtTheGameStopsWithOneLine) {
     EXPECT_FALSE(std::filesystem::exists(data_ / "docs" / "state-data.lua"));
 }
 
+TEST_F(DriverScripts, TheNextDaysDailyGift) {
+    const auto first = play("daily-gift.txt", "--now 1780000000");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_TRUE(dialogs(first[0]).empty());
+    EXPECT_TRUE(first[0]["reward"].is_null());
+    const auto second = play("daily-gift-2.txt", "--now 1780086400");
+    ASSERT_EQ(second.size(), 3u);
+    EXPECT_EQ(dialogs(second[0]), std::vector<std::string>{"dailyBonus"});
+    EXPECT_EQ(second[0]["reward"]["stage"], "choose");
+    EXPECT_EQ(second[1]["reward"]["stage"], "throwing");
+    const auto items = second[1]["reward"]["items"].get<std::vector<int>>();
+    ASSERT_GE(items.size(), 2u);
+    ASSERT_LE(items.size(), 12u);
+    EXPECT_TRUE(second[2]["reward"].is_null());
+    EXPECT_TRUE(second[2]["overlay"].is_null());
+    // Every unit reached the holdings: stars, lives (over the new player's 3) and power-ups.
+    const json& h = second[2]["holdings"];
+    long long units = h["stars"].get<long long>() + h["lives"].get<long long>() - 3;
+    for (const auto& [id, count] : h["items"].items()) units += count.get<long long>();
+    EXPECT_EQ(units, static_cast<long long>(items.size()));
+    // A third run on the same day offers nothing.
+    const auto third = play("daily-gift.txt", "--now 1780090000");
+    EXPECT_TRUE(dialogs(third[0]).empty());
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "shell/award-bonus-helper.h"
 #include "shell/daily-bonus-handler.h"
 #include "shell/datablock.h"
+#include "shell/hud.h"
 
 namespace {
 
@@ -184,6 +185,9 @@ TEST_F(GiftReveal, ThrowsOneItemEach200MsLandsGrantsTheLastFirstAndClosesAfterTh
             EXPECT_LT(app->physics().linearVelocity(*sprites[0]).x, 0);
             EXPECT_GT(app->physics().linearVelocity(*sprites[1]).x, 0);
         }
+        if (c.at == 4250) {
+            EXPECT_EQ(app->hud().state()["flights"], 1);  // into the hud's power-ups panel
+        }
         if (c.at == 4650) {
             EXPECT_EQ(app->giftReveal().state()["granted"],
                       nlohmann::json({ITEM_COLOR_DESTROY_ID, ITEM_BOMB_ID, ITEM_BOMB_ID, ITEM_ONE_LIFE_ID, ITEM_STAR_ID}));
@@ -195,6 +199,7 @@ TEST_F(GiftReveal, ThrowsOneItemEach200MsLandsGrantsTheLastFirstAndClosesAfterTh
     EXPECT_EQ(app->holdings().getItemCount(ITEM_BOMB_ID), 2);  // one unit each, not the shop's pack
     EXPECT_EQ(app->holdings().getItemCount(ITEM_COLOR_DESTROY_ID), 1);
     advanceTo(6750);
+    EXPECT_EQ(app->hud().state()["flights"], 0);
     EXPECT_EQ(doneCalls, 1);
     EXPECT_EQ(app->modalScene(), nullptr);
     EXPECT_FALSE(app->giftReveal().isActive());
