@@ -142,7 +142,8 @@ TEST_F(DriverScripts, WhatTheShopSoldIsPlayedAndKeptForTheNextRun) {
     // The shop over the game holds its feeder still; closed, the game goes on.
     EXPECT_EQ(first[1]["scene"], "scripts.game-scene");
     EXPECT_EQ(dialogs(first[2]), std::vector<std::string>{"shop"});
-    EXPECT_EQ(first[2]["holdings"], (json{{"stars", 0}, {"lives", 3}, {"items", {{"101", 16}}}}));
+    // The first classic game's achievement gave 5 stars.
+    EXPECT_EQ(first[2]["holdings"], (json{{"stars", 5}, {"lives", 3}, {"items", {{"101", 16}}}}));
     EXPECT_EQ(first[2]["feeder"], first[1]["feeder"]);
     EXPECT_TRUE(dialogs(first[3]).empty());
     EXPECT_GT(first[3]["feeder"].size(), first[1]["feeder"].size());

@@ -264,6 +264,7 @@ TEST_F(HudTest, ARechargedBoltIsAnnouncedWithABannerOverTheMenu) {
 
 TEST_F(HudTest, LeavingAGameForTheMenuDoesNotStopTheBannerQueue) {
     markModeHelpsShown();
+    markAchievementsRewarded();
     makeApp();
     app->setGameSession(std::make_unique<ControllerSession>(app->context()));
     startToMenu();
@@ -286,6 +287,7 @@ TEST_F(HudTest, LeavingAGameForTheMenuDoesNotStopTheBannerQueue) {
 
 TEST_F(HudTest, TheMenuRunsTheEnergyLoopEvenWhenAGameLeftTheHudShowing) {
     markModeHelpsShown();
+    markAchievementsRewarded();
     makeApp();
     app->setGameSession(std::make_unique<ControllerSession>(app->context()));
     startToMenu();

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
+#include "player/achievements.h"
 #include "shell/app.h"
 #include "shell/controller-session.h"
 #include "shell/dialog-handler.h"
@@ -152,6 +153,14 @@ protected:
         ControllerSession* bound = owned.get();
         app->setGameSession(std::move(owned));
         return bound;
+    }
+
+    // The next run has had every achievement's reward on this device, for
+    // tests of other flows that would otherwise meet a first unlock's banners.
+    void markAchievementsRewarded() {
+        Record rewarded = Record::object();
+        for (const auto& id : gameServiceIds(BuildFlavour::desktop).achievements) rewarded[id] = true;
+        std::ofstream(dir / "audit-data.lua") << Record({{"localAchievementsUnlocked", rewarded}}).dump();
     }
 
     // Starts the app and runs it into the menu.
