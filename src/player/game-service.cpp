@@ -7,9 +7,11 @@
 
 LocalGameService::LocalGameService(engine::DocumentStore* store, engine::Log* log) : store_(store), log_(log) {}
 
-void LocalGameService::start() {
-    best_.clear();
-    unlocked_.clear();
+void LocalGameService::start() { load(); }
+
+void LocalGameService::load() {
+    if (loaded_) return;
+    loaded_ = true;
     if (!store_) return;
     auto text = store_->read(FILE_NAME);
     if (!text) return;
@@ -55,6 +57,7 @@ void LocalGameService::showAchievements() {
 }
 
 void LocalGameService::submitScore(const std::string& leaderboardId, long long score, int context) {
+    load();
     ++submitted_;
     lastLeaderboard_ = leaderboardId;
     auto it = best_.find(context);
@@ -64,6 +67,7 @@ void LocalGameService::submitScore(const std::string& leaderboardId, long long s
 }
 
 void LocalGameService::unlockAchievement(const std::string& id) {
+    load();
     ++unlocksSent_;
     if (unlocked_.insert(id).second) save();
 }

@@ -48,7 +48,9 @@ public:
     void setViews(GameServiceViews* views) { views_ = views; }
 
     // Loads the file (a file that cannot be read is kept aside as
-    // "game-services.json.corrupt" and the service starts empty).
+    // "game-services.json.corrupt" and the service starts empty). A score or
+    // unlock sent before it loads the file first, so the file's records are
+    // kept; the file is read once.
     void start() override;
     void showLeaderboard(const std::string& leaderboardId) override;
     void showAchievements() override;
@@ -64,6 +66,7 @@ public:
     const std::string& lastLeaderboard() const { return lastLeaderboard_; }
 
 private:
+    void load();
     void save();
 
     engine::DocumentStore* store_;
@@ -74,4 +77,5 @@ private:
     std::string lastLeaderboard_;
     int submitted_ = 0;
     int unlocksSent_ = 0;
+    bool loaded_ = false;
 };

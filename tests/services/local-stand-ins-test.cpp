@@ -56,6 +56,32 @@ TEST_F(LocalGameServiceTest, KeepsTheBestScorePerModeAndEveryUnlockAcrossRuns) {
     EXPECT_EQ(again.unlocked(), (std::set<std::string>{"a", "b"}));
 }
 
+// A report that comes before the service starts (a game started from the
+// driver during the splash) adds to the file's records and does not write
+// over them; the later start keeps what was sent.
+TEST_F(LocalGameServiceTest, AScoreOrUnlockBeforeTheStartKeepsTheFilesRecords) {
+    for (bool unlockFirst : {false, true}) {
+        SCOPED_TRACE(unlockFirst ? "unlock" : "score");
+        std::ofstream(dir / LocalGameService::FILE_NAME) << R"({"scores": {"0": 500}, "achievements": ["a"]})";
+        engine::DocumentStore store(dir);
+        LocalGameService service(&store, &log);
+        if (unlockFirst) {
+            service.unlockAchievement("b");
+        } else {
+            service.submitScore("board", 900, 2);
+        }
+        service.start();
+        LocalGameService again(&store, &log);
+        again.start();
+        for (const LocalGameService* s : {&service, &again}) {
+            EXPECT_EQ(s->bestScores().at(0), 500);
+            EXPECT_TRUE(s->unlocked().contains("a"));
+            EXPECT_EQ(s->unlocked().contains("b"), unlockFirst);
+            EXPECT_EQ(s->bestScores().contains(2), !unlockFirst);
+        }
+    }
+}
+
 TEST_F(LocalGameServiceTest, AFileThatCannotBeReadIsKeptAsideAndTheServiceStartsEmpty) {
     for (const char* text : {"{not json", "[1, 2]", "{\"scores\": 5}"}) {
         SCOPED_TRACE(text);
