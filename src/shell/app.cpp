@@ -34,6 +34,7 @@
 #include "shell/daily-bonus-handler.h"
 #include "shell/menu-rewards.h"
 #include "shell/service-views.h"
+#include "shell/lucky-spin-handler.h"
 #include "shell/game-scene.h"
 #include "shell/menu-scene.h"
 #include "shell/shop-handler.h"
@@ -367,6 +368,7 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
     serviceViews_ = std::make_unique<ServiceViewsOverlay>(context_->openOverlay);
     services_->gameService.setViews(serviceViews_.get());
     shop_ = std::make_unique<ShopHandler>(*context_);
+    wheel_ = std::make_unique<LuckySpinHandler>(*context_);
     registerScenes();
     keyListener_ = engine_.app().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
     systemListener_ = engine_.app().addSystemListener([this](engine::AppEventType t) { onSystemEvent(t); });
@@ -500,6 +502,7 @@ ModalHandler* App::handlerFor(const std::string& target) {
     if (target == "dialog") return dialogs_.get();
     if (target == "help") return help_.get();
     if (target == "shop") return shop_.get();
+    if (target == "lucky-spin") return wheel_.get();
     return nullptr;
 }
 
@@ -564,7 +567,10 @@ bool App::press(const std::string& name) {
         // A help page over a dialog takes the presses until it closes.
         if (help_->isOpen()) return help_->press(name);
         if (modal->handler() == shop_.get()) return shop_->press(name);
-        return modal->handler() == dialogs_.get() && dialogs_->press(name);
+        // A dialog over the wheel (the welcome pack's question) takes them next.
+        if (modal->handler() == dialogs_.get() || modal->secondHandler() == dialogs_.get())
+            return dialogs_->press(name);
+        return modal->handler() == wheel_.get() && wheel_->press(name);
     }
     auto current = engine_.scenes().currentScene();
     if (auto* menu = dynamic_cast<MenuScene*>(current.get())) return menu->press(name);
@@ -676,6 +682,7 @@ void App::registerDriver(engine::DriverRegistry& driver) {
     driver.registerState("shop", [this] { return shop_->state(); });
     registerHudDriver(driver, *hud_, *banners_);
     driver.registerState("reward", [this] { return rewardState(); });
+    driver.registerState("wheel", [this] { return wheel_->state(); });
     driver.registerState("achievements", [this] {
         nlohmann::json ids = nlohmann::json::array();
         for (AchievementId key : services_->sgs.unlockedAchievements()) ids.push_back(services_->sgs.idOf(key));

@@ -49,6 +49,7 @@ class TumbrixAudio;
 class DialogHandler;
 class HelpHandler;
 class ShopHandler;
+class LuckySpinHandler;
 class GameSessionSlot;
 class ItemManager;
 class ModalHandler;
@@ -138,6 +139,7 @@ public:
     DailyBonusHandler& dailyBonus() { return *daily_; }
     // The driver's `reward` field: what the open reward dialog or reveal grants.
     nlohmann::json rewardState() const;
+    LuckySpinHandler& wheel() { return *wheel_; }
     // The open overlay scene (null when none or once it is closing).
     ModalScene* modalScene() const;
     const std::vector<Step>& startupSteps() const { return steps_; }
@@ -229,6 +231,7 @@ private:
     std::unique_ptr<ShopHandler> shop_;
     std::unique_ptr<AwardBonusHelper> reveal_;
     std::unique_ptr<DailyBonusHandler> daily_;
+    std::unique_ptr<LuckySpinHandler> wheel_;
     std::vector<Step> steps_;
     engine::TimerId managersTimer_;
     engine::TimerId menuTimer_;

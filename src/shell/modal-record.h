@@ -17,6 +17,21 @@ struct AppRaterOption {
     bool operator==(const AppRaterOption&) const = default;
 };
 
+namespace engine {
+class DisplayObject;
+}
+
+// What the prize wheel reports to: where it stopped (the listener answers
+// with prepareNewSpin for another spin or done to end), and Continue.
+class LuckySpinListener {
+public:
+    virtual ~LuckySpinListener() = default;
+    virtual void luckySpinStopped(double angle, std::function<void()> prepareNewSpin,
+                                  std::function<void()> done) = 0;
+    // The player pressed Continue (a wheel that never finishes has none).
+    virtual void luckySpinClosed() {}
+};
+
 struct ModalRecord : ModalParams {
     ModalRecord() = default;
     explicit ModalRecord(ModalParams base) : ModalParams(std::move(base)) {}
@@ -37,6 +52,14 @@ struct ModalRecord : ModalParams {
     std::function<void(int box)> onBonusBoxClick;
     bool fromMenu = false;
     bool isLargeBoard = false;
+    // The prize wheel's listener, and whether it shows the welcome pack's bags.
+    std::shared_ptr<LuckySpinListener> listener;
+    bool bonusPack = false;
+    // The welcome pack's confirmation: the bag it shows (its opener's, kept
+    // when Yes hands it on) and the two answers.
+    std::shared_ptr<engine::DisplayObject> packIcon;
+    std::function<void()> onAwardConfirmedYes;
+    std::function<void()> onAwardConfirmedNo;
 };
 
 using ModalRecordPtr = std::shared_ptr<ModalRecord>;

@@ -55,8 +55,15 @@ void ModalScene::destroy(const engine::SceneEvent& event) {
     if (darkBg_) darkBg_->removeSelf();
     darkBg_.reset();
     ModalHandler* h = handler_;
+    ModalHandler* second = secondHandler_;
     handler_ = nullptr;
     secondHandler_ = nullptr;
+    // The overlay goes with both its handlers: a question left open over the
+    // wheel would otherwise stay on the dialog stack into the next opening.
+    if (second && second != h) {
+        second->destroy(event, view());
+        if (second->modal == this) second->modal = nullptr;
+    }
     if (h) {
         h->destroy(event, view());
         if (h->modal == this) h->modal = nullptr;

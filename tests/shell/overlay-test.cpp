@@ -1,4 +1,5 @@
 #include "shell-fixture.h"
+#include "shell/lucky-spin-handler.h"
 
 namespace {
 
@@ -87,13 +88,15 @@ TEST_F(Overlay, AnOldOverlaysLateDestroyNeverPopsTheCurrentStack) {
     EXPECT_EQ(dialogs(), std::vector<std::string>{"options"});
 }
 
-TEST_F(Overlay, ScreensWithoutAHandlerInThisBuildDoNotOpen) {
+// Every target has its handler now: the wheel opens as the control handler.
+TEST_F(Overlay, TheWheelOpensAsItsOwnHandler) {
     startToMenu();
     auto wheel = std::make_shared<ModalRecord>();
     wheel->target = "lucky-spin";
-    EXPECT_FALSE(app->context().openOverlay(wheel, OverlayStyle::dialog));
-    EXPECT_EQ(app->overlayState(), nullptr);
-    EXPECT_TRUE(eng->log().contains("lucky-spin"));
+    EXPECT_TRUE(app->context().openOverlay(wheel, OverlayStyle::dialog));
+    EXPECT_EQ(app->overlayState()["target"], "lucky-spin");
+    EXPECT_EQ(app->modalScene()->handler(), &app->wheel());
+    EXPECT_FALSE(eng->log().contains("not part of this build"));
 }
 
 }  // namespace
