@@ -26,6 +26,7 @@
 #include "shell/game-audio.h"
 #include "shell/game-helper.h"
 #include "shell/game-dialogs.h"
+#include "shell/frenzy-level-bonus.h"
 #include "shell/info-dialogs.h"
 #include "shell/app-rater-dialog.h"
 #include "shell/achievement-rewards.h"
@@ -178,7 +179,7 @@ std::unique_ptr<RunningApp> startApp(AppContext& context) {
     auto app = std::make_unique<App>(context.engine, &context.driver,
                                      parseBuildFlavour(context.options.flavour).value_or(BuildFlavour::desktop),
                                      context.audio);
-    auto session = std::make_unique<ControllerSession>(app->context());
+    auto session = std::make_unique<ControllerSession>(app->context(), &app->frenzyBonus());
     ControllerSession* game = session.get();
     app->setGameSession(std::move(session));
     // The running game's numbers, and the board commands, reach the game
@@ -369,6 +370,7 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
     services_->gameService.setViews(serviceViews_.get());
     shop_ = std::make_unique<ShopHandler>(*context_);
     wheel_ = std::make_unique<LuckySpinHandler>(*context_);
+    frenzyBonus_ = std::make_shared<FrenzyLevelBonusHandler>(*context_);
     registerScenes();
     keyListener_ = engine_.app().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
     systemListener_ = engine_.app().addSystemListener([this](engine::AppEventType t) { onSystemEvent(t); });
@@ -570,7 +572,8 @@ bool App::press(const std::string& name) {
         // A dialog over the wheel (the welcome pack's question) takes them next.
         if (modal->handler() == dialogs_.get() || modal->secondHandler() == dialogs_.get())
             return dialogs_->press(name);
-        return modal->handler() == wheel_.get() && wheel_->press(name);
+        // The prize shown over the wheel, then the wheel's own button.
+        return modal->handler() == wheel_.get() && (frenzyBonus_->press(name) || wheel_->press(name));
     }
     auto current = engine_.scenes().currentScene();
     if (auto* menu = dynamic_cast<MenuScene*>(current.get())) return menu->press(name);
@@ -608,6 +611,8 @@ nlohmann::json App::overlayState() const {
 }
 
 nlohmann::json App::rewardState() const {
+    // The Frenzy prize shows over its wheel, alone.
+    if (auto prize = frenzyBonus_->rewardState(); !prize.is_null()) return prize;
     if (reveal_->isActive()) return reveal_->state();
     return daily_->state();
 }

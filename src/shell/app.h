@@ -49,6 +49,7 @@ class TumbrixAudio;
 class DialogHandler;
 class HelpHandler;
 class ShopHandler;
+class FrenzyLevelBonusHandler;
 class LuckySpinHandler;
 class GameSessionSlot;
 class ItemManager;
@@ -140,6 +141,8 @@ public:
     // The driver's `reward` field: what the open reward dialog or reveal grants.
     nlohmann::json rewardState() const;
     LuckySpinHandler& wheel() { return *wheel_; }
+    // The prize wheel after each Frenzy level (the game session's level end).
+    FrenzyLevelBonusHandler& frenzyBonus() { return *frenzyBonus_; }
     // The open overlay scene (null when none or once it is closing).
     ModalScene* modalScene() const;
     const std::vector<Step>& startupSteps() const { return steps_; }
@@ -232,6 +235,7 @@ private:
     std::unique_ptr<AwardBonusHelper> reveal_;
     std::unique_ptr<DailyBonusHandler> daily_;
     std::unique_ptr<LuckySpinHandler> wheel_;
+    std::shared_ptr<FrenzyLevelBonusHandler> frenzyBonus_;
     std::vector<Step> steps_;
     engine::TimerId managersTimer_;
     engine::TimerId menuTimer_;

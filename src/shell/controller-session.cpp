@@ -64,13 +64,14 @@ private:
 
 }  // namespace
 
-ControllerSession::ControllerSession(ShellContext& context)
+ControllerSession::ControllerSession(ShellContext& context, LevelEndRounds* rounds)
     : ctx_(context),
       records_(context.records, context.gameData),
       dialogs_(context),
       // Every save of the running game writes the lifetime counters with it.
       store_(context.gameData, [&records = context.records] { return records.audit; }),
-      grid_(context.grid) {}
+      grid_(context.grid),
+      rounds_(rounds) {}
 
 ControllerSession::~ControllerSession() {
     // The app's context may be gone by now; its grid outlives the session.
@@ -122,6 +123,7 @@ void ControllerSession::init(const std::shared_ptr<engine::Group>& sceneGroup,
         .bombButton = [this] { return ctx_.grid.getBombIconPosForTutorial(); },
         .layer = [this] { return ctx_.hud.getGroup(); }});
     ports.tutorial = tutorial_.get();
+    ports.rounds = rounds_;
     ports.gameSheet = ctx_.sheets.sheet("game");
     ports.layout = ctx_.layout;
     // The special pieces' sprites go onto the effects layer; the nuclear

@@ -53,7 +53,9 @@ class DriverRegistry;
 
 class ControllerSession : public GameSession {
 public:
-    explicit ControllerSession(ShellContext& context);
+    // `rounds` is what a Frenzy level's end opens (the prize wheel); null:
+    // none, the level flow goes straight on.
+    explicit ControllerSession(ShellContext& context, LevelEndRounds* rounds = nullptr);
     ~ControllerSession() override;
 
     bool exists() const override;
@@ -86,6 +88,7 @@ private:
     std::unique_ptr<Tutorial> tutorial_;
     std::unique_ptr<GameContext> game_;
     ItemManager& grid_;
+    LevelEndRounds* rounds_;
     std::unique_ptr<PowerUpFeed> feed_;
     bool alive_ = false;
 };

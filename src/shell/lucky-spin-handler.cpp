@@ -204,7 +204,7 @@ void LuckySpinHandler::stopped() {
         setPrompt(kReplayPrompt);
         continue_->visible = true;
     };
-    auto listener = params_ ? params_->listener : nullptr;
+    auto listener = params_ ? params_->listener.lock() : nullptr;
     if (listener) listener->luckySpinStopped(angle, prepareNewSpin, done);
     // The needle stays as it was last set.
     if (opening.expired()) return;
@@ -218,7 +218,7 @@ void LuckySpinHandler::setPrompt(const std::string& english) {
 void LuckySpinHandler::onContinue() {
     // Continue does not arm the wheel again: the listener's next step opens
     // another overlay over this one.
-    auto listener = params_ ? params_->listener : nullptr;
+    auto listener = params_ ? params_->listener.lock() : nullptr;
     std::weak_ptr<engine::Scene> overlay = overlay_;
     if (listener) listener->luckySpinClosed();
     // The listener may have replaced (and so freed) the overlay meanwhile.

@@ -52,8 +52,9 @@ struct ModalRecord : ModalParams {
     std::function<void(int box)> onBonusBoxClick;
     bool fromMenu = false;
     bool isLargeBoard = false;
-    // The prize wheel's listener, and whether it shows the welcome pack's bags.
-    std::shared_ptr<LuckySpinListener> listener;
+    // The prize wheel's listener (its owner keeps it), and whether it shows
+    // the welcome pack's bags.
+    std::weak_ptr<LuckySpinListener> listener;
     bool bonusPack = false;
     // The welcome pack's confirmation: the bag it shows (its opener's, kept
     // when Yes hands it on) and the two answers.

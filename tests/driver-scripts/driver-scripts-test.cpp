@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -115,6 +116,28 @@ TEST_F(DriverScripts, AFreshPlayersFirstGameIsCoachedAndTheNextIsNot) {
     EXPECT_EQ(s[6]["tutorial"], nullptr);
     EXPECT_EQ(s[6]["level"], 1);
     EXPECT_FALSE(s[6]["feeder"].empty());  // the feeder runs from the start
+}
+
+// A Frenzy level's end opens the prize wheel; the prize it stops on shows
+// until the tap grants it, once, into the holdings; Continue leads on to the
+// replay dialog.
+TEST_F(DriverScripts, AFrenzyLevelEndsInThePrizeWheelWhosePrizeIsHeld) {
+    const auto s = play("frenzy-prize-wheel.txt", "--test-fixtures");
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_EQ(s[1]["modal"]["target"], "lucky-spin");
+    EXPECT_EQ(s[1]["wheel"]["result"], nullptr);
+    const json& reward = s[2]["reward"];
+    ASSERT_EQ(reward["source"], "wheel");
+    EXPECT_EQ(s[2]["wheel"]["result"], s[2]["wheel"]["angle"]);
+    EXPECT_EQ(s[2]["holdings"], s[0]["holdings"]);  // nothing before the tap
+    std::map<int, int> units;
+    for (const auto& id : reward["items"]) ++units[id.get<int>()];
+    EXPECT_EQ(s[3]["holdings"]["stars"].get<int>() - s[2]["holdings"]["stars"].get<int>(), units[118]);
+    EXPECT_EQ(s[3]["holdings"]["lives"].get<int>() - s[2]["holdings"]["lives"].get<int>(), units[108]);
+    EXPECT_EQ(s[3]["energy"]["bolts"].get<int>() - s[2]["energy"]["bolts"].get<int>(), units[900]);
+    EXPECT_TRUE(s[3]["reward"].is_null());
+    EXPECT_EQ(dialogs(s[4]), std::vector<std::string>{"replay60sMode"});
+    EXPECT_EQ(s[4]["wheel"], nullptr);
 }
 
 TEST_F(DriverScripts, ContinueAfterQuit) {

@@ -7,6 +7,8 @@
 #include "board/tumbrix-utils.h"
 #include "shell-fixture.h"
 #include "shell/controller-session.h"
+#include "shell/frenzy-level-bonus.h"
+#include "shell/lucky-spin-handler.h"
 #include "sound/recording-game-sound.h"
 
 namespace {
@@ -19,7 +21,7 @@ protected:
         restart();
     }
     void bindController() {
-        auto owned = std::make_unique<ControllerSession>(app->context());
+        auto owned = std::make_unique<ControllerSession>(app->context(), &app->frenzyBonus());
         controller = owned.get();
         app->setGameSession(std::move(owned));
     }
@@ -213,20 +215,41 @@ bool tapLargestGroup(engine::Engine& eng, BoardEngine& board) {
     return true;
 }
 
-TEST_F(Flow, APlayedFrenzyLevelEndsInTheReplayDialog) {
+TEST_F(Flow, APlayedFrenzyLevelEndsInThePrizeWheelThenTheReplayDialog) {
     setBolts(*app, 2);
     startToMenu();
     startGame("frenzy");
-    for (int i = 0; i < 400 && dialogs().empty(); ++i) {
+    for (int i = 0; i < 400 && !app->wheel().isOpen(); ++i) {
         tapLargestGroup(*eng, controller->game()->controller.boardEngine());
         eng->advance(250);
     }
+    ASSERT_TRUE(app->wheel().isOpen());
+    eng->advance(400);
+    // Spun until a prize other than spin again ends the wheel; each prize
+    // shown is granted once, on the tap.
+    const double x = eng->content().centerX(), y = eng->content().centerY();
+    for (int spins = 0; spins < 10 && !app->press("continue"); ++spins) {
+        eng->touch().dispatch(engine::TouchPhase::began, x - 100, y);
+        eng->step();
+        eng->touch().dispatch(engine::TouchPhase::ended, x + 100, y);
+        eng->advance(2100);
+        const auto reward = app->rewardState();
+        ASSERT_EQ(reward["source"], "wheel");
+        const long long stars = app->holdings().getMoney();
+        const int lives = app->holdings().getLife(), bolts = app->energy().getEnergy();
+        ASSERT_TRUE(app->press("prize"));
+        const auto gained = (app->holdings().getMoney() - stars) + (app->holdings().getLife() - lives) +
+                            (app->energy().getEnergy() - bolts);
+        EXPECT_EQ(gained, static_cast<long long>(reward["items"].size()));
+    }
+    eng->advance(400);
     ASSERT_EQ(dialogs(), std::vector<std::string>{"replay60sMode"});
-    // One bolt left, which Retry spends.
     EXPECT_NE(app->dialogHandler().getTopDialog()->params->title.find("Level Complete"), std::string::npos);
+    // A bolt was left after the game's start, and the wheel may have added one.
+    const int bolts = app->energy().getEnergy();
     ASSERT_TRUE(app->press("retry"));
     eng->advance(500);
-    EXPECT_EQ(app->energy().getEnergy(), 0);
+    EXPECT_EQ(app->energy().getEnergy(), bolts - 1);
     EXPECT_TRUE(controller->exists());
 }
 
