@@ -6,6 +6,7 @@
 // (the game running, the menu at rest).
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -28,6 +29,18 @@ fs::path benchDir() {
     const fs::path dir = fs::temp_directory_path() / "prismora-bench-shell";
     fs::remove_all(dir);
     fs::create_directories(dir);
+    return dir;
+}
+
+// A player who has seen the welcome and had today's gift: the menu rains.
+fs::path menuDir() {
+    const fs::path dir = benchDir();
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    std::ofstream(dir / "state-data.lua") << R"({"showedTutorial": true, "showedWelcome": true, "dailyBonusAwarded": )"
+                                          << "{\"year\": " << today.tm_year + 1900 << ", \"month\": " << today.tm_mon + 1
+                                          << ", \"day\": " << today.tm_mday << "}}";
     return dir;
 }
 
@@ -153,7 +166,7 @@ BENCHMARK(BM_GameScreenFrameChanges)->Iterations(600)->Unit(benchmark::kMicrosec
 // The menu `state.range(0)` ms after start-up: 6 s, its first pieces
 // falling; 30 s, the pile growing and jostling; 60 s, the pile frozen.
 void BM_MenuFrameChanges(benchmark::State& state) {
-    Run run(benchDir());
+    Run run(menuDir());
     run.detach();
     run.eng->advance(static_cast<double>(state.range(0)));
     stepAndDrawChanges(state, run);

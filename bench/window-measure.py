@@ -257,10 +257,13 @@ def game_env(data):
 def fresh_data(base):
     data = tempfile.mkdtemp(prefix="data-", dir=base)
     os.makedirs(os.path.join(data, "prismora"), exist_ok=True)
-    # A player who has seen the tutorial and the welcome, so a click on a
-    # mode starts the game at once.
+    # A player who has seen the tutorial and the welcome and had today's
+    # gift, so the menu rains its pieces and a click on a mode starts the
+    # game at once.
+    today = time.localtime()
     with open(os.path.join(data, "prismora", "state-data.lua"), "w") as f:
-        f.write('{"showedTutorial": true, "showedWelcome": true, "showedGameContextHelp": {"0": true}}')
+        f.write('{"showedTutorial": true, "showedWelcome": true, "showedGameContextHelp": {"0": true}, '
+                f'"dailyBonusAwarded": {{"year": {today.tm_year}, "month": {today.tm_mon}, "day": {today.tm_mday}}}}}')
     return data
 
 
@@ -276,10 +279,11 @@ def session(xs, args, base):
             if args.shots:
                 xs.save_png(run.window, os.path.join(args.shots, name + ".png"))
 
-        # Splash, then the menu and its first falling pieces; the menu opens
-        # (3 s) with the desktop build's stand-in advertisement, closed here
-        # (its Close; without one the click falls in the empty bowl).
-        time.sleep(max(0.0, run.start + 4.5 - time.perf_counter()))
+        # Splash, then the menu and its first falling pieces; the menu comes
+        # on (3 s, then its fade) with the desktop build's stand-in
+        # advertisement, closed here (its Close; without one the click falls
+        # in the bowl, on no button).
+        time.sleep(max(0.0, run.start + 6.5 - time.perf_counter()))
         run.click_content(320, 279)
         time.sleep(1)
         out["menu raining % all"], out["menu raining % main"] = run.cpu_over(args.idle_seconds)
@@ -289,6 +293,8 @@ def session(xs, args, base):
         time.sleep(max(0.0, run.start + args.menu_rest_at - time.perf_counter()))
         out["menu idle % all"], out["menu idle % main"] = run.cpu_over(args.idle_seconds)
         shot("menu-rest")
+        run.click_content(320, 279)  # an advertisement shown since, if any
+        time.sleep(0.5)
         run.click_content(320, 150)  # Play
         time.sleep(0.5)
         run.click_content(330, 213)  # Tumbrix
