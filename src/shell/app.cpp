@@ -27,6 +27,7 @@
 #include "shell/game-helper.h"
 #include "shell/game-dialogs.h"
 #include "shell/frenzy-level-bonus.h"
+#include "shell/welcome-bonus.h"
 #include "shell/info-dialogs.h"
 #include "shell/app-rater-dialog.h"
 #include "shell/achievement-rewards.h"
@@ -179,6 +180,7 @@ std::unique_ptr<RunningApp> startApp(AppContext& context) {
     auto app = std::make_unique<App>(context.engine, &context.driver,
                                      parseBuildFlavour(context.options.flavour).value_or(BuildFlavour::desktop),
                                      context.audio);
+    app->bindMenuRewards();
     auto session = std::make_unique<ControllerSession>(app->context(), &app->frenzyBonus());
     ControllerSession* game = session.get();
     app->setGameSession(std::move(session));
@@ -358,6 +360,8 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
     reveal_ = std::make_unique<AwardBonusHelper>(*context_);
     daily_ = std::make_unique<DailyBonusHandler>(*context_, *reveal_);
     setMenuServices(std::make_unique<MenuRewards>(*daily_));
+    welcome_ = std::make_shared<WelcomeBonusHandler>(*context_, *daily_, *reveal_);
+    registerWelcomePackDialog(*dialogs_);
     rewardSlot_->bind(std::make_unique<AchievementRewards>(*context_));
     // The items' texts and icons are the inventory's records.
     help_ = std::make_unique<HelpHandler>(*context_, [this](int id) {
@@ -399,6 +403,8 @@ void App::setGameSound(std::unique_ptr<GameSound> sound) {
 }
 
 void App::setMenuServices(std::unique_ptr<MenuServices> menu) { menuSlot_->bind(std::move(menu)); }
+
+void App::bindMenuRewards() { setMenuServices(std::make_unique<MenuRewards>(*daily_, welcome_.get())); }
 
 void App::step(const std::string& name) { steps_.push_back({name, engine_.now()}); }
 
@@ -613,6 +619,7 @@ nlohmann::json App::overlayState() const {
 nlohmann::json App::rewardState() const {
     // The Frenzy prize shows over its wheel, alone.
     if (auto prize = frenzyBonus_->rewardState(); !prize.is_null()) return prize;
+    if (auto bag = welcome_->rewardState(); !bag.is_null()) return bag;
     if (reveal_->isActive()) return reveal_->state();
     return daily_->state();
 }

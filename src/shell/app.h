@@ -50,6 +50,7 @@ class DialogHandler;
 class HelpHandler;
 class ShopHandler;
 class FrenzyLevelBonusHandler;
+class WelcomeBonusHandler;
 class LuckySpinHandler;
 class GameSessionSlot;
 class ItemManager;
@@ -143,6 +144,9 @@ public:
     LuckySpinHandler& wheel() { return *wheel_; }
     // The prize wheel after each Frenzy level (the game session's level end).
     FrenzyLevelBonusHandler& frenzyBonus() { return *frenzyBonus_; }
+    // The welcome pack, and the menu's rewards with it (startApp binds them).
+    WelcomeBonusHandler& welcomeBonus() { return *welcome_; }
+    void bindMenuRewards();
     // The open overlay scene (null when none or once it is closing).
     ModalScene* modalScene() const;
     const std::vector<Step>& startupSteps() const { return steps_; }
@@ -236,6 +240,7 @@ private:
     std::unique_ptr<DailyBonusHandler> daily_;
     std::unique_ptr<LuckySpinHandler> wheel_;
     std::shared_ptr<FrenzyLevelBonusHandler> frenzyBonus_;
+    std::shared_ptr<WelcomeBonusHandler> welcome_;
     std::vector<Step> steps_;
     engine::TimerId managersTimer_;
     engine::TimerId menuTimer_;

@@ -5,11 +5,16 @@
 
 #include "shell/daily-bonus-handler.h"
 #include "shell/shell-services.h"
+#include "shell/welcome-bonus.h"
 
 class MenuRewards : public MenuServices {
 public:
-    explicit MenuRewards(DailyBonusHandler& daily) : daily_(daily) {}
+    // Without a welcome pack (or once it was given) the first menu only
+    // marks its day used, so no daily gift comes that day.
+    explicit MenuRewards(DailyBonusHandler& daily, WelcomeBonusHandler* welcome = nullptr)
+        : daily_(daily), welcome_(welcome) {}
     void startWelcomeBonus(std::function<void()> done) override {
+        if (welcome_ && welcome_->start(done)) return;
         daily_.didGiveWelcomeBonus();
         done();
     }
@@ -18,4 +23,5 @@ public:
 
 private:
     DailyBonusHandler& daily_;
+    WelcomeBonusHandler* welcome_;
 };

@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/welcome-bonus.h"
+
 namespace {
 
 using nlohmann::json;
@@ -32,13 +34,15 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(data_); }
 
-    // The first game's tutorial counts as seen in every documents directory
-    // a script plays on (the scripts are about what follows it), unless the
-    // test is about the tutorial.
+    // The first game's tutorial and the first menu's welcome pack count as
+    // seen in every documents directory a script plays on (the scripts are
+    // about what follows them), unless the test is about one of them.
     void markTutorialShown(const std::filesystem::path& data) const {
-        if (!markTutorial_ || std::filesystem::exists(data / "state-data.lua")) return;
+        if (firstStart_ || std::filesystem::exists(data / "state-data.lua")) return;
         std::filesystem::create_directories(data);
-        std::ofstream(data / "state-data.lua") << R"({"showedTutorial": true})";
+        std::ofstream(data / "state-data.lua")
+            << (markTutorial_ ? R"({"showedTutorial": true, "showedWelcomeBonus": true})"
+                              : R"({"showedWelcomeBonus": true})");
     }
 
     // Runs one script of tests/scripts/ on the documents directory of this
@@ -71,6 +75,8 @@ protected:
 
     std::filesystem::path data_;
     bool markTutorial_ = true;
+    // Nothing marked as seen: the first start as it comes.
+    bool firstStart_ = false;
 };
 
 std::vector<std::string> dialogs(const json& state) { return state["dialogs"].get<std::vector<std::string>>(); }
@@ -138,6 +144,26 @@ TEST_F(DriverScripts, AFrenzyLevelEndsInThePrizeWheelWhosePrizeIsHeld) {
     EXPECT_TRUE(s[3]["reward"].is_null());
     EXPECT_EQ(dialogs(s[4]), std::vector<std::string>{"replay60sMode"});
     EXPECT_EQ(s[4]["wheel"], nullptr);
+}
+
+// The first start's welcome pack: the bags' wheel on the first menu, the
+// question over it, No spins again, Yes has the bag revealed and held; the
+// next start on the same data shows no wheel.
+TEST_F(DriverScripts, TheFirstStartsWelcomePackIsOpenedOnce) {
+    firstStart_ = true;
+    const auto s = play("welcome-pack.txt");
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0]["modal"]["target"], "lucky-spin");
+    EXPECT_EQ(dialogs(s[1]), std::vector<std::string>{"welcomePackAwardConfirm"});
+    EXPECT_EQ(s[1]["reward"]["source"], "welcomePack");
+    EXPECT_EQ(s[1]["reward"]["pack"], welcomePackForAngle(s[1]["wheel"]["result"].get<double>()));
+    EXPECT_EQ(s[2]["modal"], nullptr);
+    int units = s[2]["holdings"]["stars"].get<int>();
+    for (const auto& [id, count] : s[2]["holdings"]["items"].items()) units += count.get<int>();
+    EXPECT_TRUE(units == 10 || units == 23 || (units >= 11 && units <= 18)) << units;
+    const auto again = play("welcome-pack-2.txt");
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(again[0]["modal"], nullptr);
 }
 
 TEST_F(DriverScripts, ContinueAfterQuit) {

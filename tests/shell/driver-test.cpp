@@ -14,8 +14,17 @@ protected:
         ShellTest::SetUp();
         markTutorialShown();
     }
+    // The welcome pack counts as given (its own tests open it).
+    void markWelcomeGiven() const {
+        nlohmann::json state = nlohmann::json::object();
+        if (std::ifstream in(dir / "state-data.lua"); in) state = nlohmann::json::parse(in, nullptr, false);
+        if (!state.is_object()) state = nlohmann::json::object();
+        state["showedWelcomeBonus"] = true;
+        std::ofstream(dir / "state-data.lua") << state.dump();
+    }
     void startWithDriver() {
         app.reset();
+        markWelcomeGiven();
         context.emplace(AppContext{*eng, registry, options});
         running = startApp(*context);
     }
@@ -159,6 +168,7 @@ TEST_F(Driver, ANewGameInTheFrameTheFirstTimeHelpClosesLeavesTheOldGameAlone) {
         makeApp();
         app.reset();
         engine::DriverRegistry fresh;  // this run's commands
+        markWelcomeGiven();
         AppContext entry{*eng, fresh, options};
         auto runningApp = startApp(entry);
         eng->advance(3100);  // the menu
