@@ -151,7 +151,8 @@ DialogPtr createWelcomePackConfirmationDialog(DialogHandler& h, const ModalRecor
                                       .align = engine::TextAlign::center,
                                       .color = {1, 1, 1, 1}},
                                      ctx.engine.textMeasurer());
-    text->y = -dialog->boardHeight() / 2 + 45;
+    // Below the frame's title band, above the bag.
+    text->y = -dialog->boardHeight() / 2 + 64;
     dialog->group->insert(text);
     auto yes = withDialog(dialog, [&h](const DialogPtr& d) {
         // The bag outlives the question: lifted out of it (into a group that
