@@ -388,4 +388,19 @@ TEST_F(DriverScripts, TheNextDaysDailyGift) {
     EXPECT_TRUE(dialogs(third[0]).empty());
 }
 
+// The language picker from the menu's globe: Japanese chosen closes the
+// picker, and the choice outlives the run.
+TEST_F(DriverScripts, TheLanguagePickerSwitchesToJapaneseForGood) {
+    const auto s = play("language-picker.txt");
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_NE(s[0]["language"], "ja");
+    EXPECT_EQ(dialogs(s[1]), std::vector<std::string>{"selectLanguage"});
+    EXPECT_EQ(s[2]["language"], "ja");
+    EXPECT_TRUE(dialogs(s[2]).empty());
+    EXPECT_EQ(s[2]["scene"], "scripts.menu");
+    const auto again = play("language-picker-2.txt");
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0]["language"], "ja");
+}
+
 }  // namespace
