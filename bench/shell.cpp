@@ -32,15 +32,17 @@ fs::path benchDir() {
     return dir;
 }
 
-// A player who has seen the welcome and had today's gift: the menu rains.
+// A player who has seen the welcome (and the first game's help) and had
+// today's gift: the menu rains, a mode starts its game at once.
 fs::path menuDir() {
     const fs::path dir = benchDir();
     const std::time_t now = std::time(nullptr);
     std::tm today{};
     localtime_r(&now, &today);
-    std::ofstream(dir / "state-data.lua") << R"({"showedTutorial": true, "showedWelcome": true, "dailyBonusAwarded": )"
-                                          << "{\"year\": " << today.tm_year + 1900 << ", \"month\": " << today.tm_mon + 1
-                                          << ", \"day\": " << today.tm_mday << "}}";
+    std::ofstream(dir / "state-data.lua")
+        << R"({"showedTutorial": true, "showedWelcome": true, "showedGameContextHelp": {"0": true}, )"
+        << "\"dailyBonusAwarded\": {\"year\": " << today.tm_year + 1900 << ", \"month\": " << today.tm_mon + 1
+        << ", \"day\": " << today.tm_mday << "}}";
     return dir;
 }
 
@@ -89,10 +91,7 @@ BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);
 // A classic game 20 seconds in, past the first game's scripted board: six
 // rows pushed, the board half full.
 std::unique_ptr<Run> runningGame() {
-    const fs::path dir = benchDir();
-    std::ofstream(dir / "state-data.lua")
-        << R"({"showedTutorial": true, "showedWelcome": true, "showedGameContextHelp": {"0": true}})";
-    auto run = std::make_unique<Run>(dir);
+    auto run = std::make_unique<Run>(menuDir());
     run->detach();
     run->eng->advance(3100);
     run->app->press("play");
