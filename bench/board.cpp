@@ -81,8 +81,8 @@ void BM_BareFloodFill(benchmark::State& state) {
         while (top > 0) {
             const CellIndex at = stack[--top];
             ++count;
-            const CellIndex next[4] = {{at.row - 1, at.col}, {at.row + 1, at.col}, {at.row, at.col - 1},
-                                       {at.row, at.col + 1}};
+            const CellIndex next[4] = {
+                {at.row - 1, at.col}, {at.row + 1, at.col}, {at.row, at.col - 1}, {at.row, at.col + 1}};
             for (const CellIndex& n : next) {
                 if (n.row < 0 || n.row >= BOARD_ROWS || n.col < 0 || n.col >= BOARD_COLS) continue;
                 if (g[n.row][n.col] != 3) continue;

@@ -18,8 +18,8 @@
 #include <string>
 
 #include "platform/engine.h"
-#include "platform/image.h"
 #include "platform/image-sheet.h"
+#include "platform/image.h"
 #include "platform/rect.h"
 #include "platform/render-software.h"
 #include "platform/text-pango.h"
@@ -85,9 +85,9 @@ Scene::Scene(int moving, bool turning) : e(sceneConfig()) {
         for (int i = 0; i < 50; ++i, ++made) {
             std::shared_ptr<engine::DisplayObject> obj;
             if (i % 25 == 0) {
-                obj = engine::Text::create({.text = "Score " + std::to_string(made), .font = "VeraMono.ttf",
-                                            .fontSize = 12},
-                                           e.textMeasurer());
+                obj = engine::Text::create(
+                    {.text = "Score " + std::to_string(made), .font = "VeraMono.ttf", .fontSize = 12},
+                    e.textMeasurer());
             } else if (i % 2 == 0) {
                 obj = engine::Image::fromSheet(sheet, 1 + made % 4);
             } else {

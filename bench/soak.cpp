@@ -36,7 +36,9 @@ void BM_SoakBotGames(benchmark::State& state) {
             BotGameOptions o;
             o.mode = *gameModeFromNumber(i % 3);
             o.seed = 500000 + static_cast<std::uint64_t>(i);
-            o.startLevel = o.mode == GameMode::GAME_MODE_RELAPSE ? 15 + (i % 60) : (o.mode == GameMode::GAME_MODE_TUMBRIX ? 1 + i % 40 : 1);
+            o.startLevel = o.mode == GameMode::GAME_MODE_RELAPSE
+                               ? 15 + (i % 60)
+                               : (o.mode == GameMode::GAME_MODE_TUMBRIX ? 1 + i % 40 : 1);
             o.bound = 30 * 60 * 1000;
             const BotGameResult r = playBotGame(o);
             if (r.stalled) {

@@ -28,7 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     // A read catalogue: a few of its texts as any lookup would ask for them.
-    for (std::size_t at = 0; at + 1 < size && at < 256; at += 16)
-        (void)c.lookup(bytes.substr(at, 8));
+    for (std::size_t at = 0; at + 1 < size && at < 256; at += 16) (void)c.lookup(bytes.substr(at, 8));
     return 0;
 }

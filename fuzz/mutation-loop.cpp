@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 namespace {
 
 void mutate(std::string& b, std::mt19937_64& rng) {
-    static const std::uint32_t edges[] = {0, 1, 2, 7, 8, 20, 0x7F, 0x80, 0xFF, 0xFFFF, 0x7FFFFFFF, 0x80000000,
-                                          0xFFFFFFF8, 0xFFFFFFFF};
+    static const std::uint32_t edges[] = {0,    1,    2,      7,          8,          20,         0x7F,
+                                          0x80, 0xFF, 0xFFFF, 0x7FFFFFFF, 0x80000000, 0xFFFFFFF8, 0xFFFFFFFF};
     auto pick = [&](std::size_t n) { return n ? static_cast<std::size_t>(rng() % n) : 0; };
     switch (rng() % 6) {
         case 0:
@@ -37,8 +37,12 @@ void mutate(std::string& b, std::mt19937_64& rng) {
                 for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * (big ? 3 - i : i)));
             }
             break;
-        case 3: b.resize(pick(b.size() + 1)); break;
-        case 4: b.insert(pick(b.size() + 1), std::string(1 + pick(8), static_cast<char>(rng()))); break;
+        case 3:
+            b.resize(pick(b.size() + 1));
+            break;
+        case 4:
+            b.insert(pick(b.size() + 1), std::string(1 + pick(8), static_cast<char>(rng())));
+            break;
         default:
             if (b.size() > 8) b.erase(pick(b.size() - 4), 1 + pick(4));
             break;

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio-mixer.h"
 #include "platform/driver-launch.h"
 #include "platform/driver-options.h"
 #include "platform/driver-registry.h"
-#include "platform/audio-mixer.h"
 #include "platform/driver.h"
 #include "platform/engine.h"
 #include "platform/renderer.h"
@@ -55,7 +55,8 @@ int runHeadless(engine::Engine& engine, engine::DriverRegistry& registry, const 
     if (!app) return 1;  // it said why
     engine::HeadlessDriver driver(engine, registry, std::cout, std::cerr);
     // For listening to a script through SDL's disk driver (docs/HEADLESS.md).
-    if (const char* pace = std::getenv("PRISMORA_REAL_TIME"); pace && std::string(pace) == "1") driver.setRealTime(true);
+    if (const char* pace = std::getenv("PRISMORA_REAL_TIME"); pace && std::string(pace) == "1")
+        driver.setRealTime(true);
     const int status = driver.run(options.script == "-" ? std::cin : file);
     // The script's end is the player quitting: as a closed window, the app is
     // suspended (a running game is saved) and then exits.
@@ -67,8 +68,8 @@ int runHeadless(engine::Engine& engine, engine::DriverRegistry& registry, const 
 int runWindow(engine::Engine& engine, engine::DriverRegistry& registry, const engine::LaunchOptions& options,
               engine::AudioService& audio) {
     std::string error;
-    auto window = engine::SdlWindow::open("Prismora", engine.content().pixelWidth,
-                                          engine.content().pixelHeight, &error);
+    auto window =
+        engine::SdlWindow::open("Prismora", engine.content().pixelWidth, engine.content().pixelHeight, &error);
     if (!window) {
         std::cerr << "prismora: cannot open the game's window (" << error << ").\n"
                   << "Without a display, run it headless: prismora --headless --script FILE\n";
@@ -135,5 +136,6 @@ int main(int argc, char** argv) {
     // with the run).
     engine::MixerAudio audio(engine.log(), options.headless ? engine::MixerAudio::Opening::now
                                                             : engine::MixerAudio::Opening::whenFirstLoaded);
-    return options.headless ? runHeadless(engine, registry, options, audio) : runWindow(engine, registry, options, audio);
+    return options.headless ? runHeadless(engine, registry, options, audio)
+                            : runWindow(engine, registry, options, audio);
 }

@@ -7,31 +7,27 @@ namespace art {
 
 namespace {
 
-constexpr std::array<std::string_view, kColourCount> kColourNames = {
-    "DEEP_BLUE", "GREEN", "RED", "YELLOW", "LIGHT_BLUE", "ORANGE", "VIOLET"};
+constexpr std::array<std::string_view, kColourCount> kColourNames = {"DEEP_BLUE",  "GREEN",  "RED",   "YELLOW",
+                                                                     "LIGHT_BLUE", "ORANGE", "VIOLET"};
 
 // Pieces are drawn at scale 0.75 in cells of 26 units: 34 units fill a cell.
 constexpr int kPieceSize = 34;
 // Lock overlays are drawn at scale 1 over a piece at 0.75.
 constexpr int kLockSize = 26;
 
-std::vector<FrameEntry> buildGameFrames()
-{
+std::vector<FrameEntry> buildGameFrames() {
     std::vector<FrameEntry> frames;
     const auto add = [&frames](std::string name, int w, int h, bool trimmed = false) {
         frames.push_back({std::move(name), w, h, trimmed});
     };
     for (int skin = 1; skin <= kSkinCount; ++skin)
-        for (int value = 1; value <= kColourCount; ++value)
-            add(pieceFrameName(skin, value), kPieceSize, kPieceSize);
+        for (int value = 1; value <= kColourCount; ++value) add(pieceFrameName(skin, value), kPieceSize, kPieceSize);
     for (const std::string& name : collectibleSpecialFrames()) {
         add(name, kPieceSize, kPieceSize);
         add(name + "2", kPieceSize, kPieceSize);
     }
-    for (const std::string& name : singleLookSpecialFrames())
-        add(name, kPieceSize, kPieceSize);
-    for (const char* name : {"BRONZE_BLOCKER", "SILVER_BLOCKER", "GOLD_BLOCKER"})
-        add(name, kLockSize, kLockSize);
+    for (const std::string& name : singleLookSpecialFrames()) add(name, kPieceSize, kPieceSize);
+    for (const char* name : {"BRONZE_BLOCKER", "SILVER_BLOCKER", "GOLD_BLOCKER"}) add(name, kLockSize, kLockSize);
 
     // Play screen. The board frame holds the 12 x 11 cells of 26 units and
     // the feeder row below them; the score panel is the top of the left
@@ -82,41 +78,34 @@ std::vector<FrameEntry> buildGameFrames()
 
 }  // namespace
 
-std::string_view pieceColourName(int value)
-{
-    if (value < 1 || value > kColourCount)
-        return {};
+std::string_view pieceColourName(int value) {
+    if (value < 1 || value > kColourCount) return {};
     return kColourNames[value - 1];
 }
 
-std::string pieceFrameName(int skin, int value)
-{
-    if (skin < 1 || skin > kSkinCount || value < 1 || value > kColourCount)
-        return {};
+std::string pieceFrameName(int skin, int value) {
+    if (skin < 1 || skin > kSkinCount || value < 1 || value > kColourCount) return {};
     return std::string("_").append(std::to_string(skin)).append("_").append(pieceColourName(value));
 }
 
-const std::vector<std::string>& collectibleSpecialFrames()
-{
-    static const std::vector<std::string> names = {
-        "BOMB",         "NUCLEAR_BOMB",  "SLOW_DOWN",  "STOP",       "COLOR_MIX",  "COLOR_MIX_ICON",
-        "X_EXPLOSION",  "Y_EXPLOSION",   "LEFT_BLOWING", "RIGHT_BLOWING", "BRONZE_KEY", "SILVER_KEY",
-        "GOLD_KEY",     "BACK_WARD",     "RE_ARRANGE", "LIGHTNING_BOMB"};
+const std::vector<std::string>& collectibleSpecialFrames() {
+    static const std::vector<std::string> names = {"BOMB",         "NUCLEAR_BOMB",   "SLOW_DOWN",   "STOP",
+                                                   "COLOR_MIX",    "COLOR_MIX_ICON", "X_EXPLOSION", "Y_EXPLOSION",
+                                                   "LEFT_BLOWING", "RIGHT_BLOWING",  "BRONZE_KEY",  "SILVER_KEY",
+                                                   "GOLD_KEY",     "BACK_WARD",      "RE_ARRANGE",  "LIGHTNING_BOMB"};
     return names;
 }
 
-const std::vector<std::string>& singleLookSpecialFrames()
-{
+const std::vector<std::string>& singleLookSpecialFrames() {
     static const std::vector<std::string> names = {
-        "HEART_1", "HEART_2", "STAR", "BAG", "CHEST", "MORE_5_SECONDS", "MORE_15_SECONDS",
-        "MORE_30_SECONDS", "REFRESH_TIMER", "BONUS"};
+        "HEART_1",         "HEART_2",         "STAR",          "BAG",  "CHEST", "MORE_5_SECONDS",
+        "MORE_15_SECONDS", "MORE_30_SECONDS", "REFRESH_TIMER", "BONUS"};
     return names;
 }
 
 FrameBox hudScoreWell() { return {-48, -174, 48, -138}; }
 
-const std::vector<FrameEntry>& gameSheetFrames()
-{
+const std::vector<FrameEntry>& gameSheetFrames() {
     static const std::vector<FrameEntry> frames = buildGameFrames();
     return frames;
 }

@@ -15,8 +15,7 @@ struct BodyRow {
 
 // Traced around the four-times art of each piece (the menu sheet draws the
 // pieces from these same outlines).
-const std::vector<BodyRow>& bodyRows()
-{
+const std::vector<BodyRow>& bodyRows() {
     static const std::vector<BodyRow> rows = {
         {"DEEP_BLUE", 2, 0, 2, 3, {{44, 38, -46, 40, -1, -41}}},
         {"GEM1", 22, 1.8, 2, 3, {{1, -46, 43, 41, -42, 41}}},
@@ -50,23 +49,19 @@ const std::vector<BodyRow>& bodyRows()
 
 }  // namespace
 
-const std::vector<ShapeFixture>& PhysicsShapeSet::get(std::string_view bodyName) const
-{
+const std::vector<ShapeFixture>& PhysicsShapeSet::get(std::string_view bodyName) const {
     static const std::vector<ShapeFixture> none;
     const auto it = data.find(bodyName);
     return it == data.end() ? none : it->second;
 }
 
-std::string PhysicsShapeSet::getFixtureId(std::string_view bodyName, int position) const
-{
+std::string PhysicsShapeSet::getFixtureId(std::string_view bodyName, int position) const {
     const std::vector<ShapeFixture>& fixtures = get(bodyName);
-    if (position < 1 || static_cast<std::size_t>(position) > fixtures.size())
-        return {};
+    if (position < 1 || static_cast<std::size_t>(position) > fixtures.size()) return {};
     return fixtures[position - 1].pe_fixture_id;
 }
 
-PhysicsShapeSet physicsData(double scale)
-{
+PhysicsShapeSet physicsData(double scale) {
     PhysicsShapeSet set;
     for (const BodyRow& row : bodyRows()) {
         std::vector<ShapeFixture>& fixtures = set.data[row.name];
@@ -77,10 +72,8 @@ PhysicsShapeSet physicsData(double scale)
             fixture.bounce = 0;
             fixture.filter = {row.category, row.mask, 0};
             fixture.shape.reserve(outline.size());
-            for (double v : outline)
-                fixture.shape.push_back(v * scale);
-            if (fixture.radius)
-                *fixture.radius *= scale;
+            for (double v : outline) fixture.shape.push_back(v * scale);
+            if (fixture.radius) *fixture.radius *= scale;
             fixtures.push_back(std::move(fixture));
         }
     }

@@ -11,25 +11,21 @@ namespace art {
 
 namespace {
 
-void sortFrames(std::vector<FrameEntry>& frames)
-{
+void sortFrames(std::vector<FrameEntry>& frames) {
     std::sort(frames.begin(), frames.end(),
               [](const FrameEntry& a, const FrameEntry& b) { return frameNameLess(a.name, b.name); });
 }
 
 // Adds the frames of one size, each name also with a suffixed twin when given.
 void addFrames(std::vector<FrameEntry>& frames, std::initializer_list<const char*> names, int w, int h,
-               const char* twin = nullptr, bool trimmed = false)
-{
+               const char* twin = nullptr, bool trimmed = false) {
     for (const char* name : names) {
         frames.push_back({name, w, h, trimmed});
-        if (twin)
-            frames.push_back({std::string(name) + twin, w, h, trimmed});
+        if (twin) frames.push_back({std::string(name) + twin, w, h, trimmed});
     }
 }
 
-SheetEntry makeSheet(std::string key, std::string imagePath, int w, int h, std::vector<FrameEntry> frames)
-{
+SheetEntry makeSheet(std::string key, std::string imagePath, int w, int h, std::vector<FrameEntry> frames) {
     SheetEntry sheet;
     sheet.key = std::move(key);
     sheet.modulePath = imagePath.substr(0, imagePath.size() - 4);
@@ -42,8 +38,7 @@ SheetEntry makeSheet(std::string key, std::string imagePath, int w, int h, std::
     return sheet;
 }
 
-SheetEntry dialogSheet()
-{
+SheetEntry dialogSheet() {
     std::vector<FrameEntry> f;
     addFrames(f, {"DIALOG_BOARD"}, 314, 196);
     addFrames(f, {"CLOSE_BUTTON"}, 33, 33, "_PRESSED");
@@ -52,8 +47,7 @@ SheetEntry dialogSheet()
     addFrames(f, {"PANIC_BUTTON"}, 74, 35, "_PRESSED");
     addFrames(f, {"FRENZY_BUTTON"}, 87, 36, "_PRESSED");
     addFrames(f, {"INFORMATION_BUTTON"}, 42, 44, "_PRESSED");
-    addFrames(f, {"AMERICAN", "CHINESE", "ENGLISH", "FRENCH", "GERMAN", "ITALIAN", "JAPANESE", "SPANISH",
-                  "VIETNAMESE"},
+    addFrames(f, {"AMERICAN", "CHINESE", "ENGLISH", "FRENCH", "GERMAN", "ITALIAN", "JAPANESE", "SPANISH", "VIETNAMESE"},
               46, 30, "_PRESSED");
     addFrames(f, {"GIFT_BOX", "GIFT_BOX_GREEN", "GIFT_BOX_BLUE"}, 128, 128);
     addFrames(f, {"rate-app", "like-game", "like-taliven", "follow-taliven", "share-facebook"}, 213, 45);
@@ -61,8 +55,7 @@ SheetEntry dialogSheet()
     return makeSheet("dialog", "images/dialog/dialog-assets.png", 512, 512, std::move(f));
 }
 
-SheetEntry commonSheet()
-{
+SheetEntry commonSheet() {
     std::vector<FrameEntry> f;
     addFrames(f, {"ENERGY_MENU", "STAR_RANK_MENU"}, 89, 23);
     addFrames(f, {"TIME_ENERGY", "POWERUPS_BAR"}, 63, 25);
@@ -71,37 +64,33 @@ SheetEntry commonSheet()
     return makeSheet("common", "images/game/common-assets.png", 128, 256, std::move(f));
 }
 
-SheetEntry helpSheet()
-{
+SheetEntry helpSheet() {
     std::vector<FrameEntry> f;
     addFrames(f, {"HELP_BOARD"}, 384, 256);
     addFrames(f, {"CLOSE_BUTTON"}, 33, 33, "_PRESSED");
     return makeSheet("help", "images/help/help-assets.png", 512, 256, std::move(f));
 }
 
-SheetEntry wheelSheet()
-{
+SheetEntry wheelSheet() {
     std::vector<FrameEntry> f;
     addFrames(f, {"Needle"}, 91, 35, nullptr, true);
-    addFrames(f, {"_1_STAR", "_2_STARS", "_5_STARS", "_1_LIFE", "_2_LIVES", "ENERGY", "RESTART"}, 128, 128,
-              nullptr, true);
+    addFrames(f, {"_1_STAR", "_2_STARS", "_5_STARS", "_1_LIFE", "_2_LIVES", "ENERGY", "RESTART"}, 128, 128, nullptr,
+              true);
     return makeSheet("wheel", "images/lucky-spin/wheel-assets.png", 256, 512, std::move(f));
 }
 
-const char* const kMenuButtons[] = {"OPTIONS_TEXT",       "CREDITS_TEXT",    "MORE_GAMES_TEXT",
-                                    "LEADER_BOARD_BUTTON", "ACHIEVEMENT_BUTTON", "FACEBOOK_BUTTON",
-                                    "TWITTER_BUTTON"};
+const char* const kMenuButtons[] = {"OPTIONS_TEXT",       "CREDITS_TEXT",    "MORE_GAMES_TEXT", "LEADER_BOARD_BUTTON",
+                                    "ACHIEVEMENT_BUTTON", "FACEBOOK_BUTTON", "TWITTER_BUTTON"};
 
-SheetEntry menuSheet()
-{
+SheetEntry menuSheet() {
     std::vector<FrameEntry> f;
     addFrames(f, {"name-game"}, 403, 89, nullptr, true);
     addFrames(f, {"STORE_TEXT"}, 177, 38, nullptr, true);
     addFrames(f, {"CHANGE-LANGUAGE-BACKGROUND"}, 50, 50, nullptr, true);
-    for (const char* name : kMenuButtons)
-        f.push_back({name, 33, 32, true});
-    addFrames(f, {"DEEP_BLUE", "GREEN", "ORANGE", "PINK", "RED", "YELLOW", "GEM1", "GEM2", "GEM3", "GEM4",
-                  "GEM6", "GEM7", "GEM8", "GEM9"},
+    for (const char* name : kMenuButtons) f.push_back({name, 33, 32, true});
+    addFrames(f,
+              {"DEEP_BLUE", "GREEN", "ORANGE", "PINK", "RED", "YELLOW", "GEM1", "GEM2", "GEM3", "GEM4", "GEM6", "GEM7",
+               "GEM8", "GEM9"},
               32, 32, nullptr, true);
     addFrames(f, {"GEM5", "LIGHT_BLUE"}, 32, 32);
     SheetEntry sheet = makeSheet("menu", "images/menu/menu-assets.png", 512, 256, std::move(f));
@@ -117,8 +106,7 @@ SheetEntry menuSheet()
     return sheet;
 }
 
-SheetEntry shopTabsSheet()
-{
+SheetEntry shopTabsSheet() {
     std::vector<FrameEntry> f;
     addFrames(f, {"POWERUPS_SHOP_BAR", "ENERGY_SHOP_BAR", "EXTRA_LIVES_SHOP_BAR"}, 52, 46, "_ON");
     addFrames(f, {"SHOP_BAR_PEICE_1"}, 74, 31);
@@ -127,17 +115,18 @@ SheetEntry shopTabsSheet()
     return makeSheet("shop-tabs", "images/shop/shop-assets-2.png", 128, 256, std::move(f));
 }
 
-SheetEntry shopSheet()
-{
+SheetEntry shopSheet() {
     std::vector<FrameEntry> f;
-    addFrames(f, {"BOMB", "NUCLEAR_BOMB", "COLOR_MIX", "X_EXPLOSION", "Y_EXPLOSION", "LEFT_BLOWING",
-                  "RIGHT_BLOWING", "SLOW_DOWN", "STOP", "BACKWARD", "RE_ARRANGE", "LIGHTNING_BOMB"},
+    addFrames(f,
+              {"BOMB", "NUCLEAR_BOMB", "COLOR_MIX", "X_EXPLOSION", "Y_EXPLOSION", "LEFT_BLOWING", "RIGHT_BLOWING",
+               "SLOW_DOWN", "STOP", "BACKWARD", "RE_ARRANGE", "LIGHTNING_BOMB"},
               88, 88, nullptr, true);
-    addFrames(f, {"_5_ENERGYS", "_10_ENERGYS", "_20_ENERGYS", "_50_ENERGYS", "_3_HEARTS", "_5_HEARTS",
-                  "_10_HEARTS", "_20_HEARTS"},
+    addFrames(f,
+              {"_5_ENERGYS", "_10_ENERGYS", "_20_ENERGYS", "_50_ENERGYS", "_3_HEARTS", "_5_HEARTS", "_10_HEARTS",
+               "_20_HEARTS"},
               88, 88, nullptr, true);
-    addFrames(f, {"FRENZY_SHOP_MODE", "FACEBOOK_SHOP", "LIKE_FACEBOOK", "RATING_SHOP", "TWITTER_SHOP"}, 87, 87,
-              nullptr, true);
+    addFrames(f, {"FRENZY_SHOP_MODE", "FACEBOOK_SHOP", "LIKE_FACEBOOK", "RATING_SHOP", "TWITTER_SHOP"}, 87, 87, nullptr,
+              true);
     addFrames(f, {"STAR"}, 12, 12, nullptr, true);
     SheetEntry sheet = makeSheet("shop", "images/shop/shop-assets.png", 512, 512, std::move(f));
     sheet.alwaysWriteSource = true;
@@ -160,12 +149,10 @@ const WordSizes kWordButtons[] = {
     {"dialog/NEW_GAME_BUTTON",
      {{{134, 37}, {134, 37}, {134, 37}, {134, 37}, {134, 37}, {109, 37}, {134, 37}, {101, 37}}}},
     {"dialog/NO_BUTTON", {{{73, 41}, {66, 41}, {66, 41}, {66, 41}, {66, 41}, {94, 41}, {94, 41}, {66, 41}}}},
-    {"dialog/RETRY_BUTTON",
-     {{{159, 40}, {65, 37}, {121, 40}, {119, 40}, {95, 40}, {93, 37}, {98, 37}, {66, 37}}}},
+    {"dialog/RETRY_BUTTON", {{{159, 40}, {65, 37}, {121, 40}, {119, 40}, {95, 40}, {93, 37}, {98, 37}, {66, 37}}}},
 };
 
-SheetEntry localizedSheet(std::size_t language)
-{
+SheetEntry localizedSheet(std::size_t language) {
     const std::string& code = localizedFileCodes()[language];
     std::vector<FrameEntry> f;
     for (const WordSizes& word : kWordButtons) {
@@ -182,8 +169,7 @@ SheetEntry localizedSheet(std::size_t language)
     return makeSheet("localized-" + code, "images/localized/" + code + ".png", 512, 512, std::move(f));
 }
 
-SheetEntry gameSheet()
-{
+SheetEntry gameSheet() {
     SheetEntry sheet;
     sheet.key = "game";
     sheet.imagePath = "images/game/game-assets.png";
@@ -192,22 +178,18 @@ SheetEntry gameSheet()
     return sheet;
 }
 
-std::vector<SheetEntry> buildCatalogue()
-{
-    std::vector<SheetEntry> sheets = {dialogSheet(), commonSheet(), helpSheet(),    wheelSheet(),
-                                     menuSheet(),   shopTabsSheet(), shopSheet(), gameSheet()};
-    for (std::size_t i = 0; i < localizedFileCodes().size(); ++i)
-        sheets.push_back(localizedSheet(i));
+std::vector<SheetEntry> buildCatalogue() {
+    std::vector<SheetEntry> sheets = {dialogSheet(), commonSheet(),   helpSheet(), wheelSheet(),
+                                      menuSheet(),   shopTabsSheet(), shopSheet(), gameSheet()};
+    for (std::size_t i = 0; i < localizedFileCodes().size(); ++i) sheets.push_back(localizedSheet(i));
     return sheets;
 }
 
-StripEntry strip(std::string path, int fw, int fh, int columns, int rows, int count, int cw, int ch)
-{
+StripEntry strip(std::string path, int fw, int fh, int columns, int rows, int count, int cw, int ch) {
     return {std::move(path), fw, fh, columns, rows, count, cw, ch};
 }
 
-std::vector<StripEntry> buildStrips()
-{
+std::vector<StripEntry> buildStrips() {
     std::vector<StripEntry> strips = {
         strip("images/effects/attention-effect.png", 64, 64, 4, 2, 8, 256, 128),
         strip("images/effects/live-piece-animation.png", 64, 64, 4, 4, 16, 256, 256),
@@ -220,82 +202,65 @@ std::vector<StripEntry> buildStrips()
         strip("images/menu/globe.png", 50, 50, 5, 5, 25, 256, 256),
     };
     for (const char* colour : {"red", "yellow", "blue", "brown"})
-        strips.push_back(strip(std::string("images/effects/gift-bag-") + colour + "-open.png", 128, 128, 4, 2, 8,
-                               512, 256));
+        strips.push_back(
+            strip(std::string("images/effects/gift-bag-") + colour + "-open.png", 128, 128, 4, 2, 8, 512, 256));
     for (const char* name : {"gift-box-green-open", "gift-box-blue-open", "gift-box-open"})
         strips.push_back(strip(std::string("images/effects/") + name + ".png", 128, 128, 4, 2, 8, 512, 256));
     for (const char* metal : {"gold", "silver", "bronze"})
-        strips.push_back(strip(std::string("images/effects/destroy-lock-") + metal + ".png", 64, 64, 4, 2, 8, 256,
-                               128));
+        strips.push_back(
+            strip(std::string("images/effects/destroy-lock-") + metal + ".png", 64, 64, 4, 2, 8, 256, 128));
     return strips;
 }
 
-bool validModuleComponent(std::string_view part)
-{
-    if (part.empty() || part == "-" )
-        return false;
+bool validModuleComponent(std::string_view part) {
+    if (part.empty() || part == "-") return false;
     return std::all_of(part.begin(), part.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-               c == '-' || c == '@';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+               c == '@';
     });
 }
 
-std::string withScaleSuffix(std::string_view path, std::string_view extension, int scale)
-{
+std::string withScaleSuffix(std::string_view path, std::string_view extension, int scale) {
     std::string result(path.substr(0, path.size() - extension.size()));
-    if (scale != 1)
-        result.append("@").append(std::to_string(scale)).append("x");
+    if (scale != 1) result.append("@").append(std::to_string(scale)).append("x");
     result += extension;
     return result;
 }
 
 // The first record whose field equals the value, or null.
 template <typename Record>
-const Record* findBy(const std::vector<Record>& records, std::string Record::*field, std::string_view value)
-{
+const Record* findBy(const std::vector<Record>& records, std::string Record::*field, std::string_view value) {
     for (const Record& r : records)
-        if (r.*field == value)
-            return &r;
+        if (r.*field == value) return &r;
     return nullptr;
 }
 
 }  // namespace
 
-const FrameEntry* SheetEntry::findFrame(std::string_view name) const
-{
-    return findBy(frames, &FrameEntry::name, name);
-}
+const FrameEntry* SheetEntry::findFrame(std::string_view name) const { return findBy(frames, &FrameEntry::name, name); }
 
-const std::vector<SheetEntry>& sheetCatalogue()
-{
+const std::vector<SheetEntry>& sheetCatalogue() {
     static const std::vector<SheetEntry> sheets = buildCatalogue();
     return sheets;
 }
 
-const SheetEntry* findSheet(std::string_view key)
-{
-    return findBy(sheetCatalogue(), &SheetEntry::key, key);
-}
+const SheetEntry* findSheet(std::string_view key) { return findBy(sheetCatalogue(), &SheetEntry::key, key); }
 
-const std::vector<StripEntry>& stripCatalogue()
-{
+const std::vector<StripEntry>& stripCatalogue() {
     static const std::vector<StripEntry> strips = buildStrips();
     return strips;
 }
 
-const StripEntry* findStrip(std::string_view imagePath)
-{
+const StripEntry* findStrip(std::string_view imagePath) {
     return findBy(stripCatalogue(), &StripEntry::imagePath, imagePath);
 }
 
-const std::vector<std::string>& localizedFileCodes()
-{
+const std::vector<std::string>& localizedFileCodes() {
     static const std::vector<std::string> codes = {"de", "en", "es", "fr", "it", "ja", "vi", "zh"};
     return codes;
 }
 
-bool frameNameLess(std::string_view a, std::string_view b)
-{
+bool frameNameLess(std::string_view a, std::string_view b) {
     const std::string fa = std::string(a) + ".png";
     const std::string fb = std::string(b) + ".png";
     // Unsigned byte order, as the file names compare byte by byte.
@@ -304,13 +269,11 @@ bool frameNameLess(std::string_view a, std::string_view b)
     });
 }
 
-std::string companionModulePath(std::string_view modulePath, int scale)
-{
+std::string companionModulePath(std::string_view modulePath, int scale) {
     return withScaleSuffix(modulePath, "", scale);
 }
 
-std::string companionImagePath(std::string_view imagePath, int scale)
-{
+std::string companionImagePath(std::string_view imagePath, int scale) {
     const std::size_t dot = imagePath.rfind('.');
     const std::size_t slash = imagePath.rfind('/');
     if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
@@ -318,20 +281,16 @@ std::string companionImagePath(std::string_view imagePath, int scale)
     return withScaleSuffix(imagePath, imagePath.substr(dot), scale);
 }
 
-std::optional<std::string> descriptorFileForModule(std::string_view modulePath)
-{
+std::optional<std::string> descriptorFileForModule(std::string_view modulePath) {
     std::string file;
     std::size_t start = 0;
     while (true) {
         const std::size_t dot = modulePath.find('.', start);
         const std::string_view part = modulePath.substr(start, dot == std::string_view::npos ? dot : dot - start);
-        if (!validModuleComponent(part))
-            return std::nullopt;
-        if (!file.empty())
-            file += '/';
+        if (!validModuleComponent(part)) return std::nullopt;
+        if (!file.empty()) file += '/';
         file += part;
-        if (dot == std::string_view::npos)
-            break;
+        if (dot == std::string_view::npos) break;
         start = dot + 1;
     }
     return file + ".json";

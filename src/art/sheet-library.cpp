@@ -12,19 +12,14 @@ namespace art {
 SheetInfoLibrary::SheetInfoLibrary(std::filesystem::path assetsRoot)
     : read_([root = std::move(assetsRoot)](const std::string& relative) -> std::optional<std::string> {
           std::ifstream in(root / relative, std::ios::binary);
-          if (!in)
-              return std::nullopt;
+          if (!in) return std::nullopt;
           return std::string(std::istreambuf_iterator<char>(in), {});
-      })
-{
-}
+      }) {}
 
 SheetInfoLibrary::SheetInfoLibrary(Reader reader) : read_(std::move(reader)) {}
 
-std::shared_ptr<const SheetInfo> SheetInfoLibrary::load(std::string_view modulePath)
-{
-    if (const auto it = loaded_.find(modulePath); it != loaded_.end())
-        return it->second;
+std::shared_ptr<const SheetInfo> SheetInfoLibrary::load(std::string_view modulePath) {
+    if (const auto it = loaded_.find(modulePath); it != loaded_.end()) return it->second;
     const auto file = descriptorFileForModule(modulePath);
     if (!file) {
         lastError_ = "not a descriptor module path: \"" + std::string(modulePath) + "\"";
@@ -51,9 +46,6 @@ std::shared_ptr<const SheetInfo> SheetInfoLibrary::load(std::string_view moduleP
     return record;
 }
 
-std::filesystem::path builtAssetsRoot()
-{
-    return std::filesystem::path(PRISMORA_BUILD_DIR) / "assets";
-}
+std::filesystem::path builtAssetsRoot() { return std::filesystem::path(PRISMORA_BUILD_DIR) / "assets"; }
 
 }  // namespace art

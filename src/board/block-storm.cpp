@@ -62,8 +62,10 @@ void BlockStorm::doneStartAnimation() {
     rain1_->alpha = 1;
     lightning_->visible = true;
     rainSplash_->visible = true;
-    loopTimer_ = startTimer(1000, [this]() { loop(); }, 0);
-    effectLoopTimer_ = startTimer(250, [this]() { effectLoop(); }, 0);
+    loopTimer_ = startTimer(
+        1000, [this]() { loop(); }, 0);
+    effectLoopTimer_ = startTimer(
+        250, [this]() { effectLoop(); }, 0);
     if (observer_) observer_->blockStormStarted();
 }
 

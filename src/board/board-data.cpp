@@ -96,8 +96,10 @@ std::optional<BoardData> BoardData::fromRecord(const json& record, engine::Log* 
             if (colour != cell.end() && !colour->is_null()) {
                 const int v = wholeNumber(*colour);
                 // A colour outside 1..7 is no colour: the piece comes back without one.
-                if (v >= 1 && v <= MAX_PIECES) s.colorValue = v;
-                else s.colorValue = 0;
+                if (v >= 1 && v <= MAX_PIECES)
+                    s.colorValue = v;
+                else
+                    s.colorValue = 0;
             }
             auto collectible = cell.find("collectible");
             s.collectible = collectible != cell.end() && collectible->is_boolean() && collectible->get<bool>();

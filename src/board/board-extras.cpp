@@ -3,7 +3,8 @@
 #include "board/tumbrix-touch-engine.h"
 
 BoardExtras::BoardExtras(TumbrixEngine& controller, std::shared_ptr<SpecialPieceEffects> effects)
-    : controller_(controller), specials_(controller.boardEngine(), std::move(effects)),
+    : controller_(controller),
+      specials_(controller.boardEngine(), std::move(effects)),
       bonus_(controller.boardEngine(), specials_) {
     bonus_.setClassicModeTest([&controller] { return !controller.isIn60sMode() && !controller.isInRelapseMode(); });
     BoardExtensions& ext = controller.extensions();

@@ -49,9 +49,7 @@ GravityPlan planGravity(BoardGrid<CellState> cells) {
 
 namespace {
 
-bool columnEmpty(const BoardGrid<CellState>& cells, int c) {
-    return cells[BOARD_ROWS - 1][c] == CellState::empty;
-}
+bool columnEmpty(const BoardGrid<CellState>& cells, int c) { return cells[BOARD_ROWS - 1][c] == CellState::empty; }
 
 void moveColumn(BoardGrid<CellState>& cells, int from, int to, std::vector<CellMove>& moves) {
     for (int r = BOARD_ROWS - 1; r >= 0; --r) {

@@ -18,8 +18,8 @@
 
 #include "board/board-effects.h"
 #include "board/board-extras.h"
-#include "grid/tumbrix-constants.h"
 #include "board/tumbrix-touch-engine.h"
+#include "grid/tumbrix-constants.h"
 #include "levels/level-context.h"
 #include "platform/listener-list.h"
 

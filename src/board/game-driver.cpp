@@ -12,8 +12,8 @@ using nlohmann::json;
 namespace {
 
 // A state field of the running game: null while no game runs.
-void registerGameState(engine::DriverRegistry& registry, const std::function<GameContext*()>& current,
-                       const char* name, std::function<json(GameContext&)> read) {
+void registerGameState(engine::DriverRegistry& registry, const std::function<GameContext*()>& current, const char* name,
+                       std::function<json(GameContext&)> read) {
     registry.registerState(name, [current, read = std::move(read)]() -> json {
         GameContext* game = current();
         return game ? read(*game) : json(nullptr);
@@ -23,15 +23,15 @@ void registerGameState(engine::DriverRegistry& registry, const std::function<Gam
 }  // namespace
 
 void registerGameDriver(engine::DriverRegistry& registry, engine::Engine& engine, GameDriverHooks hooks) {
-    registry.registerCommand("new-game", "new-game MODE", [newGame = hooks.newGame](const Args& args)
-                                                              -> std::optional<std::string> {
-        const std::string usage = "usage: new-game MODE (0 classic, 1 Panic, 2 Frenzy)";
-        if (args.size() != 1) return usage;
-        const auto number = engine::parseDriverInteger(args[0]);
-        const std::optional<GameMode> mode = number ? gameModeFromNumber(*number) : std::nullopt;
-        if (!mode) return usage;
-        return newGame(*mode);
-    });
+    registry.registerCommand(
+        "new-game", "new-game MODE", [newGame = hooks.newGame](const Args& args) -> std::optional<std::string> {
+            const std::string usage = "usage: new-game MODE (0 classic, 1 Panic, 2 Frenzy)";
+            if (args.size() != 1) return usage;
+            const auto number = engine::parseDriverInteger(args[0]);
+            const std::optional<GameMode> mode = number ? gameModeFromNumber(*number) : std::nullopt;
+            if (!mode) return usage;
+            return newGame(*mode);
+        });
     registry.registerCommand("seed", "seed N", [&engine](const Args& args) -> std::optional<std::string> {
         const std::string usage = "usage: seed N (a whole number, 0 or more)";
         if (args.size() != 1) return usage;
@@ -42,11 +42,13 @@ void registerGameDriver(engine::DriverRegistry& registry, engine::Engine& engine
     });
 
     const auto& current = hooks.current;
-    registerGameState(registry, current, "mode", [](GameContext& g) { return json(gameModeNumber(g.levels.levelManager.getGameMode())); });
+    registerGameState(registry, current, "mode",
+                      [](GameContext& g) { return json(gameModeNumber(g.levels.levelManager.getGameMode())); });
     registerGameState(registry, current, "level",
                       [](GameContext& g) { return json(g.levels.levelManager.getCurrentLevelNo()); });
     registerGameState(registry, current, "lives", [](GameContext& g) { return json(g.levels.holdings.getLife()); });
-    registerGameState(registry, current, "score", [](GameContext& g) { return json(g.levels.scoreManager.getScore()); });
+    registerGameState(registry, current, "score",
+                      [](GameContext& g) { return json(g.levels.scoreManager.getScore()); });
     registerGameState(registry, current, "points",
                       [](GameContext& g) { return json(g.levels.pointsManager.levelPoints()); });
     registerGameState(registry, current, "combo",

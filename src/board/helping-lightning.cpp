@@ -94,7 +94,8 @@ void HelpingLightning::strikeColumn(CellIndex target) {
         ++*finalCount;
         ++hitsLeft_;
         const CellIndex hit{row, target.col};
-        board.startEngineTimer(LIGHTNING_HIT_DELAY, [this, hit, finalCount] { destroyCellByLighting(hit, *finalCount); });
+        board.startEngineTimer(LIGHTNING_HIT_DELAY,
+                               [this, hit, finalCount] { destroyCellByLighting(hit, *finalCount); });
     }
     const PiecePos& bottom = s_.utils.getPiecePos(BOARD_ROWS - 1, target.col);
     s_.utils.createLightning(bottom.x, bottom.y, bottom.x, bottom.y - fallHeight(), board.effectsGroup.get());
@@ -110,7 +111,8 @@ void HelpingLightning::strikePoint(CellIndex target, int extraStrikes) {
     const PiecePos from = s_.utils.getPiecePos(target.row, target.col);
     s_.utils.createLightning(from.x, from.y, from.x, from.y - fallHeight(), board.effectsGroup.get());
     ++hitsLeft_;
-    board.startEngineTimer(LIGHTNING_HIT_DELAY, [this, target, finalCount] { destroyCellByLighting(target, *finalCount); });
+    board.startEngineTimer(LIGHTNING_HIT_DELAY,
+                           [this, target, finalCount] { destroyCellByLighting(target, *finalCount); });
     s_.sound.playLightingHitSound();
 
     std::vector<CellIndex> neighbours;
@@ -119,7 +121,8 @@ void HelpingLightning::strikePoint(CellIndex target, int extraStrikes) {
             if (TumbrixUtils::isValidPieceIndex(CellIndex{row, col}) && isColour(board.board[row][col].value))
                 neighbours.push_back(CellIndex{row, col});
     for (int i = 0; i <= extraStrikes; ++i) {
-        const CellIndex drawn{random.random(target.row - 3, target.row + 3), random.random(target.col - 3, target.col + 3)};
+        const CellIndex drawn{random.random(target.row - 3, target.row + 3),
+                              random.random(target.col - 3, target.col + 3)};
         for (auto it = neighbours.begin(); it != neighbours.end(); ++it) {
             if (!(*it == drawn)) continue;
             const PiecePos to = s_.utils.getPiecePos(drawn.row, drawn.col);
@@ -138,7 +141,8 @@ void HelpingLightning::strikePoint(CellIndex target, int extraStrikes) {
 
 void HelpingLightning::destroyCellByLighting(CellIndex cell, int count) {
     BoardEngine& board = s_.board;
-    if (TumbrixUtils::isValidPieceIndex(cell)) board.board[cell.row][cell.col].lightingDestroy(board.effectsGroup.get(), 0);
+    if (TumbrixUtils::isValidPieceIndex(cell))
+        board.board[cell.row][cell.col].lightingDestroy(board.effectsGroup.get(), 0);
     if (hitsLeft_ > 0 && --hitsLeft_ == 0) board.lockBoard(false);
     if (counter_ <= count) host_.piecesStruck();
 }

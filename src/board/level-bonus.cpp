@@ -3,8 +3,7 @@
 #include "board/special-pieces.h"
 #include "board/tumbrix-utils.h"
 
-LevelBonus::LevelBonus(BoardEngine& engine, SpecialPieces& specials)
-    : engine_(engine), specials_(specials) {
+LevelBonus::LevelBonus(BoardEngine& engine, SpecialPieces& specials) : engine_(engine), specials_(specials) {
     auto& outOfScreen = engine_.pieceMovedOutOfScreenListeners();
     hooks_.keep(outOfScreen, outOfScreen.add([this](const PiecePtr& piece) { pieceMovedOutOfScreen(piece); }));
 }

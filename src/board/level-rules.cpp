@@ -19,6 +19,4 @@ bool LevelRules::isCrossDestroyPieceAvailable() const {
 bool LevelRules::isNuclearBombPieceAvailable() const {
     return TumbrixDifficulty::isNuclearBombPieceAvailable(isFrenzy(), level);
 }
-bool LevelRules::isExtraTimePieceAvailable() const {
-    return isFrenzy() && random && random->random(1, 100) <= 20;
-}
+bool LevelRules::isExtraTimePieceAvailable() const { return isFrenzy() && random && random->random(1, 100) <= 20; }

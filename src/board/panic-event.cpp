@@ -4,10 +4,14 @@
 
 std::string_view panicEventName(PanicEventKind kind) {
     switch (kind) {
-        case PanicEventKind::speedDemon: return "speed-demon";
-        case PanicEventKind::blockStorm: return "block-storm";
-        case PanicEventKind::virus: return "virus";
-        case PanicEventKind::none: break;
+        case PanicEventKind::speedDemon:
+            return "speed-demon";
+        case PanicEventKind::blockStorm:
+            return "block-storm";
+        case PanicEventKind::virus:
+            return "virus";
+        case PanicEventKind::none:
+            break;
     }
     return {};
 }
@@ -64,8 +68,8 @@ std::shared_ptr<engine::DisplayObject> PanicEvent::addImage(std::string_view fra
 }
 
 std::shared_ptr<engine::DisplayObject> PanicEvent::addStripSprite(const std::string& path,
-                                                                 const engine::SpriteSequence& sequence,
-                                                                 double scale, double x, double y) {
+                                                                  const engine::SpriteSequence& sequence, double scale,
+                                                                  double x, double y) {
     std::shared_ptr<engine::DisplayObject> sprite;
     if (services_.stripSprite) sprite = services_.stripSprite(path, sequence);
     if (!sprite) sprite = engine::Group::create();

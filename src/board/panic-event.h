@@ -114,16 +114,15 @@ protected:
     // An image of the game sheet (or a stand-in) placed in the group.
     std::shared_ptr<engine::DisplayObject> addImage(std::string_view frame, double x, double y);
     std::shared_ptr<engine::DisplayObject> addStripSprite(const std::string& path,
-                                                         const engine::SpriteSequence& sequence,
-                                                         double scale, double x, double y);
+                                                          const engine::SpriteSequence& sequence, double scale,
+                                                          double x, double y);
     // Moves the group to a centre-relative point.
     void placeGroup(double x, double y);
     // Tweens with the event's tag (positions centre-relative for the group).
     void glideGroup(double x, double y, engine::Ms time, std::function<void()> then = {});
     void tweenTo(const std::shared_ptr<engine::DisplayObject>& target, engine::TweenParams params);
     // Runs the steps one after another (each a tween of the event's tag).
-    void tweenChain(const std::shared_ptr<engine::DisplayObject>& target,
-                    std::vector<engine::TweenParams> steps);
+    void tweenChain(const std::shared_ptr<engine::DisplayObject>& target, std::vector<engine::TweenParams> steps);
     void cancelTweens();
     GameSound& sound() { return services_.sound ? *services_.sound : silent_; }
     int draw(int from, int to);

@@ -70,9 +70,12 @@ PanicEvent* PanicEvents::running() {
 
 PanicEvent& PanicEvents::eventOf(PanicEventKind kind) {
     switch (kind) {
-        case PanicEventKind::speedDemon: return speedDemon_;
-        case PanicEventKind::blockStorm: return blockStorm_;
-        default: return virus_;
+        case PanicEventKind::speedDemon:
+            return speedDemon_;
+        case PanicEventKind::blockStorm:
+            return blockStorm_;
+        default:
+            return virus_;
     }
 }
 

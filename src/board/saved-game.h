@@ -18,9 +18,9 @@ class Log;
 
 // The feeder's part of a saved game.
 struct FeederData {
-    int rowsCount = 0;        // rows pushed in the current level
-    double speed = 300;       // the feeder's speed when saved; not used on load
-    int speedIncrement = 0;   // Frenzy speed-up steps taken (may be below 0)
+    int rowsCount = 0;       // rows pushed in the current level
+    double speed = 300;      // the feeder's speed when saved; not used on load
+    int speedIncrement = 0;  // Frenzy speed-up steps taken (may be below 0)
 
     Record toRecord() const;
     // Nothing when a field is missing or not a number; counts outside their

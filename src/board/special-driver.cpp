@@ -46,7 +46,8 @@ void registerSpecialDriver(engine::DriverRegistry& registry, std::function<GameC
 
     registry.registerCommand(
         "place", "place ROW COL VALUE", [&registry, game](const Args& args) -> std::optional<std::string> {
-            if (!registry.testFixtures()) return std::string("place: refused (the driver runs without --test-fixtures)");
+            if (!registry.testFixtures())
+                return std::string("place: refused (the driver runs without --test-fixtures)");
             const std::string usage = "usage: place ROW COL VALUE (row 0-10, column 0-11, a piece value or 0)";
             if (args.size() != 3) return usage;
             const auto row = engine::parseDriverInteger(args[0]);

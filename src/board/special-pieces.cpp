@@ -48,8 +48,8 @@ bool SpecialPieces::feederBlockedByStorm() const {
 }
 
 std::shared_ptr<engine::DisplayObject> SpecialPieces::placeAnim(std::shared_ptr<engine::Sprite> anim,
-                                                               engine::Group* group, double x, double y,
-                                                               double scale) {
+                                                                engine::Group* group, double x, double y,
+                                                                double scale) {
     std::shared_ptr<engine::DisplayObject> object = anim;
     if (!object) object = engine::Group::create();
     object->setPosition(x, y);
@@ -73,33 +73,80 @@ void SpecialPieces::activateSpecialPieceAtIndex(CellIndex index) {
     }
     if (c.isFrozen()) return;
     switch (c.value) {
-        case BOMB_PIECE_VALUE: explodeBomb(index); break;
-        case COLOR_DESTROY_PIECE_VALUE: activateColorDestroyPiece(index); break;
-        case CROSS_DESTROY_PIECE_VALUE: activateHorizontalDestroyPiece(index); break;
-        case VERTICAL_DESTROY_PIECE_VALUE: activateVerticalDestroyPiece(index); break;
-        case SLOW_FEEDER_PIECE_VALUE: activateSlowFeederPiece(index); break;
-        case STOP_FEEDER_PIECE_VALUE: activateStopFeederPiece(index); break;
-        case NUCLEAR_BOMB_PIECE_VALUE: explodeNuclearBomb(index); break;
-        case ONE_LIVE_PIECE_VALUE: activateExtraLifePiece(index, 1); break;
-        case TWO_LIVES_PIECE_VALUE: activateExtraLifePiece(index, 2); break;
-        case LEFT_BLOWING_PIECE_VALUE: activateBlowingPiece(index, true); break;
-        case RIGHT_BLOWING_PIECE_VALUE: activateBlowingPiece(index, false); break;
-        case BRONZE_KEY_PIECE_VALUE: activateKeyPiece(index, 1); break;
-        case SILVER_KEY_PIECE_VALUE: activateKeyPiece(index, 2); break;
-        case GOLD_KEY_PIECE_VALUE: activateKeyPiece(index, 3); break;
-        case REVERSE_FEEDER_PIECE_VALUE: activateReverseFeederPiece(index); break;
-        case BOARD_DEFRAGMENTER_PIECE_VALUE: activateDefragmenterPiece(index); break;
-        case STAR_PIECE_VALUE: activateStarPiece(index, 1); break;
-        case BAG_OF_STARS_PIECE_VALUE: activateStarPiece(index, engine_.utils().engine().random().random(2, 5)); break;
+        case BOMB_PIECE_VALUE:
+            explodeBomb(index);
+            break;
+        case COLOR_DESTROY_PIECE_VALUE:
+            activateColorDestroyPiece(index);
+            break;
+        case CROSS_DESTROY_PIECE_VALUE:
+            activateHorizontalDestroyPiece(index);
+            break;
+        case VERTICAL_DESTROY_PIECE_VALUE:
+            activateVerticalDestroyPiece(index);
+            break;
+        case SLOW_FEEDER_PIECE_VALUE:
+            activateSlowFeederPiece(index);
+            break;
+        case STOP_FEEDER_PIECE_VALUE:
+            activateStopFeederPiece(index);
+            break;
+        case NUCLEAR_BOMB_PIECE_VALUE:
+            explodeNuclearBomb(index);
+            break;
+        case ONE_LIVE_PIECE_VALUE:
+            activateExtraLifePiece(index, 1);
+            break;
+        case TWO_LIVES_PIECE_VALUE:
+            activateExtraLifePiece(index, 2);
+            break;
+        case LEFT_BLOWING_PIECE_VALUE:
+            activateBlowingPiece(index, true);
+            break;
+        case RIGHT_BLOWING_PIECE_VALUE:
+            activateBlowingPiece(index, false);
+            break;
+        case BRONZE_KEY_PIECE_VALUE:
+            activateKeyPiece(index, 1);
+            break;
+        case SILVER_KEY_PIECE_VALUE:
+            activateKeyPiece(index, 2);
+            break;
+        case GOLD_KEY_PIECE_VALUE:
+            activateKeyPiece(index, 3);
+            break;
+        case REVERSE_FEEDER_PIECE_VALUE:
+            activateReverseFeederPiece(index);
+            break;
+        case BOARD_DEFRAGMENTER_PIECE_VALUE:
+            activateDefragmenterPiece(index);
+            break;
+        case STAR_PIECE_VALUE:
+            activateStarPiece(index, 1);
+            break;
+        case BAG_OF_STARS_PIECE_VALUE:
+            activateStarPiece(index, engine_.utils().engine().random().random(2, 5));
+            break;
         case CHEST_OF_STARS_PIECE_VALUE:
             activateStarPiece(index, engine_.utils().engine().random().random(6, 10));
             break;
-        case EXTRA_TIME_PIECE_VALUE: activateExtraTimePiece(index, 5); break;
-        case EXTRA_TIME_2_PIECE_VALUE: activateExtraTimePiece(index, 15); break;
-        case EXTRA_TIME_3_PIECE_VALUE: activateExtraTimePiece(index, 30); break;
-        case RESET_TIME_PIECE_VALUE: activateExtraTimePiece(index, -1); break;
-        case LIGHTING_BALL_PIECE_VALUE: activateLightingBallPiece(index); break;
-        default: break;
+        case EXTRA_TIME_PIECE_VALUE:
+            activateExtraTimePiece(index, 5);
+            break;
+        case EXTRA_TIME_2_PIECE_VALUE:
+            activateExtraTimePiece(index, 15);
+            break;
+        case EXTRA_TIME_3_PIECE_VALUE:
+            activateExtraTimePiece(index, 30);
+            break;
+        case RESET_TIME_PIECE_VALUE:
+            activateExtraTimePiece(index, -1);
+            break;
+        case LIGHTING_BALL_PIECE_VALUE:
+            activateLightingBallPiece(index);
+            break;
+        default:
+            break;
     }
 }
 
@@ -126,8 +173,7 @@ void SpecialPieces::explodeBombChain(CellIndex index, bool fromBlast, std::vecto
         if (!c.isReady()) continue;
         if (c.isBomb()) {
             // A bomb that stays (frozen or locked) explodes at most once a chain.
-            if (std::find(exploded.begin(), exploded.end(), n) == exploded.end())
-                explodeBombChain(n, true, exploded);
+            if (std::find(exploded.begin(), exploded.end(), n) == exploded.end()) explodeBombChain(n, true, exploded);
             continue;
         }
         c.enableDestroyWhenFrozen();
@@ -274,8 +320,8 @@ void SpecialPieces::activateStopFeederPiece(CellIndex index) {
         stopAnims_.clear();
         for (int slot = 0; slot < BOARD_COLS; ++slot) {
             const PiecePos p = engine_.utils().getPiecePosOfNewRow(slot);
-            stopAnims_.push_back(placeAnim(effects_->createStopFeederEffectAnim(), pieceGroup(), p.x, p.y,
-                                           PIECE_SCALE_X));
+            stopAnims_.push_back(
+                placeAnim(effects_->createStopFeederEffectAnim(), pieceGroup(), p.x, p.y, PIECE_SCALE_X));
         }
     }
     feeder->freeze();
@@ -522,9 +568,8 @@ void SpecialPieces::activateLightingBallPiece(CellIndex index) {
         for (const CellIndex& i : candidates) {
             cell(i).enableDestroyWhenFrozen();
             const PiecePos to = posOf(i);
-            engine_.startEngineTimer(500, [this, pos, to] {
-                engine_.utils().createLightning(pos.x, pos.y, to.x, to.y, effectsGroup());
-            });
+            engine_.startEngineTimer(
+                500, [this, pos, to] { engine_.utils().createLightning(pos.x, pos.y, to.x, to.y, effectsGroup()); });
             engine_.startEngineTimer(750, [this, i] {
                 TumbrixCell& t = cell(i);
                 if (!t.isEmpty()) t.destroy(pieceGroup(), 0);
@@ -538,9 +583,8 @@ void SpecialPieces::activateLightingBallPiece(CellIndex index) {
         const int n = static_cast<int>(match->indexList.length());
         const CellIndex middle = *match->indexList.objectAtIndex(static_cast<std::size_t>(n / 2) + 1);
         const PiecePos to = posOf(middle);
-        engine_.startEngineTimer(500, [this, pos, to] {
-            engine_.utils().createLightning(pos.x, pos.y, to.x, to.y, effectsGroup());
-        });
+        engine_.startEngineTimer(
+            500, [this, pos, to] { engine_.utils().createLightning(pos.x, pos.y, to.x, to.y, effectsGroup()); });
         engine_.startEngineTimer(750, [this, match] { engine_.destroyPieces(*match); });
         engine_.startEngineTimer(1000, [this, n, pos] { report(n, pos, false); });
     }

@@ -85,7 +85,8 @@ void SpeedDemon::flyOff(std::function<void()> then) {
 void SpeedDemon::doneStartAnimation() {
     flyOff([this]() {
         if (!isRunning()) return;
-        loopTimer_ = startTimer(1000, [this]() { loop(); }, 0);
+        loopTimer_ = startTimer(
+            1000, [this]() { loop(); }, 0);
         if (observer_) observer_->speedDemonStarted();
     });
 }

@@ -47,7 +47,9 @@ int TumbrixEngine::calcPiecesGroup() {
     return TumbrixDifficulty::calcPiecesGroup(lm.isInTumbrixMode(), lm.isIn60sMode(), getLevel(), s_.engine.random());
 }
 
-int TumbrixEngine::getSpecialPiecesAppearChance() { return TumbrixDifficulty::getSpecialPiecesAppearChance(isIn60sMode()); }
+int TumbrixEngine::getSpecialPiecesAppearChance() {
+    return TumbrixDifficulty::getSpecialPiecesAppearChance(isIn60sMode());
+}
 
 std::optional<int> TumbrixEngine::takeCollectible(std::vector<int>& items) {
     const bool drawn = s_.engine.random().random(1, 100) <= getSpecialPiecesAppearChance();
@@ -250,7 +252,8 @@ void TumbrixEngine::prepareDelayForLevelUp() {
     lightning_.resetRandomDestroyPiece(false);
     levelUpDelay_ = LEVEL_UP_DELAY;
     s_.timers.cancel(levelUpDelayTimer_);
-    levelUpDelayTimer_ = startTimer(1000, [this] { delayForLevelUp(); }, 0);
+    levelUpDelayTimer_ = startTimer(
+        1000, [this] { delayForLevelUp(); }, 0);
     feeder_.clear();
     finishedSlowFeederEffect();
     finishedStopFeederEffect();
@@ -276,7 +279,8 @@ void TumbrixEngine::prepareLevelUp() {
     board_.prepareLevelUp();
     levels().completeLevel();
     s_.timers.cancel(waitForLevelUpTimer_);
-    waitForLevelUpTimer_ = startTimer(1000, [this] { waitForLevelUp(); }, 0);
+    waitForLevelUpTimer_ = startTimer(
+        1000, [this] { waitForLevelUp(); }, 0);
     finishedSlowFeederEffect();
     finishedStopFeederEffect();
 }

@@ -16,17 +16,28 @@ constexpr int kBottomRow = BOARD_ROWS - 1;
 
 std::string_view BoardEngine::stateName(int s) {
     switch (s) {
-        case ENGINE_STATE_INIT: return "ENGINE_STATE_INIT";
-        case ENGINE_STATE_SETUP_BOARD: return "ENGINE_STATE_SETUP_BOARD";
-        case ENGINE_STATE_READY: return "ENGINE_STATE_READY";
-        case ENGINE_STATE_PRE_LEVEL_UP: return "ENGINE_STATE_PRE_LEVEL_UP";
-        case ENGINE_STATE_PRE_GAME_OVER: return "ENGINE_STATE_PRE_GAME_OVER";
-        case ENGINE_STATE_PRE_PUSH_NEW_ROW: return "ENGINE_STATE_PRE_PUSH_NEW_ROW";
-        case ENGINE_STATE_PUSHING_NEW_ROW: return "ENGINE_STATE_PUSHING_NEW_ROW";
-        case ENGINE_STATE_WAITING_NEW_LEVEL: return "ENGINE_STATE_WAITING_NEW_LEVEL";
-        case ENGINE_STATE_MOVING_COLUMN: return "ENGINE_STATE_MOVING_COLUMN";
-        case ENGINE_STATE_DROPPING_PIECES: return "ENGINE_STATE_DROPPING_PIECES";
-        default: return "unknown";
+        case ENGINE_STATE_INIT:
+            return "ENGINE_STATE_INIT";
+        case ENGINE_STATE_SETUP_BOARD:
+            return "ENGINE_STATE_SETUP_BOARD";
+        case ENGINE_STATE_READY:
+            return "ENGINE_STATE_READY";
+        case ENGINE_STATE_PRE_LEVEL_UP:
+            return "ENGINE_STATE_PRE_LEVEL_UP";
+        case ENGINE_STATE_PRE_GAME_OVER:
+            return "ENGINE_STATE_PRE_GAME_OVER";
+        case ENGINE_STATE_PRE_PUSH_NEW_ROW:
+            return "ENGINE_STATE_PRE_PUSH_NEW_ROW";
+        case ENGINE_STATE_PUSHING_NEW_ROW:
+            return "ENGINE_STATE_PUSHING_NEW_ROW";
+        case ENGINE_STATE_WAITING_NEW_LEVEL:
+            return "ENGINE_STATE_WAITING_NEW_LEVEL";
+        case ENGINE_STATE_MOVING_COLUMN:
+            return "ENGINE_STATE_MOVING_COLUMN";
+        case ENGINE_STATE_DROPPING_PIECES:
+            return "ENGINE_STATE_DROPPING_PIECES";
+        default:
+            return "unknown";
     }
 }
 
@@ -55,7 +66,12 @@ void BoardEngine::init(int matchMinimum, int /*preFilledRows*/, BoardEngineDeleg
 
 engine::TimerId BoardEngine::startEngineTimer(engine::Ms delay, std::function<void()> fn, int iterations) {
     TVNTimer& timers = utils_->tvntimer();
-    return engineTimers_.keep(timers, timers.startTimer(delay, [fn = std::move(fn)] { if (fn) fn(); }, iterations));
+    return engineTimers_.keep(timers, timers.startTimer(
+                                          delay,
+                                          [fn = std::move(fn)] {
+                                              if (fn) fn();
+                                          },
+                                          iterations));
 }
 
 void BoardEngine::cancelEngineTimer(engine::TimerId id) {
@@ -388,8 +404,10 @@ void BoardEngine::pieceMoved(const PiecePtr& piece) {
         return;
     }
     TumbrixCell& cell = board[piece->desIndex.row][piece->desIndex.col];
-    if (cell.isEmpty()) cell.take(piece);
-    else TumbrixUtils::deletePiece(piece);
+    if (cell.isEmpty())
+        cell.take(piece);
+    else
+        TumbrixUtils::deletePiece(piece);
     if (--movingPiecesCount <= 0) {
         movingPiecesCount = 0;
         state = ENGINE_STATE_READY;
@@ -406,8 +424,7 @@ void BoardEngine::willPushNewRow() {
 void BoardEngine::pushNewRow(bool wait) {
     cancelEngineTimer(pushTimer_);
     pushTimer_ = {};
-    const bool mustWait =
-        state == ENGINE_STATE_MOVING_COLUMN || isDroppingPieces || isDroppingFromTop;
+    const bool mustWait = state == ENGINE_STATE_MOVING_COLUMN || isDroppingPieces || isDroppingFromTop;
     if (wait || mustWait) {
         pushTimer_ = startEngineTimer(PUSH_WAIT_TIME, [this] {
             pushTimer_ = {};

@@ -47,16 +47,21 @@ double PieceFeeder::calcSpeed() const {
 }
 
 void PieceFeeder::resetSpeed() {
-    if (isSlow) speed = FEEDER_SLOW_SPEED;
-    else if (isFrozen) speed = calcSpeed();
-    else if (isInSpeedDemon) speed = FEEDER_DEMON_SPEED;
-    else speed = calcSpeed();
+    if (isSlow)
+        speed = FEEDER_SLOW_SPEED;
+    else if (isFrozen)
+        speed = calcSpeed();
+    else if (isInSpeedDemon)
+        speed = FEEDER_DEMON_SPEED;
+    else
+        speed = calcSpeed();
 }
 
 void PieceFeeder::start() {
     if (loopTimer) utils_->tvntimer().cancel(loopTimer);  // never two ticks at once
     isStopped = false;
-    loopTimer = utils_->tvntimer().startTimer(speed, [this] { tick(); }, 0);
+    loopTimer = utils_->tvntimer().startTimer(
+        speed, [this] { tick(); }, 0);
 }
 
 void PieceFeeder::stop() {
@@ -150,8 +155,10 @@ void PieceFeeder::tick() {
             start();
         }
     }
-    if (isReverse) reverseStep();
-    else nextPiece(false);
+    if (isReverse)
+        reverseStep();
+    else
+        nextPiece(false);
 }
 
 bool PieceFeeder::nextPiece(bool fill) {

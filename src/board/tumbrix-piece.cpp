@@ -137,23 +137,20 @@ void TumbrixPiece::moveToCell(CellIndex target, engine::Ms duration, engine::Ms 
     startMove(utils_->getPiecePos(target.row, target.col), duration, delay);
 }
 
-void TumbrixPiece::dropToIndex(CellIndex target, PieceMotionCallback& callback, engine::Ms duration,
-                               engine::Ms delay) {
+void TumbrixPiece::dropToIndex(CellIndex target, PieceMotionCallback& callback, engine::Ms duration, engine::Ms delay) {
     isMoving = true;
     isDropping = true;
     reportTo(moveCallback_, callback);
     moveToCell(target, duration, delay);
 }
 
-void TumbrixPiece::moveToIndex(CellIndex target, PieceMotionCallback& callback, engine::Ms duration,
-                               engine::Ms delay) {
+void TumbrixPiece::moveToIndex(CellIndex target, PieceMotionCallback& callback, engine::Ms duration, engine::Ms delay) {
     isMoving = true;
     reportTo(moveCallback_, callback);
     moveToCell(target, duration, delay);
 }
 
-void TumbrixPiece::pushToIndex(CellIndex target, PieceMotionCallback& callback, engine::Ms duration,
-                               engine::Ms delay) {
+void TumbrixPiece::pushToIndex(CellIndex target, PieceMotionCallback& callback, engine::Ms duration, engine::Ms delay) {
     isMoving = false;
     isPushing = true;
     reportTo(pushCallback_, callback);
@@ -232,9 +229,7 @@ void TumbrixPiece::moveEnded() {
     }
 }
 
-void TumbrixPiece::cancelMove() {
-    move_.cancelAll();
-}
+void TumbrixPiece::cancelMove() { move_.cancelAll(); }
 
 void TumbrixPiece::moveInFeeder(PiecePos target, engine::Ms time) {
     engine::Tweens& tweens = utils_->engine().tweens();
@@ -247,9 +242,7 @@ void TumbrixPiece::moveInFeeder(PiecePos target, engine::Ms time) {
     }
 }
 
-void TumbrixPiece::stopMoveInFeeder() {
-    feederMove_.cancelAll();
-}
+void TumbrixPiece::stopMoveInFeeder() { feederMove_.cancelAll(); }
 
 void TumbrixPiece::scaleInFeeder(engine::Ms time, bool shrink) {
     engine::Tweens& tweens = utils_->engine().tweens();
@@ -265,9 +258,7 @@ void TumbrixPiece::scaleInFeeder(engine::Ms time, bool shrink) {
     }
 }
 
-void TumbrixPiece::stopScaleInFeeder() {
-    feederScale_.cancelAll();
-}
+void TumbrixPiece::stopScaleInFeeder() { feederScale_.cancelAll(); }
 
 void TumbrixPiece::cleanUpAnim() {
     feederMove_.release();

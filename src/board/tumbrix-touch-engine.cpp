@@ -46,7 +46,8 @@ public:
             case PanicEventKind::virus:
                 sgs.reportAchievement(sgs.idOf(ACHIEVEMENT_ID_SURVIVING_VIRUS));
                 break;
-            case PanicEventKind::none: break;
+            case PanicEventKind::none:
+                break;
         }
     }
     bool canStartBlockStorm() override {
@@ -67,9 +68,8 @@ public:
     int level() const override { return c_.getLevel(); }
     bool canStrike() const override {
         const BoardEngine& board = c_.board_;
-        return !c_.isShowingContextHelp_ && !c_.isShowingTutorial_ && board.isStateReady() &&
-               !board.isBoardLocked() && !board.isGivingBonus() && c_.levelUpDelay_ <= 0 && !c_.feeder_.isReverse &&
-               !c_.panic_.hasNPC();
+        return !c_.isShowingContextHelp_ && !c_.isShowingTutorial_ && board.isStateReady() && !board.isBoardLocked() &&
+               !board.isGivingBonus() && c_.levelUpDelay_ <= 0 && !c_.feeder_.isReverse && !c_.panic_.hasNPC();
     }
     void changeBoardColor(const engine::Color& color) override { c_.view().changeColor(color); }
     void resetBoardColor() override { c_.view().resetColor(); }
@@ -115,9 +115,7 @@ TumbrixEngine::TumbrixEngine(TumbrixEngineServices services)
     board_.setSound(&s_.levels.sound);
 }
 
-TumbrixEngine::~TumbrixEngine() {
-    s_.levels.levelManager.setFlowHooks(nullptr);
-}
+TumbrixEngine::~TumbrixEngine() { s_.levels.levelManager.setFlowHooks(nullptr); }
 
 void TumbrixEngine::setGameBoard(GameBoardView* board) {
     gameBoard_ = board;
@@ -295,7 +293,8 @@ void TumbrixEngine::showCleanUpEffect() {
 void TumbrixEngine::cleanUpEffectDone() {
     if (!cleanUpPending_) return;
     cleanUpPending_ = false;
-    const long long bonus = static_cast<long long>(s_.levels.comboTracker.getComboCount()) * CLEAN_BOARD_BONUS_PER_COMBO;
+    const long long bonus =
+        static_cast<long long>(s_.levels.comboTracker.getComboCount()) * CLEAN_BOARD_BONUS_PER_COMBO;
     view().showCleanupScore(bonus);
     s_.levels.pointsManager.trackPoints(bonus);
     s_.levels.scoreManager.updateScore(bonus);

@@ -46,10 +46,7 @@ struct TumbrixEngineServices {
     LevelEndRounds& rounds;
 };
 
-class TumbrixEngine : public BoardEngineDelegate,
-                      public FeederCallback,
-                      public CleanUpObserver,
-                      public LevelFlowHooks {
+class TumbrixEngine : public BoardEngineDelegate, public FeederCallback, public CleanUpObserver, public LevelFlowHooks {
 public:
     static constexpr int MATCH_PIECES = 3;
     static constexpr int SCORE_PER_PIECE = 10;

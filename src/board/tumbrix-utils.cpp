@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::string_view kColourNames[MAX_PIECES] = {"DEEP_BLUE", "GREEN",      "RED",   "YELLOW",
+constexpr std::string_view kColourNames[MAX_PIECES] = {"DEEP_BLUE",  "GREEN",  "RED",   "YELLOW",
                                                        "LIGHT_BLUE", "ORANGE", "VIOLET"};
 
 struct SpecialFrames {
@@ -53,9 +53,7 @@ constexpr SpecialFrames kSpecialFrames[] = {
 };
 
 // An empty sheet: every frame unknown, so images of it draw nothing.
-std::shared_ptr<const engine::ImageSheet> emptySheet() {
-    return engine::ImageSheet::fromFrames("", {}, 0, 0);
-}
+std::shared_ptr<const engine::ImageSheet> emptySheet() { return engine::ImageSheet::fromFrames("", {}, 0, 0); }
 
 constexpr std::uint64_t kLightningSalt = 0x11647u;
 
@@ -94,9 +92,7 @@ void TumbrixUtils::setupBoardPosition() {
 
 const PiecePos& TumbrixUtils::getPiecePos(int row, int col) const { return piecePos_.at(row).at(col); }
 
-const PiecePos& TumbrixUtils::getOffScreenPiecePos(int row, int col) const {
-    return offScreenPos_.at(row).at(col);
-}
+const PiecePos& TumbrixUtils::getOffScreenPiecePos(int row, int col) const { return offScreenPos_.at(row).at(col); }
 
 const PiecePos& TumbrixUtils::getPiecePosOfNewRow(int slot) const { return newRowPos_.at(slot); }
 
@@ -131,14 +127,22 @@ bool TumbrixUtils::isFeederSwipe(double x0, double y0, double x, double y) const
 
 engine::Color TumbrixUtils::getPieceBlendColor(int colour) {
     switch (colour) {
-        case 1: return {0, 0, 1, 1};
-        case 2: return {0.11, 1, 0, 1};
-        case 3: return {1, 0, 0, 1};
-        case 4: return {1, 0.94, 0.01, 1};
-        case 5: return {0, 0.96, 1, 1};
-        case 6: return {1, 0.41, 0, 1};
-        case 7: return {0.95, 0, 1, 1};
-        default: return {0, 0, 0, 1};
+        case 1:
+            return {0, 0, 1, 1};
+        case 2:
+            return {0.11, 1, 0, 1};
+        case 3:
+            return {1, 0, 0, 1};
+        case 4:
+            return {1, 0.94, 0.01, 1};
+        case 5:
+            return {0, 0.96, 1, 1};
+        case 6:
+            return {1, 0.41, 0, 1};
+        case 7:
+            return {0.95, 0, 1, 1};
+        default:
+            return {0, 0, 0, 1};
     }
 }
 
@@ -159,8 +163,7 @@ std::shared_ptr<engine::Image> TumbrixUtils::createPieceSprite(int value, int sk
     return engine::Image::fromSheet(sheet_, pieceFrameName(value, skin, collectible));
 }
 
-PiecePtr TumbrixUtils::createPiece(int value, const PiecePos* pos, engine::Group* parent, int skin,
-                                   bool collectible) {
+PiecePtr TumbrixUtils::createPiece(int value, const PiecePos* pos, engine::Group* parent, int skin, bool collectible) {
     auto piece = std::make_shared<TumbrixPiece>(shared_from_this(), value);
     piece->sprite = createPieceSprite(value, skin, collectible);
     piece->sprite->setScale(PIECE_SCALE_X, PIECE_SCALE_Y);

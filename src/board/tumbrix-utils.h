@@ -13,8 +13,8 @@
 
 #include "board/board-effects.h"
 #include "board/board-rules.h"
-#include "grid/tumbrix-constants.h"
 #include "board/tumbrix-piece.h"
+#include "grid/tumbrix-constants.h"
 #include "platform/color.h"
 #include "platform/image-sheet.h"
 #include "platform/random.h"
@@ -58,8 +58,7 @@ public:
     // A new game-sheet image of the piece, neither placed nor inserted.
     std::shared_ptr<engine::Image> createPieceSprite(int value, int skin = 1, bool collectible = false) const;
     // A new piece with its image at scale 0.75, placed and inserted when given.
-    PiecePtr createPiece(int value, const PiecePos* pos, engine::Group* parent, int skin = 1,
-                         bool collectible = false);
+    PiecePtr createPiece(int value, const PiecePos* pos, engine::Group* parent, int skin = 1, bool collectible = false);
     // Stops the piece and takes it off the display; null or twice: harmless.
     static void deletePiece(const PiecePtr& piece);
     // A started attention animation that removes itself at its end; null when
@@ -69,8 +68,7 @@ public:
     std::shared_ptr<engine::Image> createLockSprite(int level) const;
     // The lightning bolt from the first point to the second, redrawn on five
     // frames and removed on the sixth.
-    std::shared_ptr<engine::Group> createLightning(double x1, double y1, double x2, double y2,
-                                                   engine::Group* parent);
+    std::shared_ptr<engine::Group> createLightning(double x1, double y1, double x2, double y2, engine::Group* parent);
 
     const BoardLayout& layout() const { return layout_; }
     engine::Engine& engine() const { return engine_; }

@@ -37,7 +37,8 @@ void Virus::doneStartAnimation() {
     if (!isRunning()) return;
     if (observer_) observer_->virusStarted();
     if (!isRunning()) return;
-    loopTimer_ = startTimer(1000, [this]() { loop(); }, 0);
+    loopTimer_ = startTimer(
+        1000, [this]() { loop(); }, 0);
 }
 
 void Virus::loop() {

@@ -23,8 +23,8 @@ struct Object {
     enum class Kind { scalar, array, dict, placeholder };
     Kind kind = Kind::scalar;
     Scalar value;
-    std::vector<std::uint32_t> keys;   // a dictionary's key references
-    std::vector<std::uint32_t> refs;   // an array's elements, a dictionary's values
+    std::vector<std::uint32_t> keys;  // a dictionary's key references
+    std::vector<std::uint32_t> refs;  // an array's elements, a dictionary's values
 };
 
 std::uint64_t readBigEndian(std::string_view bytes, std::size_t at, std::size_t count) {
@@ -84,10 +84,14 @@ private:
 
         switch (kind) {
             case 0x0:
-                if (low == 0x0) scalar(std::string("null"));
-                else if (low == 0x8) scalar(std::string("false"));
-                else if (low == 0x9) scalar(std::string("true"));
-                else if (low != 0xF) unsupported(">>> illegal primitive: " + std::to_string(low));
+                if (low == 0x0)
+                    scalar(std::string("null"));
+                else if (low == 0x8)
+                    scalar(std::string("false"));
+                else if (low == 0x9)
+                    scalar(std::string("true"));
+                else if (low != 0xF)
+                    unsupported(">>> illegal primitive: " + std::to_string(low));
                 return payload;
             case 0x1: {
                 const std::uint64_t size = std::uint64_t{1} << low;
@@ -135,8 +139,10 @@ private:
             case 0x8: {
                 const std::uint64_t size = low + 1;
                 if (!fits(payload, size)) return Stop{">>> plist object runs past its data"};
-                if (size > 4) unsupported(">>> parseUID: unsupported byte count: " + std::to_string(size));
-                else scalar(std::string(bytes_.substr(payload, size)));
+                if (size > 4)
+                    unsupported(">>> parseUID: unsupported byte count: " + std::to_string(size));
+                else
+                    scalar(std::string(bytes_.substr(payload, size)));
                 return payload + size;
             }
             case 0xA:

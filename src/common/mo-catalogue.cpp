@@ -111,8 +111,7 @@ MoReadResult readMoCatalogueFile(const std::filesystem::path& path) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) return failed("ERROR: " + ec.message());
-    if (size > kMoCatalogueMaxBytes)
-        return failed("ERROR: Catalogue too large (" + std::to_string(size) + " bytes)");
+    if (size > kMoCatalogueMaxBytes) return failed("ERROR: Catalogue too large (" + std::to_string(size) + " bytes)");
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return failed("ERROR: cannot read the catalogue");
     return readMoCatalogue(bytes);

@@ -27,10 +27,11 @@ struct NumberField {
     double EmitterParams::*field;
 };
 
-#define PARAM(element, attribute, field) NumberField{element, attribute, #field, &EmitterParams::field}
-#define COLOR(element, prefix)                                                  \
-    PARAM(element, "red", prefix##Red), PARAM(element, "green", prefix##Green), \
-        PARAM(element, "blue", prefix##Blue), PARAM(element, "alpha", prefix##Alpha)
+#define PARAM(element, attribute, field) \
+    NumberField { element, attribute, #field, &EmitterParams::field }
+#define COLOR(element, prefix)                                                                                        \
+    PARAM(element, "red", prefix##Red), PARAM(element, "green", prefix##Green), PARAM(element, "blue", prefix##Blue), \
+        PARAM(element, "alpha", prefix##Alpha)
 
 const NumberField NUMBER_FIELDS[] = {
     PARAM("gravity", "x", gravityx),
@@ -91,9 +92,7 @@ std::optional<double> number(std::string_view text) {
     return value;
 }
 
-void limit(EmitterParams& params) {
-    params.maxParticles = std::clamp(params.maxParticles, 0.0, MAX_PARTICLES);
-}
+void limit(EmitterParams& params) { params.maxParticles = std::clamp(params.maxParticles, 0.0, MAX_PARTICLES); }
 
 bool endsWith(std::string_view path, std::string_view ending) {
     if (path.size() < ending.size()) return false;
@@ -147,7 +146,8 @@ std::optional<EmitterParams> parseJson(std::string_view text, const std::string&
     EmitterParams params;
     for (const NumberField& f : NUMBER_FIELDS) {
         auto it = record.find(f.name);
-        if (it != record.end() && it->is_number() && std::isfinite(it->get<double>())) params.*f.field = it->get<double>();
+        if (it != record.end() && it->is_number() && std::isfinite(it->get<double>()))
+            params.*f.field = it->get<double>();
     }
     if (auto it = record.find("absolutePosition"); it != record.end()) {
         params.absolutePosition = it->is_boolean() ? it->get<bool>() : (it->is_number() && it->get<double>() == 1);
@@ -170,8 +170,8 @@ std::optional<EmitterParams> loadParams(const engine::ResourceReader& resources,
         return std::nullopt;
     }
     std::string error;
-    std::optional<EmitterParams> params = pex ? parsePex(*text, texturePath, &error)
-                                              : parseJson(*text, texturePath, &error);
+    std::optional<EmitterParams> params =
+        pex ? parsePex(*text, texturePath, &error) : parseJson(*text, texturePath, &error);
     if (!params) {
         log.print("particles: cannot use the emitter file " + path + ": " + error);
         return std::nullopt;

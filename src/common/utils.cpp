@@ -28,8 +28,6 @@ std::string formatTime(long long seconds, bool withHours) {
     return twoDigits(p.minutes) + ":" + twoDigits(p.seconds);
 }
 
-double calcDistance(double x1, double y1, double x2, double y2) {
-    return std::hypot(x2 - x1, y2 - y1);
-}
+double calcDistance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
 
 }  // namespace utils

@@ -22,9 +22,10 @@ void BackgroundManager::loadBackground() {
         std::weak_ptr<engine::Rect> weak = old;
         tweens_.to(old, {.time = FADE_OUT_MS,
                          .alpha = 0.0,
-                         .onComplete = [weak] {
-                             if (auto rect = weak.lock()) rect->removeSelf();
-                         },
+                         .onComplete =
+                             [weak] {
+                                 if (auto rect = weak.lock()) rect->removeSelf();
+                             },
                          .tag = tag_});
     }
     auto rect = engine::Rect::create(width_, height_);

@@ -29,8 +29,8 @@ inline constexpr engine::Color PIECE_COLOR_BLUE{0.27, 0.36, 0.82};
 inline constexpr engine::Color PIECE_COLOR_PURPLE{0.76, 0.3, 0.96};
 inline constexpr engine::Color PIECE_COLOR_ORANGE{0.87, 0.43, 0.24};
 inline constexpr std::array<engine::Color, 7> PIECE_COLORS = {PIECE_COLOR_RED,   PIECE_COLOR_YELLOW, PIECE_COLOR_PINK,
-                                                               PIECE_COLOR_GREEN, PIECE_COLOR_BLUE,   PIECE_COLOR_PURPLE,
-                                                               PIECE_COLOR_ORANGE};
+                                                              PIECE_COLOR_GREEN, PIECE_COLOR_BLUE,   PIECE_COLOR_PURPLE,
+                                                              PIECE_COLOR_ORANGE};
 inline constexpr std::array<engine::Color, 8> BRIGHT_COLORS = {
     engine::Color{0.66, 0.03, 0.94}, engine::Color{0.03, 0.05, 0.94}, engine::Color{0.94, 0.76, 0.03},
     engine::Color{0.94, 0.03, 0.23}, engine::Color{0.94, 0.93, 0.03}, engine::Color{0.94, 0.46, 0.04},

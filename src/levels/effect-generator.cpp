@@ -37,7 +37,8 @@ void EffectGenerator::init() {
     params_.clear();
     for (const char* name : PARTICLE_EFFECT_NAMES) {
         const std::string base = std::string(PARTICLES_DIR) + name;
-        if (auto params = particleDesigner::loadParams(engine_.resources(), engine_.log(), base + ".pex", base + ".png"))
+        if (auto params =
+                particleDesigner::loadParams(engine_.resources(), engine_.log(), base + ".pex", base + ".png"))
             params_[name] = *params;
     }
 }
@@ -56,8 +57,7 @@ std::shared_ptr<engine::ParticleEmitter> EffectGenerator::make(const std::string
     return emitter;
 }
 
-void EffectGenerator::place(const std::string& name, double x, double y, engine::Group& group,
-                            engine::Ms lifetimeMs) {
+void EffectGenerator::place(const std::string& name, double x, double y, engine::Group& group, engine::Ms lifetimeMs) {
     auto emitter = make(name);
     if (!emitter) return;
     group.insert(emitter);

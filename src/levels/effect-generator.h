@@ -31,11 +31,22 @@ class TVNTimer;
 inline constexpr const char* PARTICLES_DIR = "images/effects/particles/";
 
 // The sixteen parameter sets by name, in their order of loading.
-inline constexpr std::array<const char*, 16> PARTICLE_EFFECT_NAMES = {
-    "piece-destroy-flash", "piece-destroy-spark", "star-destroy", "bonus-piece-destroy-1",
-    "bonus-piece-destroy-2", "bonus-piece-destroy-spark", "slow-feeder", "fireworks-1",
-    "fireworks-2", "piece-sparking", "bomb-wave", "bomb-piece",
-    "nuke-wave", "nuke-flame", "clear-spark", "clear-star"};
+inline constexpr std::array<const char*, 16> PARTICLE_EFFECT_NAMES = {"piece-destroy-flash",
+                                                                      "piece-destroy-spark",
+                                                                      "star-destroy",
+                                                                      "bonus-piece-destroy-1",
+                                                                      "bonus-piece-destroy-2",
+                                                                      "bonus-piece-destroy-spark",
+                                                                      "slow-feeder",
+                                                                      "fireworks-1",
+                                                                      "fireworks-2",
+                                                                      "piece-sparking",
+                                                                      "bomb-wave",
+                                                                      "bomb-piece",
+                                                                      "nuke-wave",
+                                                                      "nuke-flame",
+                                                                      "clear-spark",
+                                                                      "clear-star"};
 
 // The clean-board effect's two emitters; either may be null.
 struct ClearBonusEmitters {

@@ -96,7 +96,8 @@ bool EnergyManager::syncCloudData(const Record& value) {
 
 void EnergyManager::startEnergyTimer() {
     timers_.cancel(loop_);
-    loop_ = timers_.startTimer(1000, [this] { loopStep(); }, 0);
+    loop_ = timers_.startTimer(
+        1000, [this] { loopStep(); }, 0);
 }
 
 void EnergyManager::loopStep() {

@@ -11,7 +11,9 @@ std::string EnergySource::getRechargeRemainingTime(const TextLookup& text) {
     return std::to_string(*left) + " " + text.lookup("seconds");
 }
 
-void MemoryEnergy::useEnergy(int bolts) { setEnergy(static_cast<int>(addCount(energy_, -static_cast<long long>(bolts)))); }
+void MemoryEnergy::useEnergy(int bolts) {
+    setEnergy(static_cast<int>(addCount(energy_, -static_cast<long long>(bolts))));
+}
 
 void MemoryEnergy::addEnergy(int bolts) { setEnergy(static_cast<int>(addCount(energy_, bolts))); }
 

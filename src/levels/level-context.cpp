@@ -26,6 +26,7 @@ LevelContext::LevelContext(TVNTimer& timers, engine::Log& log, LevelPorts ports)
       records(pick(ports.records, ownRecords_)),
       timerManager(timers, sgs),
       levelManager(LevelManagerServices{timers, scoreManager, timerManager, holdings, energy, grid, sound, effects,
-                                        dialogs, text, records, sgs, ads, facebook, analytics, log, std::move(ports.app)}) {
+                                        dialogs, text, records, sgs, ads, facebook, analytics, log,
+                                        std::move(ports.app)}) {
     if (!ports.services) ownServices_.init();
 }

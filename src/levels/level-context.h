@@ -11,7 +11,6 @@
 #include "levels/combo-tracker.h"
 #include "levels/dialog-opener.h"
 #include "levels/energy-source.h"
-#include "sound/game-sound.h"
 #include "levels/holdings.h"
 #include "levels/level-effects.h"
 #include "levels/level-manager.h"
@@ -22,6 +21,7 @@
 #include "levels/text-lookup.h"
 #include "levels/timer-manager.h"
 #include "player/online-services.h"
+#include "sound/game-sound.h"
 
 class TVNTimer;
 namespace engine {

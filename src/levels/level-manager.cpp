@@ -6,7 +6,6 @@
 #include "grid/tumbrix-constants.h"
 #include "levels/dialog-opener.h"
 #include "levels/energy-source.h"
-#include "sound/game-sound.h"
 #include "levels/game-board-view.h"
 #include "levels/holdings.h"
 #include "levels/level-effects.h"
@@ -19,6 +18,7 @@
 #include "player/analytics.h"
 #include "player/facebook.h"
 #include "player/sgs.h"
+#include "sound/game-sound.h"
 #include "tvn/timer.h"
 
 namespace {
@@ -27,7 +27,6 @@ constexpr int FRENZY_SECONDS = FRENZY_LEVEL_SECONDS;
 constexpr int VIDEO_REWARD_STARS = 5;
 constexpr engine::Ms GAME_OVER_DIALOG_DELAY = 500;
 const char* const MODAL_SCENE = "scripts.modal";
-
 
 std::string highlighted(const std::string& text) { return std::string(TEXT_HIGHLIGHT_COLOR) + text + "</span>"; }
 
@@ -296,7 +295,9 @@ void LevelManager::gameOver() {
 
 bool LevelManager::overflowEndsGame() const { return isIn60sMode() || s_.holdings.getLife() <= 1; }
 
-void LevelManager::submitScore() { s_.sgs.submitScore(s_.sgs.leaderboardId(), s_.score.getScore(), gameModeNumber(gameMode_)); }
+void LevelManager::submitScore() {
+    s_.sgs.submitScore(s_.sgs.leaderboardId(), s_.score.getScore(), gameModeNumber(gameMode_));
+}
 
 void LevelManager::fbUpdate() {
     FeedPost post;

@@ -30,7 +30,9 @@ public:
     void showEarnEnergyEffect(long long amount, double x, double y) { showEarnEffect(EarnKind::energy, amount, x, y); }
     void showEarnMoneyEffect(long long amount, double x, double y) { showEarnEffect(EarnKind::money, amount, x, y); }
     void showEarnLifeEffect(long long amount, double x, double y) { showEarnEffect(EarnKind::life, amount, x, y); }
-    void showEarnPowerUpEffect(long long amount, double x, double y) { showEarnEffect(EarnKind::powerUp, amount, x, y); }
+    void showEarnPowerUpEffect(long long amount, double x, double y) {
+        showEarnEffect(EarnKind::powerUp, amount, x, y);
+    }
     // A purchase of the shop, after its grant: an energy or lives pack flies
     // from beside the item's picture into its counter; a power-up pack shows
     // the power-ups panel for 1500 ms and flies into it.

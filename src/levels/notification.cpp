@@ -49,10 +49,9 @@ void Notification::showNext() {
     build(*next);
     step_ = Step::slideIn;
     slide_ = scope_.keep(engine_.tweens(), engine_.tweens().to(banner_, {.time = next->speed,
-                                                                          .y = -viewableHeight_ / 2 + kRestBelow,
-                                                                          .onComplete = [this] { stay(); }}));
-    if (!watcher_)
-        watcher_ = engine_.addFrameListener([this](const engine::FrameEvent&) { watch(); });
+                                                                         .y = -viewableHeight_ / 2 + kRestBelow,
+                                                                         .onComplete = [this] { stay(); }}));
+    if (!watcher_) watcher_ = engine_.addFrameListener([this](const engine::FrameEvent&) { watch(); });
 }
 
 void Notification::build(const NotificationRecord& record) {
@@ -85,10 +84,9 @@ void Notification::stay() {
 
 void Notification::slideOut() {
     step_ = Step::slideOut;
-    slide_ = scope_.keep(engine_.tweens(),
-                         engine_.tweens().to(banner_, {.time = current_->speed,
-                                                       .y = -viewableHeight_ / 2 - kStartAbove,
-                                                       .onComplete = [this] { finish(); }}));
+    slide_ = scope_.keep(engine_.tweens(), engine_.tweens().to(banner_, {.time = current_->speed,
+                                                                         .y = -viewableHeight_ / 2 - kStartAbove,
+                                                                         .onComplete = [this] { finish(); }}));
 }
 
 void Notification::finish() {
@@ -107,10 +105,15 @@ void Notification::finish() {
 void Notification::watch() {
     bool alive = true;
     switch (step_) {
-        case Step::none: return;
+        case Step::none:
+            return;
         case Step::slideIn:
-        case Step::slideOut: alive = engine_.tweens().isAlive(slide_); break;
-        case Step::stay: alive = timers_.isAlive(stay_); break;
+        case Step::slideOut:
+            alive = engine_.tweens().isAlive(slide_);
+            break;
+        case Step::stay:
+            alive = timers_.isAlive(stay_);
+            break;
     }
     if (!alive) finish();
 }

@@ -13,8 +13,7 @@ constexpr double CLIP_Y = -11;
 constexpr engine::Ms STEP_MS = 10;
 }  // namespace
 
-ProgressMeter::ProgressMeter(TVNTimer& timers, std::shared_ptr<const engine::ImageSheet> gameSheet,
-                             double boardShiftX)
+ProgressMeter::ProgressMeter(TVNTimer& timers, std::shared_ptr<const engine::ImageSheet> gameSheet, double boardShiftX)
     : timers_(timers), sheet_(std::move(gameSheet)), boardShiftX_(boardShiftX) {}
 
 ProgressMeter::~ProgressMeter() { destroy(); }
@@ -58,7 +57,8 @@ void ProgressMeter::update(int percentage) {
     step_ = timers_.startTimer(
         STEP_MS,
         [this, grows] {
-            currentSize_ = grows ? std::min(currentSize_ + STEP, targetSize_) : std::max(currentSize_ - STEP, targetSize_);
+            currentSize_ =
+                grows ? std::min(currentSize_ + STEP, targetSize_) : std::max(currentSize_ - STEP, targetSize_);
             show(static_cast<int>(std::floor(currentSize_)));
             if (currentSize_ == targetSize_) {
                 timers_.cancel(step_);

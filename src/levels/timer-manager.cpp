@@ -18,7 +18,8 @@ void TimerManager::init(int timeSeconds, std::string id, TimerObserver* observer
 
 void TimerManager::start() {
     stop();
-    countdown_ = timers_.startTimer(1000, [this] { countdownStep(); }, 0);
+    countdown_ = timers_.startTimer(
+        1000, [this] { countdownStep(); }, 0);
 }
 
 void TimerManager::pause() { timers_.pause(countdown_); }

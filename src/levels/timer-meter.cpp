@@ -90,7 +90,8 @@ void TimerMeter::step(bool growing, int seconds) {
     seconds_->setPosition(slider_->x, slider_->y - 1);
     seconds_->setText(std::to_string(seconds));
     engine_.tweens().cancel(turn_);
-    turn_ = engine_.tweens().to(cogTimer_, {.time = STEP_DELAY_MS, .rotation = cogTimer_->rotation + (growing ? -2 : 2)});
+    turn_ =
+        engine_.tweens().to(cogTimer_, {.time = STEP_DELAY_MS, .rotation = cogTimer_->rotation + (growing ? -2 : 2)});
     tick_ = !tick_;
     bar1_->visible = !tick_;
     bar2_->visible = tick_;

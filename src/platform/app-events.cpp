@@ -2,14 +2,10 @@
 
 namespace engine {
 
-ListenerId AppEvents::addSystemListener(std::function<void(AppEventType)> fn) {
-    return system_.add(std::move(fn));
-}
+ListenerId AppEvents::addSystemListener(std::function<void(AppEventType)> fn) { return system_.add(std::move(fn)); }
 bool AppEvents::removeSystemListener(ListenerId id) { return system_.remove(id); }
 
-ListenerId AppEvents::addKeyListener(std::function<bool(const KeyEvent&)> fn) {
-    return keys_.add(std::move(fn));
-}
+ListenerId AppEvents::addKeyListener(std::function<bool(const KeyEvent&)> fn) { return keys_.add(std::move(fn)); }
 bool AppEvents::removeKeyListener(ListenerId id) { return keys_.remove(id); }
 
 void AppEvents::suspend() {

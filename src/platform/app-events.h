@@ -12,7 +12,7 @@ enum class AppEventType { suspend, resume, exit };
 enum class KeyPhase { down, up };
 
 struct KeyEvent {
-    std::string keyName{};// "back" for the back key (Escape in a window)
+    std::string keyName{};  // "back" for the back key (Escape in a window)
     KeyPhase phase = KeyPhase::down;
 };
 

@@ -19,8 +19,7 @@ public:
     static bool validChannel(int channel) { return channel >= 1 && channel <= AUDIO_CHANNEL_COUNT; }
 
     // Records a new play as the holder of the channel.
-    AudioHandle begin(int channel, const AudioSound& sound,
-                      std::function<void(const AudioCompletion&)> onComplete);
+    AudioHandle begin(int channel, const AudioSound& sound, std::function<void(const AudioCompletion&)> onComplete);
     // True while the handle's play still holds its channel.
     bool holds(const AudioHandle& handle) const;
     std::uint64_t holder(int channel) const;

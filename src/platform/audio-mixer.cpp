@@ -103,7 +103,8 @@ AudioSound MixerAudio::load(std::map<std::uint64_t, std::unique_ptr<Data, Free>>
 }
 
 AudioSound MixerAudio::loadSound(const std::string& path) {
-    return load(chunks_, [](const char* file) { return Mix_LoadWAV(file); }, path, false);
+    return load(
+        chunks_, [](const char* file) { return Mix_LoadWAV(file); }, path, false);
 }
 
 AudioSound MixerAudio::loadStream(const std::string& path) { return load(streams_, Mix_LoadMUS, path, true); }
@@ -242,17 +243,14 @@ void MixerAudio::fadeOut(const AudioHandle& handle, int ms) {
     }
 }
 
-bool MixerAudio::isPlaying(const AudioHandle& handle) const {
-    return isActive(handle) && !mixerPaused(handle.channel);
-}
+bool MixerAudio::isPlaying(const AudioHandle& handle) const { return isActive(handle) && !mixerPaused(handle.channel); }
 
 bool MixerAudio::isActive(const AudioHandle& handle) const {
     return open_ && book_.holds(handle) && mixerActive(handle.channel);
 }
 
 bool MixerAudio::isChannelActive(int channel) const {
-    return open_ && AudioChannelBook::validChannel(channel) && book_.holder(channel) != 0 &&
-           mixerActive(channel);
+    return open_ && AudioChannelBook::validChannel(channel) && book_.holder(channel) != 0 && mixerActive(channel);
 }
 
 void MixerAudio::stopAll() {

@@ -51,15 +51,19 @@ public:
     void update() override;
 
 private:
-    struct ChunkFree { void operator()(Mix_Chunk* chunk) const; };
-    struct MusicFree { void operator()(_Mix_Music* music) const; };
+    struct ChunkFree {
+        void operator()(Mix_Chunk* chunk) const;
+    };
+    struct MusicFree {
+        void operator()(_Mix_Music* music) const;
+    };
 
     static void channelFinished(int mixChannel);
     static void musicFinished();
 
     template <typename Data, typename Free, typename Loader>
-    AudioSound load(std::map<std::uint64_t, std::unique_ptr<Data, Free>>& store, Loader loader,
-                    const std::string& path, bool stream);
+    AudioSound load(std::map<std::uint64_t, std::unique_ptr<Data, Free>>& store, Loader loader, const std::string& path,
+                    bool stream);
     // Opens the device the first time (true when it is open).
     bool open();
     int freeEffectChannel() const;

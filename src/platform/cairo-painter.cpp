@@ -41,10 +41,20 @@ bool isUntinted(const Color& c) { return c.r >= 1 && c.g >= 1 && c.b >= 1; }
 void setGradient(cairo_t* cr, const Gradient& g, const Bounds& box, double alpha) {
     double x0 = box.xMin, y0 = box.yMin, x1 = box.xMin, y1 = box.yMax;  // down
     switch (g.direction) {
-        case GradientDirection::down: break;
-        case GradientDirection::up: std::swap(y0, y1); break;
-        case GradientDirection::right: y1 = box.yMin; x1 = box.xMax; break;
-        case GradientDirection::left: y1 = box.yMin; x0 = box.xMax; x1 = box.xMin; break;
+        case GradientDirection::down:
+            break;
+        case GradientDirection::up:
+            std::swap(y0, y1);
+            break;
+        case GradientDirection::right:
+            y1 = box.yMin;
+            x1 = box.xMax;
+            break;
+        case GradientDirection::left:
+            y1 = box.yMin;
+            x0 = box.xMax;
+            x1 = box.xMin;
+            break;
     }
     cairo_pattern_t* pattern = cairo_pattern_create_linear(x0, y0, x1, y1);
     cairo_pattern_add_color_stop_rgba(pattern, 0, g.from.r, g.from.g, g.from.b, g.from.a * alpha);
@@ -188,9 +198,8 @@ void CairoPainter::paintImage(cairo_t* cr, const Image& image, double alpha) {
     const double magnification = std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
     const bool turned = !(m.xy == 0 && m.yx == 0) && magnification <= kSharpTurnedEdge;
     if (turned && paintTurnedImage(cr, sheetPixels, within, opacity)) return;
-    cairo_surface_t* pixels =
-        untinted ? cairo_surface_create_for_rectangle(sheetPixels, x0, y0, x1 - x0, y1 - y0)
-                 : cairo_surface_reference(sheetPixels);
+    cairo_surface_t* pixels = untinted ? cairo_surface_create_for_rectangle(sheetPixels, x0, y0, x1 - x0, y1 - y0)
+                                       : cairo_surface_reference(sheetPixels);
     cairo_set_source_surface(cr, pixels, 0, 0);
     if (!turned) {
         // Pad: the frame's edge pixels stretch out, so a scaled frame keeps

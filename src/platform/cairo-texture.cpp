@@ -1,8 +1,8 @@
 #include "platform/cairo-texture.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -26,8 +26,7 @@ int CairoTexture::pixelHeight() const { return cairo_image_surface_get_height(su
 namespace {
 
 bool endsWith(const std::string& s, std::string_view suffix) {
-    return s.size() >= suffix.size() &&
-           std::equal(suffix.rbegin(), suffix.rend(), s.rbegin(), [](char a, char b) {
+    return s.size() >= suffix.size() && std::equal(suffix.rbegin(), suffix.rend(), s.rbegin(), [](char a, char b) {
                return a == static_cast<char>(std::tolower(static_cast<unsigned char>(b)));
            });
 }
@@ -39,9 +38,8 @@ cairo_surface_t* opaqueSurface(SDL_Surface* loaded) {
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return surface;
     cairo_surface_flush(surface);
     SDL_LockSurface(loaded);
-    const int converted = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels,
-                                            loaded->pitch, SDL_PIXELFORMAT_ARGB8888,
-                                            cairo_image_surface_get_data(surface),
+    const int converted = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
+                                            SDL_PIXELFORMAT_ARGB8888, cairo_image_surface_get_data(surface),
                                             cairo_image_surface_get_stride(surface));
     SDL_UnlockSurface(loaded);
     if (converted != 0) {
@@ -76,13 +74,15 @@ cairo_surface_t* loadWithSdlImage(const std::string& path) {
         const int outStride = cairo_image_surface_get_stride(surface);
         SDL_LockSurface(argb);
         for (int y = 0; y < argb->h; ++y) {
-            const auto* in = static_cast<const unsigned char*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch;
+            const auto* in =
+                static_cast<const unsigned char*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch;
             for (int x = 0; x < argb->w; ++x) {
                 std::uint32_t p = 0;
                 std::memcpy(&p, in + 4 * x, 4);
                 const std::uint32_t a = p >> 24;
                 auto pre = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-                const std::uint32_t q = (a << 24) | (pre((p >> 16) & 0xFF) << 16) | (pre((p >> 8) & 0xFF) << 8) | pre(p & 0xFF);
+                const std::uint32_t q =
+                    (a << 24) | (pre((p >> 16) & 0xFF) << 16) | (pre((p >> 8) & 0xFF) << 8) | pre(p & 0xFF);
                 std::memcpy(out + static_cast<std::ptrdiff_t>(y) * outStride + 4 * x, &q, 4);
             }
         }
@@ -96,8 +96,8 @@ cairo_surface_t* loadWithSdlImage(const std::string& path) {
 }  // namespace
 
 std::shared_ptr<CairoTexture> CairoTexture::load(const std::string& path) {
-    cairo_surface_t* surface = endsWith(path, ".png") ? cairo_image_surface_create_from_png(path.c_str())
-                                                      : loadWithSdlImage(path);
+    cairo_surface_t* surface =
+        endsWith(path, ".png") ? cairo_image_surface_create_from_png(path.c_str()) : loadWithSdlImage(path);
     if (!surface) return nullptr;
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
@@ -128,9 +128,7 @@ void ImageFileResolver::markUnreadable(const std::string& imagePath) {
 }
 
 void useCairoTextures(TextureCache& cache) {
-    cache.setLoader([](const std::string& path) -> std::shared_ptr<Texture> {
-        return CairoTexture::load(path);
-    });
+    cache.setLoader([](const std::string& path) -> std::shared_ptr<Texture> { return CairoTexture::load(path); });
 }
 
 }  // namespace engine

@@ -22,8 +22,8 @@ void TintedFrames::clear() {
     frames_.clear();
 }
 
-cairo_surface_t* TintedFrames::get(const std::shared_ptr<CairoTexture>& texture, int x0, int y0, int x1,
-                                   int y1, const Color& tint) {
+cairo_surface_t* TintedFrames::get(const std::shared_ptr<CairoTexture>& texture, int x0, int y0, int x1, int y1,
+                                   const Color& tint) {
     const Key key{texture.get(), x0, y0, x1, y1, channel(tint.r), channel(tint.g), channel(tint.b)};
     auto it = frames_.find(key);
     if (it != frames_.end()) {

@@ -53,8 +53,8 @@ std::uint32_t addEvenBytes(std::uint32_t x, std::uint32_t y) {
 
 // pixman's bilinear interpolation: 7-bit weights, two channels to a 64-bit
 // product, each truncated.
-[[maybe_unused]] std::uint32_t interpolate(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br, std::uint64_t dx,
-                          std::uint64_t dy) {
+[[maybe_unused]] std::uint32_t interpolate(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br,
+                                           std::uint64_t dx, std::uint64_t dy) {
     dx <<= 1;
     dy <<= 1;
     const std::uint64_t wbr = dx * dy, wtr = dx * (256 - dy), wbl = (256 - dx) * dy, wtl = (256 - dx) * (256 - dy);
@@ -70,8 +70,8 @@ std::uint32_t addEvenBytes(std::uint32_t x, std::uint32_t y) {
 #if defined(__SSE2__) && defined(__x86_64__)
 // The same bilinear sample and blend, a pixel's four channels at once.
 // Weights of 7 bits (pixman's), so every product fits its lane.
-[[gnu::always_inline]] inline std::uint32_t sampleOver(std::uint64_t top, std::uint64_t bottom, std::uint32_t dx, std::uint32_t dy,
-                         std::uint32_t alpha, std::uint32_t dest) {
+[[gnu::always_inline]] inline std::uint32_t sampleOver(std::uint64_t top, std::uint64_t bottom, std::uint32_t dx,
+                                                       std::uint32_t dy, std::uint32_t alpha, std::uint32_t dest) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i t = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(top)), zero);
     const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bottom)), zero);
@@ -82,7 +82,7 @@ std::uint32_t addEvenBytes(std::uint32_t x, std::uint32_t y) {
     const __m128i across = _mm_set1_epi32(static_cast<int>(((dx & 0xFFFF) << 16) | (128 - dx)));
     __m128i s = _mm_srli_epi32(_mm_madd_epi16(pairs, across), 14);
     s = _mm_packs_epi32(s, zero);  // four 16-bit channels
-    auto div255 = [](__m128i v) {   // v / 255, rounded as pixman does
+    auto div255 = [](__m128i v) {  // v / 255, rounded as pixman does
         v = _mm_add_epi16(v, _mm_set1_epi16(0x80));
         return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
     };
@@ -202,7 +202,8 @@ bool paintTurnedImage(cairo_t* cr, cairo_surface_t* image, const PixelRect& fram
     double boxX0 = std::numeric_limits<double>::max(), boxY0 = boxX0, boxX1 = -boxX0, boxY1 = -boxX0;
     cairo_matrix_t toDevice;
     cairo_get_matrix(cr, &toDevice);
-    for (const auto& [cx, cy] : {std::pair{0, 0}, {texels.width, 0}, {0, texels.height}, {texels.width, texels.height}}) {
+    for (const auto& [cx, cy] :
+         {std::pair{0, 0}, {texels.width, 0}, {0, texels.height}, {texels.width, texels.height}}) {
         double dx = cx, dy = cy;
         cairo_matrix_transform_point(&toDevice, &dx, &dy);
         boxX0 = std::min(boxX0, dx);
@@ -236,15 +237,16 @@ bool paintTurnedImage(cairo_t* cr, cairo_surface_t* image, const PixelRect& fram
                 std::uint64_t top, bottom;
                 texels.rows(tx, ty, top, bottom);
                 if ((top | bottom) == 0) continue;
-                const auto dx = static_cast<std::uint32_t>((u >> 9) & 0x7F), dy = static_cast<std::uint32_t>((v >> 9) & 0x7F);
+                const auto dx = static_cast<std::uint32_t>((u >> 9) & 0x7F),
+                           dy = static_cast<std::uint32_t>((v >> 9) & 0x7F);
                 std::uint32_t d;
                 std::memcpy(&d, row + x * 4, 4);
 #ifdef PRISMORA_TURNED_SSE2
                 d = sampleOver(top, bottom, dx, dy, alpha, d);
 #else
-                std::uint32_t s = interpolate(static_cast<std::uint32_t>(top), static_cast<std::uint32_t>(top >> 32),
-                                              static_cast<std::uint32_t>(bottom),
-                                              static_cast<std::uint32_t>(bottom >> 32), dx, dy);
+                std::uint32_t s =
+                    interpolate(static_cast<std::uint32_t>(top), static_cast<std::uint32_t>(top >> 32),
+                                static_cast<std::uint32_t>(bottom), static_cast<std::uint32_t>(bottom >> 32), dx, dy);
                 if (alpha < 255) s = scaled(s, alpha);
                 d = (s >> 24) == 255 ? s : over(s, d);
 #endif

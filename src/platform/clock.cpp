@@ -22,9 +22,7 @@ void Clock::advanceFrameTo(Ms realNow) {
     delta_ = now_ - before;
 }
 
-std::int64_t SystemTime::secondsSinceEpoch() const {
-    return static_cast<std::int64_t>(std::time(nullptr));
-}
+std::int64_t SystemTime::secondsSinceEpoch() const { return static_cast<std::int64_t>(std::time(nullptr)); }
 
 CalendarDate SystemTime::today() const {
     const std::time_t t = std::time(nullptr);

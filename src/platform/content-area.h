@@ -10,14 +10,14 @@
 namespace engine {
 
 struct ImageSuffix {
-    std::string suffix{};// e.g. "@2x"
-    double minScale = 1; // used from this content scale on
+    std::string suffix{};  // e.g. "@2x"
+    double minScale = 1;   // used from this content scale on
 };
 
 struct ContentArea {
-    double width = 320;   // content units, as laid out (landscape: width is the long side)
+    double width = 320;  // content units, as laid out (landscape: width is the long side)
     double height = 480;
-    int pixelWidth = 320; // screen pixels in the same orientation
+    int pixelWidth = 320;  // screen pixels in the same orientation
     int pixelHeight = 480;
     std::vector<ImageSuffix> suffixes{};
 
@@ -41,8 +41,7 @@ struct ContentArea {
     // The file to load for an image path: "a/b.png" -> "a/b@2x.png" when that
     // file exists (asked through `exists`), falling back to smaller suffixes
     // and then to the path itself.
-    std::string resolveImagePath(const std::string& path,
-                                 const std::function<bool(const std::string&)>& exists) const;
+    std::string resolveImagePath(const std::string& path, const std::function<bool(const std::string&)>& exists) const;
     // Screen pixel -> content point and back.
     double toContentX(double px) const;
     double toContentY(double py) const;

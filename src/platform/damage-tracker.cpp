@@ -52,13 +52,15 @@ void addRect(Digest& d, const Rect& rect) {
     }
 }
 
-void addImage(Digest& d, const Image& image) {
-    d.add(image.sheet().get()).add(image.frameNumber()).add(image.tint);
-}
+void addImage(Digest& d, const Image& image) { d.add(image.sheet().get()).add(image.frameNumber()).add(image.tint); }
 
 void addText(Digest& d, const Text& text) {
-    d.add(std::string_view(text.text())).add(std::string_view(text.font())).add(text.fontSize())
-        .add(text.wrapWidth()).add(static_cast<int>(text.align())).add(text.color());
+    d.add(std::string_view(text.text()))
+        .add(std::string_view(text.font()))
+        .add(text.fontSize())
+        .add(text.wrapWidth())
+        .add(static_cast<int>(text.align()))
+        .add(text.color());
 }
 
 // What the object draws, beyond where: its type's own fields.
@@ -154,8 +156,8 @@ DamageRegion DamageTracker::update(const DisplayObject& root, const Transform& t
     return damage;
 }
 
-void DamageTracker::walk(const DisplayObject& node, const Transform& parent, double parentAlpha,
-                         const PixelRect& clip, std::uint64_t clipDigest) {
+void DamageTracker::walk(const DisplayObject& node, const Transform& parent, double parentAlpha, const PixelRect& clip,
+                         std::uint64_t clipDigest) {
     // The painter's rules: hidden, removed, transparent or flattened objects
     // draw nothing, and neither do their children.
     if (!node.visible || node.isRemoved()) return;

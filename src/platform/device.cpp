@@ -83,14 +83,11 @@ void readSystemLocale(const char* value, std::string& language, std::string& cou
 }
 
 bool UrlOpener::isAllowed(const std::string& url) {
-    static const char* const schemes[] = {"http://", "https://", "mailto:", "market://",
-                                          "itms-apps://", "amzn://"};
-    const bool known = std::any_of(std::begin(schemes), std::end(schemes),
-                                   [&](const char* s) { return url.rfind(s, 0) == 0; });
+    static const char* const schemes[] = {"http://", "https://", "mailto:", "market://", "itms-apps://", "amzn://"};
+    const bool known =
+        std::any_of(std::begin(schemes), std::end(schemes), [&](const char* s) { return url.rfind(s, 0) == 0; });
     // No control characters or spaces: the address goes to another program.
-    const bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) {
-        return c <= 0x20 || c == 0x7F;
-    });
+    const bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7F; });
     return known && clean;
 }
 

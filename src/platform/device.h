@@ -10,13 +10,13 @@ namespace engine {
 
 struct DeviceRecord {
     std::string model = "Desktop";
-    std::string platform = "Linux";        // "iPhone OS", "Android", "WinPhone" on phones
-    std::string environment = "device";    // or "simulator"
-    std::string targetAppStore = "none";   // "apple", "google", "amazon", "none"
-    int pixelWidth = 1280;                 // as the screen is held (landscape here)
+    std::string platform = "Linux";       // "iPhone OS", "Android", "WinPhone" on phones
+    std::string environment = "device";   // or "simulator"
+    std::string targetAppStore = "none";  // "apple", "google", "amazon", "none"
+    int pixelWidth = 1280;                // as the screen is held (landscape here)
     int pixelHeight = 800;
-    std::string language = "en";           // ISO 639-1
-    std::string country = "US";            // ISO 3166-1
+    std::string language = "en";  // ISO 639-1
+    std::string country = "US";   // ISO 3166-1
 
     // The short and the long side of the screen in pixels.
     int shortSide() const { return pixelWidth < pixelHeight ? pixelWidth : pixelHeight; }

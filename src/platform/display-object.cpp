@@ -10,7 +10,7 @@ namespace engine {
 
 Transform Transform::then(const Transform& o) const {
     // o ∘ this
-    return {o.a * a + o.c * b, o.b * a + o.d * b, o.a * c + o.c * d,
+    return {o.a * a + o.c * b, o.b * a + o.d * b,          o.a * c + o.c * d,
             o.b * c + o.d * d, o.a * tx + o.c * ty + o.tx, o.b * tx + o.d * ty + o.ty};
 }
 
@@ -63,9 +63,7 @@ Transform DisplayObject::localToContentTransform() const {
     return t;
 }
 
-Point DisplayObject::localToContent(double lx, double ly) const {
-    return localToContentTransform().apply({lx, ly});
-}
+Point DisplayObject::localToContent(double lx, double ly) const { return localToContentTransform().apply({lx, ly}); }
 
 std::optional<Point> DisplayObject::contentToLocal(double cx, double cy) const {
     auto inv = localToContentTransform().inverse();
@@ -79,8 +77,8 @@ Bounds DisplayObject::localBox() const {
 }
 
 Bounds transformBounds(const Transform& t, const Bounds& b) {
-    const Point corners[] = {t.apply({b.xMin, b.yMin}), t.apply({b.xMax, b.yMin}),
-                             t.apply({b.xMin, b.yMax}), t.apply({b.xMax, b.yMax})};
+    const Point corners[] = {t.apply({b.xMin, b.yMin}), t.apply({b.xMax, b.yMin}), t.apply({b.xMin, b.yMax}),
+                             t.apply({b.xMax, b.yMax})};
     Bounds out{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
     for (const Point& p : corners) {
         out.xMin = std::min(out.xMin, p.x);

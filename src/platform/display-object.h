@@ -40,9 +40,7 @@ struct Bounds {
     double yMax = 0;
     double width() const { return xMax - xMin; }
     double height() const { return yMax - yMin; }
-    bool contains(double px, double py) const {
-        return px >= xMin && px <= xMax && py >= yMin && py <= yMax;
-    }
+    bool contains(double px, double py) const { return px >= xMin && px <= xMax && py >= yMin && py <= yMax; }
 };
 
 // A 2D affine transform: (x, y) -> (a x + c y + tx, b x + d y + ty).
@@ -83,8 +81,14 @@ public:
     virtual void setWidth(double) {}
     virtual void setHeight(double) {}
 
-    void setPosition(double px, double py) { x = px; y = py; }
-    void setScale(double sx, double sy) { xScale = sx; yScale = sy; }
+    void setPosition(double px, double py) {
+        x = px;
+        y = py;
+    }
+    void setScale(double sx, double sy) {
+        xScale = sx;
+        yScale = sy;
+    }
 
     // The group that holds the object, or null.
     Group* parent() const { return parent_; }

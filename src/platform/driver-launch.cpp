@@ -11,8 +11,8 @@ DeviceRecord launchDevice(const LaunchOptions& options, const char* localeValue)
     return device;
 }
 
-EngineConfig launchEngineConfig(const LaunchOptions& options, const DeviceRecord& device,
-                                const ContentArea& content, std::uint64_t fallbackSeed) {
+EngineConfig launchEngineConfig(const LaunchOptions& options, const DeviceRecord& device, const ContentArea& content,
+                                std::uint64_t fallbackSeed) {
     EngineConfig config;
     config.seed = options.seed.value_or(options.headless ? 1 : fallbackSeed);
     config.device = device;
@@ -25,9 +25,11 @@ EngineConfig launchEngineConfig(const LaunchOptions& options, const DeviceRecord
 std::optional<std::string> missingArt(const std::filesystem::path& resourceDir) {
     std::error_code ec;
     if (!std::filesystem::is_directory(resourceDir, ec))
-        return "the assets folder " + resourceDir.string() + " is missing; build the art (cmake --build BUILD --target prismora_assets) or install it beside the program";
+        return "the assets folder " + resourceDir.string() +
+               " is missing; build the art (cmake --build BUILD --target prismora_assets) or install it beside the program";
     if (!std::filesystem::is_regular_file(resourceDir / "images/game/game-assets.json", ec))
-        return "the assets folder " + resourceDir.string() + " holds no game art; build the art (cmake --build BUILD --target prismora_assets) or install it beside the program";
+        return "the assets folder " + resourceDir.string() +
+               " holds no game art; build the art (cmake --build BUILD --target prismora_assets) or install it beside the program";
     return std::nullopt;
 }
 

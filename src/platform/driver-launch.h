@@ -17,8 +17,8 @@ DeviceRecord launchDevice(const LaunchOptions& options, const char* localeValue)
 
 // Seed: the option's, else 1 headless, else `fallbackSeed` (a window draws
 // a new game each run). Documents: --data, else the XDG default.
-EngineConfig launchEngineConfig(const LaunchOptions& options, const DeviceRecord& device,
-                                const ContentArea& content, std::uint64_t fallbackSeed);
+EngineConfig launchEngineConfig(const LaunchOptions& options, const DeviceRecord& device, const ContentArea& content,
+                                std::uint64_t fallbackSeed);
 
 // The installed art: "assets" beside the executable, else the build tree's.
 std::filesystem::path installedResourceDir();

@@ -26,8 +26,11 @@ std::string launchUsage() {
            "                   driven by a script (see docs/HEADLESS.md)\n"
            "  --seed N         seed of the game's random numbers (a whole number)\n"
            "  --data DIR       where the saved files go (default: the XDG data home)\n"
-           "  --device NAME    device profile: " + devices + "\n"
-           "  --flavour NAME   store build (ads, analytics, game service, social network): " + flavours +
+           "  --device NAME    device profile: " +
+           devices +
+           "\n"
+           "  --flavour NAME   store build (ads, analytics, game service, social network): " +
+           flavours +
            "\n"
            "  --lang CODE      the interface language for this run (en_gb, en_us, zh, fr, de, it,\n"
            "                   es, ja, vi), in place of the saved and the system's; not saved\n"
@@ -55,9 +58,8 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
             o.testFixtures = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
-        } else if (arg == "--seed" || arg == "--data" || arg == "--device" || arg == "--script" ||
-                   arg == "--flavour" || arg == "--lang" || arg == "--legacy" ||
-                   arg == "--cloud" || arg == "--now") {
+        } else if (arg == "--seed" || arg == "--data" || arg == "--device" || arg == "--script" || arg == "--flavour" ||
+                   arg == "--lang" || arg == "--legacy" || arg == "--cloud" || arg == "--now") {
             auto v = value();
             if (!v || v->empty()) return {std::nullopt, arg + " needs a value"};
             if (arg == "--seed") {
@@ -93,8 +95,8 @@ LaunchParse parseLaunchOptions(const std::vector<std::string>& args) {
         }
     }
     if (!o.headless && (scriptGiven || o.testFixtures)) {
-        return {std::nullopt, std::string(scriptGiven ? "--script" : "--test-fixtures") +
-                                  " works only with --headless"};
+        return {std::nullopt,
+                std::string(scriptGiven ? "--script" : "--test-fixtures") + " works only with --headless"};
     }
     return {o, {}};
 }

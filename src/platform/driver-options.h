@@ -18,16 +18,16 @@ namespace engine {
 
 struct LaunchOptions {
     bool headless = false;
-    std::optional<std::uint64_t> seed;          // none: headless 1, window from the clock
-    std::optional<std::filesystem::path> dataDir;  // none: the XDG data home
+    std::optional<std::uint64_t> seed;               // none: headless 1, window from the clock
+    std::optional<std::filesystem::path> dataDir;    // none: the XDG data home
     std::optional<std::filesystem::path> legacyDir;  // the earlier edition's saves, taken over once
     std::optional<std::filesystem::path> cloudDir;   // the Amazon build's cloud (none: beside the data)
-    std::string device = "desktop";             // a device profile name
-    std::string flavour = "desktop";            // the store build: desktop, ios, android, amazon
-    std::string script = "-";                   // a file, or "-" for standard input
-    std::optional<std::string> language;        // an interface language code for the run
+    std::string device = "desktop";                  // a device profile name
+    std::string flavour = "desktop";                 // the store build: desktop, ios, android, amazon
+    std::string script = "-";                        // a file, or "-" for standard input
+    std::optional<std::string> language;             // an interface language code for the run
     bool testFixtures = false;
-    std::optional<std::int64_t> now;            // none: the real wall clock
+    std::optional<std::int64_t> now;  // none: the real wall clock
     bool help = false;
 };
 

@@ -9,8 +9,8 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kBuiltInCommands{
-    "wait", "touch", "tap", "swipe", "key", "suspend", "resume", "screenshot", "state", "#", ""};
+constexpr std::array<std::string_view, 11> kBuiltInCommands{"wait",   "touch",      "tap",   "swipe", "key", "suspend",
+                                                            "resume", "screenshot", "state", "#",     ""};
 constexpr std::array<std::string_view, 4> kBuiltInFields{"scene", "overlay", "time", "frame"};
 
 bool isWord(std::string_view name) {
@@ -37,16 +37,14 @@ bool DriverRegistry::registerCommand(std::string name, std::string usage, Comman
 
 bool DriverRegistry::registerState(std::string name, StateField field) {
     if (name.empty() || !field || isBuiltInField(name)) return false;
-    const bool taken = std::any_of(fields_.begin(), fields_.end(),
-                                   [&](const auto& f) { return f.first == name; });
+    const bool taken = std::any_of(fields_.begin(), fields_.end(), [&](const auto& f) { return f.first == name; });
     if (taken) return false;
     fields_.emplace_back(std::move(name), std::move(field));
     return true;
 }
 
 const DriverRegistry::Command* DriverRegistry::findCommand(std::string_view name) const {
-    auto it = std::find_if(commands_.begin(), commands_.end(),
-                           [&](const Command& c) { return c.name == name; });
+    auto it = std::find_if(commands_.begin(), commands_.end(), [&](const Command& c) { return c.name == name; });
     return it == commands_.end() ? nullptr : &*it;
 }
 

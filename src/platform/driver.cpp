@@ -73,8 +73,7 @@ LineRead readLine(std::istream& in, std::string& line, std::size_t cap) {
 
 }  // namespace
 
-HeadlessDriver::HeadlessDriver(Engine& engine, DriverRegistry& registry, std::ostream& out,
-                               std::ostream& err)
+HeadlessDriver::HeadlessDriver(Engine& engine, DriverRegistry& registry, std::ostream& out, std::ostream& err)
     : engine_(engine), registry_(registry), out_(out), err_(err), scriptTime_(engine.now()) {}
 
 HeadlessDriver::~HeadlessDriver() = default;
@@ -146,8 +145,10 @@ std::optional<std::string> HeadlessDriver::runCommand(const Words& w, std::strin
     }
     if (name == "suspend" || name == "resume") {
         if (auto e = expectCount(w, 1, name.c_str())) return e;
-        if (name == "suspend") engine_.app().suspend();
-        else engine_.app().resume();
+        if (name == "suspend")
+            engine_.app().suspend();
+        else
+            engine_.app().resume();
         return std::nullopt;
     }
     if (name == "screenshot") return screenshot(line);
@@ -235,8 +236,9 @@ void HeadlessDriver::catchUp() {
             wallStart_ = std::chrono::steady_clock::now();
             virtualStart_ = engine_.now();
         }
-        std::this_thread::sleep_until(*wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                        std::chrono::duration<double, std::milli>(engine_.now() - virtualStart_)));
+        std::this_thread::sleep_until(*wallStart_ +
+                                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                          std::chrono::duration<double, std::milli>(engine_.now() - virtualStart_)));
     }
 }
 

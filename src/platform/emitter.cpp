@@ -18,8 +18,7 @@ constexpr int GL_ONE = 1;
 constexpr int GL_SRC_ALPHA = 770;
 
 Color clampColor(Color c) {
-    return {std::clamp(c.r, 0.0, 1.0), std::clamp(c.g, 0.0, 1.0), std::clamp(c.b, 0.0, 1.0),
-            std::clamp(c.a, 0.0, 1.0)};
+    return {std::clamp(c.r, 0.0, 1.0), std::clamp(c.g, 0.0, 1.0), std::clamp(c.b, 0.0, 1.0), std::clamp(c.a, 0.0, 1.0)};
 }
 
 }  // namespace
@@ -113,8 +112,8 @@ void ParticleEmitter::emit() {
     particle.size = startSize;
     particle.rotation = startRotation;
     if (double life = particle.timeToLive; life > 0) {
-        particle.deltaColor = {(finish.r - start.r) / life, (finish.g - start.g) / life,
-                               (finish.b - start.b) / life, (finish.a - start.a) / life};
+        particle.deltaColor = {(finish.r - start.r) / life, (finish.g - start.g) / life, (finish.b - start.b) / life,
+                               (finish.a - start.a) / life};
         particle.deltaSize = (finishSize - startSize) / life;
         particle.deltaRotation = (finishRotation - startRotation) / life;
         particle.deltaRadius = (minRadius - particle.radius) / life;
@@ -166,10 +165,9 @@ void ParticleEmitter::update(double seconds) {
             particle.x += particle.vx * seconds;
             particle.y += particle.vy * seconds;
         }
-        particle.color = clampColor({particle.color.r + particle.deltaColor.r * seconds,
-                                     particle.color.g + particle.deltaColor.g * seconds,
-                                     particle.color.b + particle.deltaColor.b * seconds,
-                                     particle.color.a + particle.deltaColor.a * seconds});
+        particle.color = clampColor(
+            {particle.color.r + particle.deltaColor.r * seconds, particle.color.g + particle.deltaColor.g * seconds,
+             particle.color.b + particle.deltaColor.b * seconds, particle.color.a + particle.deltaColor.a * seconds});
         particle.size = std::max(0.0, particle.size + particle.deltaSize * seconds);
         particle.rotation += particle.deltaRotation * seconds;
     }

@@ -27,7 +27,7 @@ struct Particle {
     double vx = 0, vy = 0;  // gravity emitters, units per second
     double radialAccel = 0, tangentialAccel = 0;
     double angle = 0, degreesPerSecond = 0, radius = 0, deltaRadius = 0;  // radial emitters
-    double originX = 0, originY = 0;  // the source at emission (absolute emitters)
+    double originX = 0, originY = 0;                                      // the source at emission (absolute emitters)
     Color color, deltaColor;
     double size = 0, deltaSize = 0;
     double rotation = 0, deltaRotation = 0;

@@ -28,7 +28,8 @@ void collectSprites(const DisplayObject& node, std::vector<std::weak_ptr<Sprite>
         // Sprite is final: its type alone tells, without a cast's walk of
         // the class tree for every object every frame.
         if (static_cast<const Sprite&>(node).isPlaying()) {
-            out.push_back(std::static_pointer_cast<Sprite>(std::const_pointer_cast<DisplayObject>(node.shared_from_this())));
+            out.push_back(
+                std::static_pointer_cast<Sprite>(std::const_pointer_cast<DisplayObject>(node.shared_from_this())));
         }
     }
 }
@@ -50,8 +51,8 @@ Engine::Engine(EngineConfig config)
     root_->insert(overlayLayer_);
     root_->insert(stage_);
     touch_.setRoot(root_);
-    scenes_ = std::make_unique<SceneManager>(clock_, sceneLayer_, overlayLayer_, touch_,
-                                             config_.content.width, config_.content.height);
+    scenes_ = std::make_unique<SceneManager>(clock_, sceneLayer_, overlayLayer_, touch_, config_.content.width,
+                                             config_.content.height);
 }
 
 Engine::~Engine() {

@@ -49,9 +49,9 @@ struct EngineConfig {
     std::uint64_t seed = 1;
     DeviceRecord device{};
     ContentArea content = desktopContentArea();
-    std::filesystem::path documentsDir{}; // empty: the XDG default
-    std::filesystem::path cachesDir{};   // empty: the XDG default
-    std::filesystem::path resourceDir{}; // empty: the working directory
+    std::filesystem::path documentsDir{};  // empty: the XDG default
+    std::filesystem::path cachesDir{};     // empty: the XDG default
+    std::filesystem::path resourceDir{};   // empty: the working directory
 };
 
 class Engine {

@@ -79,8 +79,7 @@ bool DocumentStore::isValidName(std::string_view name) {
 
 bool DocumentStore::isTemporaryName(std::string_view name) {
     constexpr std::string_view suffix = ".tmp";
-    return name.size() > suffix.size() + 1 && name.front() == '.' &&
-           name.substr(name.size() - suffix.size()) == suffix;
+    return name.size() > suffix.size() + 1 && name.front() == '.' && name.substr(name.size() - suffix.size()) == suffix;
 }
 
 std::optional<fs::path> DocumentStore::pathOf(std::string_view name) const {

@@ -29,8 +29,7 @@ bool Group::insert(const std::shared_ptr<DisplayObject>& child) {
 }
 
 std::shared_ptr<DisplayObject> Group::detach(const DisplayObject& child) {
-    auto it = std::find_if(children_.begin(), children_.end(),
-                           [&](const auto& c) { return c.get() == &child; });
+    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
     if (it == children_.end()) return nullptr;
     auto held = *it;
     children_.erase(it);

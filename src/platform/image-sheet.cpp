@@ -27,8 +27,8 @@ std::shared_ptr<ImageSheet> ImageSheet::fromFrames(std::string path, std::vector
     return sheet;
 }
 
-std::shared_ptr<ImageSheet> ImageSheet::fromGrid(std::string path, GridOptions grid,
-                                                 double contentWidth, double contentHeight) {
+std::shared_ptr<ImageSheet> ImageSheet::fromGrid(std::string path, GridOptions grid, double contentWidth,
+                                                 double contentHeight) {
     std::vector<SheetFrame> frames;
     if (grid.frameWidth > 0 && grid.frameHeight > 0) {
         const int columns = static_cast<int>(std::floor(contentWidth / grid.frameWidth + 1e-9));
@@ -47,8 +47,7 @@ std::shared_ptr<ImageSheet> ImageSheet::fromGrid(std::string path, GridOptions g
     return fromFrames(std::move(path), std::move(frames), contentWidth, contentHeight);
 }
 
-std::shared_ptr<ImageSheet> ImageSheet::singleImage(std::string path, double contentWidth,
-                                                    double contentHeight) {
+std::shared_ptr<ImageSheet> ImageSheet::singleImage(std::string path, double contentWidth, double contentHeight) {
     SheetFrame f;
     f.width = contentWidth;
     f.height = contentHeight;

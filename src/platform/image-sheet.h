@@ -6,10 +6,10 @@
 
 #include <cstddef>
 #include <functional>
-#include <set>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,15 +46,14 @@ class ImageSheet {
 public:
     // A sheet from a frame table; the content size is the size of the whole
     // image in content units. Frames outside the image are kept as given.
-    static std::shared_ptr<ImageSheet> fromFrames(std::string path, std::vector<SheetFrame> frames,
-                                                  double contentWidth, double contentHeight,
+    static std::shared_ptr<ImageSheet> fromFrames(std::string path, std::vector<SheetFrame> frames, double contentWidth,
+                                                  double contentHeight,
                                                   std::map<std::string, int, std::less<>> names = {});
     // A sheet of equal frames, left to right then row by row.
-    static std::shared_ptr<ImageSheet> fromGrid(std::string path, GridOptions grid,
-                                                double contentWidth, double contentHeight);
+    static std::shared_ptr<ImageSheet> fromGrid(std::string path, GridOptions grid, double contentWidth,
+                                                double contentHeight);
     // A whole file as one frame of the given content size.
-    static std::shared_ptr<ImageSheet> singleImage(std::string path, double contentWidth,
-                                                   double contentHeight);
+    static std::shared_ptr<ImageSheet> singleImage(std::string path, double contentWidth, double contentHeight);
 
     const std::string& path() const { return path_; }
     double contentWidth() const { return contentWidth_; }

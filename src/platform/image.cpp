@@ -2,9 +2,7 @@
 
 namespace engine {
 
-Image::Image(std::shared_ptr<const ImageSheet> sheet, int frame) : sheet_(std::move(sheet)) {
-    showFrame(frame);
-}
+Image::Image(std::shared_ptr<const ImageSheet> sheet, int frame) : sheet_(std::move(sheet)) { showFrame(frame); }
 
 std::shared_ptr<Image> Image::fromSheet(std::shared_ptr<const ImageSheet> sheet, int frame) {
     return std::shared_ptr<Image>(new Image(std::move(sheet), frame));

@@ -17,13 +17,11 @@ double Line::height() const { return std::abs(end_.y); }
 
 std::optional<Bounds> Line::drawBounds() const {
     const double half = strokeWidth / 2;
-    return Bounds{std::min(0.0, end_.x) - half, std::min(0.0, end_.y) - half,
-                  std::max(0.0, end_.x) + half, std::max(0.0, end_.y) + half};
+    return Bounds{std::min(0.0, end_.x) - half, std::min(0.0, end_.y) - half, std::max(0.0, end_.x) + half,
+                  std::max(0.0, end_.y) + half};
 }
 
-std::optional<Bounds> Line::contentBounds() const {
-    return transformBounds(localToContentTransform(), *drawBounds());
-}
+std::optional<Bounds> Line::contentBounds() const { return transformBounds(localToContentTransform(), *drawBounds()); }
 
 bool Line::hitsPoint(double cx, double cy) const {
     auto p = contentToLocal(cx, cy);

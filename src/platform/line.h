@@ -25,7 +25,6 @@ public:
     std::optional<Bounds> drawBounds() const override;
     bool hitsPoint(double cx, double cy) const override;
 
-
 protected:
     explicit Line(Point end) : end_(end) {}
 

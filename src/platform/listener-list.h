@@ -35,8 +35,7 @@ public:
     }
 
     bool remove(ListenerId id) {
-        auto it = std::find_if(entries_.begin(), entries_.end(),
-                               [&](const auto& e) { return e->id == id.value; });
+        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->id == id.value; });
         if (it == entries_.end()) return false;
         (*it)->removed = true;
         entries_.erase(it);
@@ -49,8 +48,7 @@ public:
     }
 
     bool contains(ListenerId id) const {
-        return std::any_of(entries_.begin(), entries_.end(),
-                           [&](const auto& e) { return e->id == id.value; });
+        return std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) { return e->id == id.value; });
     }
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }

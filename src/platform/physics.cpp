@@ -160,55 +160,54 @@ struct PhysicsWorld::Impl : b2ContactListener {
         def.filter.groupIndex = fixture.filter.groupIndex;
         const auto& points = fixture.points;
         switch (fixture.shape) {
-        case PhysicsFixture::Shape::Circle: {
-            if (!(fixture.radius > 0)) {
-                log.print("physics: a circle needs a positive radius");
-                return false;
-            }
-            b2CircleShape circle;
-            circle.m_radius = static_cast<float>(fixture.radius / PHYSICS_UNITS_PER_METRE);
-            def.shape = &circle;
-            body.CreateFixture(&def);
-            return true;
-        }
-        case PhysicsFixture::Shape::Polygon: {
-            if (points.size() < 3 || points.size() > b2_maxPolygonVertices ||
-                std::abs(twiceArea(points)) < 1e-6) {
-                log.print("physics: a polygon needs 3 to 8 vertices around a non-empty area");
-                return false;
-            }
-            std::vector<b2Vec2> vertices;
-            for (const Point& p : points) vertices.push_back(toMetres(p));
-            b2PolygonShape polygon;
-            polygon.Set(vertices.data(), static_cast<int32>(vertices.size()));
-            def.shape = &polygon;
-            body.CreateFixture(&def);
-            return true;
-        }
-        case PhysicsFixture::Shape::Chain:
-        case PhysicsFixture::Shape::Loop: {
-            bool closed = fixture.shape == PhysicsFixture::Shape::Loop;
-            if (points.size() < (closed ? 3u : 2u)) {
-                log.print("physics: a chain needs at least two points (three when closed)");
-                return false;
-            }
-            // Box2D's chains collide from one side only; a bowl or a frame must
-            // hold bodies from inside whichever way its points run, so each
-            // segment becomes a two-sided edge.
-            bool any = false;
-            std::size_t segments = closed ? points.size() : points.size() - 1;
-            for (std::size_t i = 0; i < segments; ++i) {
-                b2Vec2 a = toMetres(points[i]);
-                b2Vec2 b = toMetres(points[(i + 1) % points.size()]);
-                if (b2Distance(a, b) < b2_linearSlop) continue;
-                b2EdgeShape edge;
-                edge.SetTwoSided(a, b);
-                def.shape = &edge;
+            case PhysicsFixture::Shape::Circle: {
+                if (!(fixture.radius > 0)) {
+                    log.print("physics: a circle needs a positive radius");
+                    return false;
+                }
+                b2CircleShape circle;
+                circle.m_radius = static_cast<float>(fixture.radius / PHYSICS_UNITS_PER_METRE);
+                def.shape = &circle;
                 body.CreateFixture(&def);
-                any = true;
+                return true;
             }
-            return any;
-        }
+            case PhysicsFixture::Shape::Polygon: {
+                if (points.size() < 3 || points.size() > b2_maxPolygonVertices || std::abs(twiceArea(points)) < 1e-6) {
+                    log.print("physics: a polygon needs 3 to 8 vertices around a non-empty area");
+                    return false;
+                }
+                std::vector<b2Vec2> vertices;
+                for (const Point& p : points) vertices.push_back(toMetres(p));
+                b2PolygonShape polygon;
+                polygon.Set(vertices.data(), static_cast<int32>(vertices.size()));
+                def.shape = &polygon;
+                body.CreateFixture(&def);
+                return true;
+            }
+            case PhysicsFixture::Shape::Chain:
+            case PhysicsFixture::Shape::Loop: {
+                bool closed = fixture.shape == PhysicsFixture::Shape::Loop;
+                if (points.size() < (closed ? 3u : 2u)) {
+                    log.print("physics: a chain needs at least two points (three when closed)");
+                    return false;
+                }
+                // Box2D's chains collide from one side only; a bowl or a frame must
+                // hold bodies from inside whichever way its points run, so each
+                // segment becomes a two-sided edge.
+                bool any = false;
+                std::size_t segments = closed ? points.size() : points.size() - 1;
+                for (std::size_t i = 0; i < segments; ++i) {
+                    b2Vec2 a = toMetres(points[i]);
+                    b2Vec2 b = toMetres(points[(i + 1) % points.size()]);
+                    if (b2Distance(a, b) < b2_linearSlop) continue;
+                    b2EdgeShape edge;
+                    edge.SetTwoSided(a, b);
+                    def.shape = &edge;
+                    body.CreateFixture(&def);
+                    any = true;
+                }
+                return any;
+            }
         }
         return false;
     }

@@ -47,9 +47,7 @@ std::optional<Presentation> presentationNamed(std::string_view name) {
     return std::nullopt;
 }
 
-const char* presentationName(Presentation path) {
-    return path == Presentation::surface ? "surface" : "renderer";
-}
+const char* presentationName(Presentation path) { return path == Presentation::surface ? "surface" : "renderer"; }
 
 bool isSoftwareRasterizer(std::string_view glRenderer) {
     std::string lower(glRenderer);

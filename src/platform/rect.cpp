@@ -18,10 +18,14 @@ std::optional<Bounds> Rect::drawBounds() const {
 std::pair<Point, Point> Gradient::unitPoints() const {
     if (start && end) return {*start, *end};
     switch (direction) {
-        case GradientDirection::down: return {{0.5, 0}, {0.5, 1}};
-        case GradientDirection::up: return {{0.5, 1}, {0.5, 0}};
-        case GradientDirection::left: return {{1, 0.5}, {0, 0.5}};
-        case GradientDirection::right: return {{0, 0.5}, {1, 0.5}};
+        case GradientDirection::down:
+            return {{0.5, 0}, {0.5, 1}};
+        case GradientDirection::up:
+            return {{0.5, 1}, {0.5, 0}};
+        case GradientDirection::left:
+            return {{1, 0.5}, {0, 0.5}};
+        case GradientDirection::right:
+            return {{0, 0.5}, {1, 0.5}};
     }
     return {{0.5, 0}, {0.5, 1}};
 }

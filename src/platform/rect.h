@@ -36,17 +36,19 @@ public:
     void setWidth(double w) override { width_ = w < 0 ? 0 : w; }
     void setHeight(double h) override { height_ = h < 0 ? 0 : h; }
 
-    Color fill;  // white by default
+    Color fill;                        // white by default
     std::optional<Gradient> gradient;  // drawn instead of `fill` when set
     BlendMode blend = BlendMode::normal;
     std::optional<Color> stroke;
     double strokeWidth = 0;
 
-    void setFillColor(double r, double g, double b, double a = 1) { fill = {r, g, b, a}; gradient.reset(); }
+    void setFillColor(double r, double g, double b, double a = 1) {
+        fill = {r, g, b, a};
+        gradient.reset();
+    }
     void setFillGradient(Gradient g) { gradient = g; }
     // The box, widened by half the stroke when there is one.
     std::optional<Bounds> drawBounds() const override;
-
 
 protected:
     Rect(double w, double h) : width_(w), height_(h) {}

@@ -7,10 +7,10 @@ namespace engine {
 class TextureCache;
 
 struct RenderContext {
-    void* native = nullptr;          // the renderer's drawing handle (e.g. a cairo_t*)
+    void* native = nullptr;            // the renderer's drawing handle (e.g. a cairo_t*)
     TextureCache* textures = nullptr;  // shared textures, keyed by path
-    double contentScale = 1;         // pixels per content unit
-    double alpha = 1;                // accumulated opacity of the parents
+    double contentScale = 1;           // pixels per content unit
+    double alpha = 1;                  // accumulated opacity of the parents
 };
 
 }  // namespace engine

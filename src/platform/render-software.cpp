@@ -15,9 +15,7 @@ int screenSide(int pixels) { return std::clamp(pixels, 1, 8192); }
 }  // namespace
 
 SoftwareRenderer::View::View(const ContentArea& content, Engine& engine)
-    : area(content),
-      files(area, engine.resources(), engine.log()),
-      painter(engine.textures(), files, area.scale()) {}
+    : area(content), files(area, engine.resources(), engine.log()), painter(engine.textures(), files, area.scale()) {}
 
 SoftwareRenderer::SoftwareRenderer(Engine& engine)
     : engine_(engine),
@@ -114,8 +112,8 @@ bool SoftwareRenderer::saveScreenshot(const std::filesystem::path& file, std::st
 Rgba SoftwareRenderer::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return {0, 0, 0, 255};
     cairo_surface_t* s = surface();
-    const unsigned char* row = cairo_image_surface_get_data(s) +
-                               static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(s);
+    const unsigned char* row =
+        cairo_image_surface_get_data(s) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(s);
     std::uint32_t argb = 0;
     std::copy_n(row + static_cast<std::ptrdiff_t>(x) * 4, 4, reinterpret_cast<unsigned char*>(&argb));
     const bool opaque = cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24;

@@ -108,27 +108,27 @@ std::vector<RichTextSpan> parseRichText(std::string_view markup) {
     };
     for (const Token& token : tokenize(markup)) {
         switch (token.kind) {
-        case Token::Kind::open:
-            colors.push_back(token.color);
-            break;
-        case Token::Kind::close:
-            colors.pop_back();
-            break;
-        case Token::Kind::lineBreak:
-            append("\n");
-            afterSpace = false;
-            break;
-        case Token::Kind::text:
-            for (char c : token.text) {
-                if (isSpace(c)) {
-                    if (!afterSpace) append(" ");
-                    afterSpace = true;
-                } else {
-                    append(std::string_view(&c, 1));
-                    afterSpace = false;
+            case Token::Kind::open:
+                colors.push_back(token.color);
+                break;
+            case Token::Kind::close:
+                colors.pop_back();
+                break;
+            case Token::Kind::lineBreak:
+                append("\n");
+                afterSpace = false;
+                break;
+            case Token::Kind::text:
+                for (char c : token.text) {
+                    if (isSpace(c)) {
+                        if (!afterSpace) append(" ");
+                        afterSpace = true;
+                    } else {
+                        append(std::string_view(&c, 1));
+                        afterSpace = false;
+                    }
                 }
-            }
-            break;
+                break;
         }
     }
     return spans;
@@ -199,8 +199,8 @@ std::vector<std::string> RichText::lines() const {
     std::vector<std::string> out;
     for (GSList* l = pango_layout_get_lines_readonly(layout_.get()); l; l = l->next) {
         auto* line = static_cast<PangoLayoutLine*>(l->data);
-        std::string text = text_.substr(static_cast<std::size_t>(line->start_index),
-                                        static_cast<std::size_t>(line->length));
+        std::string text =
+            text_.substr(static_cast<std::size_t>(line->start_index), static_cast<std::size_t>(line->length));
         while (!text.empty() && text.back() == '\n') text.pop_back();
         out.push_back(text);
     }

@@ -38,11 +38,11 @@ std::vector<RichTextSpan> parseRichText(std::string_view markup);
 std::string toPangoMarkup(const std::vector<RichTextSpan>& spans);
 
 struct RichTextParams {
-    std::string text;        // the markup
+    std::string text;                  // the markup
     std::string font = "DejaVu Sans";  // a font file or family name, as for Text
-    double fontSize = 12;    // content units
-    double width = 0;        // wrap width; 0 = no wrapping
-    Color color = {1, 1, 1, 1};  // text outside colour spans
+    double fontSize = 12;              // content units
+    double width = 0;                  // wrap width; 0 = no wrapping
+    Color color = {1, 1, 1, 1};        // text outside colour spans
 };
 
 class RichText : public DisplayObject {
@@ -68,7 +68,9 @@ public:
 private:
     explicit RichText(RichTextParams params);
 
-    struct LayoutFree { void operator()(PangoLayout* layout) const; };
+    struct LayoutFree {
+        void operator()(PangoLayout* layout) const;
+    };
 
     RichTextParams params_;
     std::unique_ptr<PangoLayout, LayoutFree> layout_;

@@ -20,9 +20,8 @@ void resetView(Group& view) {
 
 }  // namespace
 
-SceneManager::SceneManager(const Clock& clock, std::shared_ptr<Group> sceneLayer,
-                           std::shared_ptr<Group> overlayLayer, TouchDispatcher& touch,
-                           double contentWidth, double contentHeight)
+SceneManager::SceneManager(const Clock& clock, std::shared_ptr<Group> sceneLayer, std::shared_ptr<Group> overlayLayer,
+                           TouchDispatcher& touch, double contentWidth, double contentHeight)
     : clock_(clock),
       sceneLayer_(std::move(sceneLayer)),
       overlayLayer_(std::move(overlayLayer)),
@@ -33,9 +32,7 @@ SceneManager::SceneManager(const Clock& clock, std::shared_ptr<Group> sceneLayer
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::registerScene(const std::string& name, Factory factory) {
-    factories_[name] = std::move(factory);
-}
+void SceneManager::registerScene(const std::string& name, Factory factory) { factories_[name] = std::move(factory); }
 
 bool SceneManager::isRegistered(const std::string& name) const { return factories_.count(name) != 0; }
 

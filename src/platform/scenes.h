@@ -86,9 +86,8 @@ public:
 
     // sceneLayer and overlayLayer are the groups the views go into; the
     // overlay layer must be drawn above the scene layer.
-    SceneManager(const Clock& clock, std::shared_ptr<Group> sceneLayer,
-                 std::shared_ptr<Group> overlayLayer, TouchDispatcher& touch,
-                 double contentWidth, double contentHeight);
+    SceneManager(const Clock& clock, std::shared_ptr<Group> sceneLayer, std::shared_ptr<Group> overlayLayer,
+                 TouchDispatcher& touch, double contentWidth, double contentHeight);
     ~SceneManager();
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;

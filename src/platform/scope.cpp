@@ -21,7 +21,8 @@ void Scope::cancelAll() {
 }
 
 std::size_t Scope::aliveCount() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.alive(); }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.alive(); }));
 }
 
 }  // namespace engine

@@ -17,8 +17,7 @@ namespace {
 
 // Whether SDL pixels of this format are Cairo's RGB24/ARGB32 words.
 bool isCairoWord(const SDL_PixelFormat* format) {
-    return format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 && format->Gmask == 0xFF00 &&
-           format->Bmask == 0xFF;
+    return format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 && format->Gmask == 0xFF00 && format->Bmask == 0xFF;
 }
 
 SDL_Rect toSdl(const PixelRect& r, int dx, int dy) { return {r.x0 + dx, r.y0 + dy, r.width(), r.height()}; }
@@ -78,8 +77,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int frameW,
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     if (!w->window_) {
-        w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                      flags);
+        w->window_ =
+            SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     }
     if (!w->window_) return fail("cannot open a window");
     if (w->path_ == Presentation::renderer && !w->openRenderer()) return fail("cannot draw in the window");
@@ -144,8 +143,8 @@ void SdlWindow::makeCanvas(int width, int height) {
     } else {
         canvas_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
         if (renderer_) {
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width,
-                                         height);
+            texture_ =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
         }
     }
     if (cairo_surface_status(canvas_) != CAIRO_STATUS_SUCCESS || (renderer_ && !texture_ && !windowSurface_)) {
@@ -163,9 +162,9 @@ void SdlWindow::makeCanvas(int width, int height) {
     const int fw = std::clamp(static_cast<int>(std::lround(box.width)), 1, width - frameX_);
     const int fh = std::clamp(static_cast<int>(std::lround(box.height)), 1, height - frameY_);
     const int stride = cairo_image_surface_get_stride(canvas_);
-    frame_ = cairo_image_surface_create_for_data(cairo_image_surface_get_data(canvas_) +
-                                                     static_cast<std::ptrdiff_t>(frameY_) * stride + frameX_ * 4,
-                                                 cairo_image_surface_get_format(canvas_), fw, fh, stride);
+    frame_ = cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(canvas_) + static_cast<std::ptrdiff_t>(frameY_) * stride + frameX_ * 4,
+        cairo_image_surface_get_format(canvas_), fw, fh, stride);
 }
 
 void SdlWindow::showOnce() {

@@ -5,8 +5,7 @@
 
 namespace engine {
 
-std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<const ImageSheet> sheet,
-                                       std::vector<SpriteSequence> sequences) {
+std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<const ImageSheet> sheet, std::vector<SpriteSequence> sequences) {
     return std::shared_ptr<Sprite>(new Sprite(std::move(sheet), std::move(sequences)));
 }
 
@@ -95,8 +94,8 @@ void Sprite::update(Ms now) {
         send(SpritePhase::began);
         return;
     }
-    const long steps = perFrame > 0 ? static_cast<long>(std::floor((now - startTime_) / perFrame + 1e-9))
-                                    : static_cast<long>(n);
+    const long steps =
+        perFrame > 0 ? static_cast<long>(std::floor((now - startTime_) / perFrame + 1e-9)) : static_cast<long>(n);
     const int pass = static_cast<int>(steps / n);
     if (s.loopCount > 0 && pass >= s.loopCount) {
         playing_ = false;

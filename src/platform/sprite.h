@@ -17,11 +17,11 @@ namespace engine {
 
 struct SpriteSequence {
     std::string name{};
-    int start = 1;               // first frame of a run (from 1)
-    int count = 1;               // frames in the run
-    std::vector<int> frames{};   // explicit frame list; overrides start/count when not empty
-    Ms time = 1000;              // one pass over the frames
-    int loopCount = 0;           // passes; 0 = endless
+    int start = 1;              // first frame of a run (from 1)
+    int count = 1;              // frames in the run
+    std::vector<int> frames{};  // explicit frame list; overrides start/count when not empty
+    Ms time = 1000;             // one pass over the frames
+    int loopCount = 0;          // passes; 0 = endless
 };
 
 enum class SpritePhase { began, next, loop, ended };

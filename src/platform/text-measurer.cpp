@@ -20,9 +20,16 @@ std::vector<Glyph> decode(std::string_view s) {
         const auto c = static_cast<unsigned char>(s[i]);
         char32_t code = c;
         std::size_t len = 1;
-        if (c >= 0xF0) { code = c & 0x07; len = 4; }
-        else if (c >= 0xE0) { code = c & 0x0F; len = 3; }
-        else if (c >= 0xC0) { code = c & 0x1F; len = 2; }
+        if (c >= 0xF0) {
+            code = c & 0x07;
+            len = 4;
+        } else if (c >= 0xE0) {
+            code = c & 0x0F;
+            len = 3;
+        } else if (c >= 0xC0) {
+            code = c & 0x1F;
+            len = 2;
+        }
         for (std::size_t k = 1; k < len && i + k < s.size(); ++k) {
             code = (code << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         }
@@ -42,7 +49,7 @@ TextSize ApproximateTextMeasurer::measure(std::string_view text, const TextStyle
     const double em = style.fontSize;
     const double lineHeight = 1.2 * em;
     std::vector<double> lines{0};
-    double wordWidth = 0;    // width of the word being built on the current line
+    double wordWidth = 0;  // width of the word being built on the current line
     auto advance = [&](const Glyph& g) { return g.wide ? em : 0.55 * em; };
     for (const Glyph& g : decode(text)) {
         if (g.code == '\n') {

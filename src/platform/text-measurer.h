@@ -11,7 +11,7 @@ enum class TextAlign { left, center, right };
 struct TextStyle {
     std::string_view font;  // font file or family name
     double fontSize = 16;
-    double wrapWidth = 0;   // 0: one line
+    double wrapWidth = 0;  // 0: one line
     TextAlign align = TextAlign::left;
 };
 

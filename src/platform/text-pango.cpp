@@ -55,8 +55,7 @@ void configureLayout(PangoLayout* layout, std::string_view text, const TextStyle
 TextSize layoutSize(PangoLayout* layout, const TextStyle& style) {
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
-    TextSize size{static_cast<double>(logical.width) / PANGO_SCALE,
-                  static_cast<double>(logical.height) / PANGO_SCALE};
+    TextSize size{static_cast<double>(logical.width) / PANGO_SCALE, static_cast<double>(logical.height) / PANGO_SCALE};
     // A wrapped text is as wide as its wrap width (its lines align in it).
     if (style.wrapWidth > 0) size.width = style.wrapWidth;
     return size;
@@ -72,8 +71,7 @@ FontChoice fontChoiceFor(std::string_view font) {
     return {std::string(font) + ", " + kFallbacks, false};
 }
 
-PangoTextMeasurer::PangoTextMeasurer()
-    : context_(pango_font_map_create_context(pango_cairo_font_map_get_default())) {
+PangoTextMeasurer::PangoTextMeasurer() : context_(pango_font_map_create_context(pango_cairo_font_map_get_default())) {
     setFontOptions(context_);
 }
 

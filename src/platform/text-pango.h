@@ -7,9 +7,9 @@
 // and Japanese come out in the CJK font whatever font the text asks for.
 
 #include <memory>
-#include <unordered_map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/text-measurer.h"
 

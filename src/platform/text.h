@@ -23,8 +23,7 @@ struct TextParams {
 
 class Text : public DisplayObject {
 public:
-    static std::shared_ptr<Text> create(TextParams params,
-                                        std::shared_ptr<const TextMeasurer> measurer = nullptr);
+    static std::shared_ptr<Text> create(TextParams params, std::shared_ptr<const TextMeasurer> measurer = nullptr);
 
     const std::string& text() const { return params_.text; }
     void setText(std::string text);

@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -33,8 +33,8 @@ struct TimerId {
 
 struct TimerEvent {
     TimerId id;
-    int count = 0;  // how many times this timer has fired, this time included
-    Ms time = 0;    // the frame time
+    int count = 0;      // how many times this timer has fired, this time included
+    Ms time = 0;        // the frame time
     bool last = false;  // no further run follows (the timer is gone already)
 };
 

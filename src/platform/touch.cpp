@@ -5,9 +5,7 @@
 namespace engine {
 
 namespace {
-bool takesTouches(const DisplayObject& o) {
-    return o.isHitTestable || (o.visible && o.alpha > 0);
-}
+bool takesTouches(const DisplayObject& o) { return o.isHitTestable || (o.visible && o.alpha > 0); }
 }  // namespace
 
 void TouchDispatcher::collect(const std::shared_ptr<DisplayObject>& node, double x, double y,
@@ -33,8 +31,8 @@ void TouchDispatcher::collect(const std::shared_ptr<DisplayObject>& node, double
             // A container is hit inside its box; a plain group where its
             // children's box lies.
             auto bounds = node->contentBounds();
-            const bool hit = group.clipsChildren() ? group.DisplayObject::hitsPoint(x, y)
-                                                   : bounds && bounds->contains(x, y);
+            const bool hit =
+                group.clipsChildren() ? group.DisplayObject::hitsPoint(x, y) : bounds && bounds->contains(x, y);
             if (hit) hits.push_back(node);
         }
     } else if (node->hasTouchListeners() && node->hitsPoint(x, y)) {

@@ -23,11 +23,11 @@ enum class TouchPhase { began, moved, ended, cancelled };
 
 struct TouchEvent {
     TouchPhase phase = TouchPhase::began;
-    double x = 0;       // current point, content coordinates
+    double x = 0;  // current point, content coordinates
     double y = 0;
     double xStart = 0;  // where the touch began
     double yStart = 0;
-    int id = 0;         // which touch (finger)
+    int id = 0;  // which touch (finger)
     Ms time = 0;
     // The object the event is delivered to; null for application-wide listeners.
     std::shared_ptr<DisplayObject> target{};

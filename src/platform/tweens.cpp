@@ -12,36 +12,60 @@ enum Which { kX, kY, kXScale, kYScale, kAlpha, kRotation, kWidth, kHeight };
 
 double read(const DisplayObject& o, int which) {
     switch (which) {
-        case kX: return o.x;
-        case kY: return o.y;
-        case kXScale: return o.xScale;
-        case kYScale: return o.yScale;
-        case kAlpha: return o.alpha;
-        case kRotation: return o.rotation;
-        case kWidth: return o.width();
-        case kHeight: return o.height();
+        case kX:
+            return o.x;
+        case kY:
+            return o.y;
+        case kXScale:
+            return o.xScale;
+        case kYScale:
+            return o.yScale;
+        case kAlpha:
+            return o.alpha;
+        case kRotation:
+            return o.rotation;
+        case kWidth:
+            return o.width();
+        case kHeight:
+            return o.height();
     }
     return 0;
 }
 
 void write(DisplayObject& o, int which, double v) {
     switch (which) {
-        case kX: o.x = v; break;
-        case kY: o.y = v; break;
-        case kXScale: o.xScale = v; break;
-        case kYScale: o.yScale = v; break;
-        case kAlpha: o.alpha = v; break;
-        case kRotation: o.rotation = v; break;
-        case kWidth: o.setWidth(v); break;
-        case kHeight: o.setHeight(v); break;
+        case kX:
+            o.x = v;
+            break;
+        case kY:
+            o.y = v;
+            break;
+        case kXScale:
+            o.xScale = v;
+            break;
+        case kYScale:
+            o.yScale = v;
+            break;
+        case kAlpha:
+            o.alpha = v;
+            break;
+        case kRotation:
+            o.rotation = v;
+            break;
+        case kWidth:
+            o.setWidth(v);
+            break;
+        case kHeight:
+            o.setHeight(v);
+            break;
     }
 }
 
 // The targets a tween sets, as (property, value) pairs.
 std::vector<std::pair<int, double>> targets(const TweenParams& p) {
     std::vector<std::pair<int, double>> out;
-    const std::optional<double>* fields[] = {&p.x, &p.y, &p.xScale, &p.yScale,
-                                             &p.alpha, &p.rotation, &p.width, &p.height};
+    const std::optional<double>* fields[] = {&p.x,     &p.y,        &p.xScale, &p.yScale,
+                                             &p.alpha, &p.rotation, &p.width,  &p.height};
     for (int i = 0; i < 8; ++i) {
         if (fields[i]->has_value()) out.emplace_back(i, **fields[i]);
     }
@@ -71,8 +95,8 @@ TweenId Tweens::from(const std::shared_ptr<DisplayObject>& target, TweenParams p
     for (auto [which, value] : targets(params)) {
         const double current = read(*target, which);
         write(*target, which, value);
-        std::optional<double>* fields[] = {&back.x, &back.y, &back.xScale, &back.yScale,
-                                           &back.alpha, &back.rotation, &back.width, &back.height};
+        std::optional<double>* fields[] = {&back.x,     &back.y,        &back.xScale, &back.yScale,
+                                           &back.alpha, &back.rotation, &back.width,  &back.height};
         *fields[which] = current;
     }
     return to(target, std::move(back));

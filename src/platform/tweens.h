@@ -40,7 +40,7 @@ struct TweenParams {
     Ms delay = 0;
     Easing easing = Easing::linear;
     std::optional<double> x{}, y{}, xScale{}, yScale{}, alpha{}, rotation{}, width{}, height{};
-    std::function<void()> onStart{};   // when the delay has passed
+    std::function<void()> onStart{};  // when the delay has passed
     std::function<void()> onComplete{};
     std::function<void()> onCancel{};
     std::string tag{};

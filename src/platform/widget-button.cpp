@@ -6,8 +6,8 @@
 
 namespace engine {
 
-std::shared_ptr<Button> Button::create(Engine& engine, std::shared_ptr<const ImageSheet> sheet,
-                                       std::string_view frame, std::function<void()> onRelease) {
+std::shared_ptr<Button> Button::create(Engine& engine, std::shared_ptr<const ImageSheet> sheet, std::string_view frame,
+                                       std::function<void()> onRelease) {
     std::shared_ptr<Button> button(new Button(engine, std::move(onRelease)));
     button->image_ = Image::fromSheet(sheet, frame);
     button->insert(button->image_);

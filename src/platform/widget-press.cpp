@@ -34,33 +34,33 @@ void PressWidget::endPress() {
 
 bool PressWidget::onTouch(const TouchEvent& event) {
     switch (event.phase) {
-    case TouchPhase::began:
-        if (!enabled_) return false;
-        pressed_ = true;
-        touchId_ = event.id;
-        showPressed(true);
-        touch_.setFocus(shared_from_this(), event.id);
-        return true;
-    case TouchPhase::moved: {
-        if (!pressed_) return true;
-        auto bounds = contentBounds();
-        showPressed(bounds && bounds->contains(event.x, event.y));
-        if (ScrollView* view = enclosingScrollView(*this); view && view->isDrag(event)) {
-            endPress();
-            view->takeFocus(event);
+        case TouchPhase::began:
+            if (!enabled_) return false;
+            pressed_ = true;
+            touchId_ = event.id;
+            showPressed(true);
+            touch_.setFocus(shared_from_this(), event.id);
+            return true;
+        case TouchPhase::moved: {
+            if (!pressed_) return true;
+            auto bounds = contentBounds();
+            showPressed(bounds && bounds->contains(event.x, event.y));
+            if (ScrollView* view = enclosingScrollView(*this); view && view->isDrag(event)) {
+                endPress();
+                view->takeFocus(event);
+            }
+            return true;
         }
-        return true;
-    }
-    case TouchPhase::ended: {
-        if (!pressed_) return true;
-        endPress();
-        auto bounds = contentBounds();
-        if (enabled_ && bounds && bounds->contains(event.x, event.y)) released();
-        return true;
-    }
-    case TouchPhase::cancelled:
-        if (pressed_) endPress();
-        return true;
+        case TouchPhase::ended: {
+            if (!pressed_) return true;
+            endPress();
+            auto bounds = contentBounds();
+            if (enabled_ && bounds && bounds->contains(event.x, event.y)) released();
+            return true;
+        }
+        case TouchPhase::cancelled:
+            if (pressed_) endPress();
+            return true;
     }
     return true;
 }

@@ -93,23 +93,23 @@ void ScrollView::takeFocus(const TouchEvent& event) {
 
 bool ScrollView::onTouch(const TouchEvent& event) {
     switch (event.phase) {
-    case TouchPhase::began:
-        touch_.setFocus(shared_from_this(), event.id);
-        dragging_ = true;
-        gliding_ = false;
-        velocity_ = 0;
-        dragStartTouch_ = along(event.x, event.y);
-        dragStartPosition_ = position_;
-        samples_.clear();
-        samples_.push_back({event.time, position_});
-        return true;
-    case TouchPhase::moved:
-        if (dragging_) drag(event);
-        return true;
-    case TouchPhase::ended:
-    case TouchPhase::cancelled:
-        if (dragging_) release(event);
-        return true;
+        case TouchPhase::began:
+            touch_.setFocus(shared_from_this(), event.id);
+            dragging_ = true;
+            gliding_ = false;
+            velocity_ = 0;
+            dragStartTouch_ = along(event.x, event.y);
+            dragStartPosition_ = position_;
+            samples_.clear();
+            samples_.push_back({event.time, position_});
+            return true;
+        case TouchPhase::moved:
+            if (dragging_) drag(event);
+            return true;
+        case TouchPhase::ended:
+        case TouchPhase::cancelled:
+            if (dragging_) release(event);
+            return true;
     }
     return true;
 }

@@ -19,8 +19,8 @@ public:
 protected:
     using PressWidget::PressWidget;
     // Builds the two looks from sheet frames and shows the given state.
-    void build(const std::shared_ptr<const ImageSheet>& sheet, std::string_view offFrame,
-               std::string_view onFrame, bool on);
+    void build(const std::shared_ptr<const ImageSheet>& sheet, std::string_view offFrame, std::string_view onFrame,
+               bool on);
 
 private:
     std::shared_ptr<Image> off_;

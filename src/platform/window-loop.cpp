@@ -28,8 +28,7 @@ std::string keyName(SDL_Keycode key) {
 
 }  // namespace
 
-WindowLoop::WindowLoop(Engine& engine, SdlWindow& window, WindowRenderer& renderer,
-                       std::function<Ms()> realTime)
+WindowLoop::WindowLoop(Engine& engine, SdlWindow& window, WindowRenderer& renderer, std::function<Ms()> realTime)
     : engine_(engine), window_(window), renderer_(renderer), realTime_(std::move(realTime)) {
     if (!realTime_) realTime_ = [] { return static_cast<Ms>(SDL_GetTicks64()); };
     start_ = realTime_() - engine_.now();
@@ -71,8 +70,8 @@ void WindowLoop::handle(const SDL_Event& event) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (!event.key.repeat) {
-                engine_.app().key({keyName(event.key.keysym.sym),
-                                   event.type == SDL_KEYDOWN ? KeyPhase::down : KeyPhase::up});
+                engine_.app().key(
+                    {keyName(event.key.keysym.sym), event.type == SDL_KEYDOWN ? KeyPhase::down : KeyPhase::up});
             }
             break;
         case SDL_MOUSEBUTTONDOWN:

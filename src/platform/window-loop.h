@@ -27,8 +27,7 @@ class WindowRenderer;
 class WindowLoop {
 public:
     // `realTime`: milliseconds of a steady clock (SDL's ticks by default).
-    WindowLoop(Engine& engine, SdlWindow& window, WindowRenderer& renderer,
-               std::function<Ms()> realTime = {});
+    WindowLoop(Engine& engine, SdlWindow& window, WindowRenderer& renderer, std::function<Ms()> realTime = {});
 
     // Draws the first frame at once, then runs until the app ends.
     void run();

@@ -9,7 +9,7 @@ struct Letterbox {
     double scale = 1;    // window pixels per screen pixel
     double offsetX = 0;  // top-left corner of the frame in the window
     double offsetY = 0;
-    double width = 0;    // the frame's size in the window
+    double width = 0;  // the frame's size in the window
     double height = 0;
 
     double toScreenX(double windowX) const { return (windowX - offsetX) / scale; }

@@ -7,12 +7,11 @@ using F = AchievementFamily;
 // The short name of each achievement, from which every service's
 // identifier is made.
 constexpr std::array<std::string_view, ACHIEVEMENT_COUNT> kShortNames = {
-    "played.frenzy",   "played.tumbrix",  "played.panic",    "level.10",        "level.20",
-    "level.30",        "level.40",        "level.50",        "level.100",       "levels.50",
-    "levels.100",      "levels.500",      "levels.1000",     "points.1m",       "points.5m",
-    "points.10m",      "points.50m",      "points.100m",     "survived.speed",  "survived.storm",
-    "survived.virus",  "stars.1k",        "stars.10k",       "stars.100k",      "frenzy.120s",
-    "frenzy.180s",     "frenzy.240s"};
+    "played.frenzy",  "played.tumbrix", "played.panic",   "level.10",   "level.20",   "level.30",
+    "level.40",       "level.50",       "level.100",      "levels.50",  "levels.100", "levels.500",
+    "levels.1000",    "points.1m",      "points.5m",      "points.10m", "points.50m", "points.100m",
+    "survived.speed", "survived.storm", "survived.virus", "stars.1k",   "stars.10k",  "stars.100k",
+    "frenzy.120s",    "frenzy.180s",    "frenzy.240s"};
 
 std::string googlePlayId(int index) {
     // The service's opaque identifiers are 18 characters long.
@@ -61,17 +60,29 @@ GameServiceIds gameServiceIds(BuildFlavour flavour) {
         const std::string name(kShortNames[static_cast<std::size_t>(i)]);
         std::string& id = ids.achievements[static_cast<std::size_t>(i)];
         switch (flavour) {
-            case BuildFlavour::amazon: id = "prismora_amzn_" + name; break;
-            case BuildFlavour::android: id = googlePlayId(i); break;
+            case BuildFlavour::amazon:
+                id = "prismora_amzn_" + name;
+                break;
+            case BuildFlavour::android:
+                id = googlePlayId(i);
+                break;
             case BuildFlavour::iOS:
-            case BuildFlavour::desktop: id = "prismora." + name; break;
+            case BuildFlavour::desktop:
+                id = "prismora." + name;
+                break;
         }
     }
     switch (flavour) {
-        case BuildFlavour::amazon: ids.leaderboard = "prismora_amzn_leaderboard"; break;
-        case BuildFlavour::android: ids.leaderboard = "CgkIprismoraEAIQ00"; break;
+        case BuildFlavour::amazon:
+            ids.leaderboard = "prismora_amzn_leaderboard";
+            break;
+        case BuildFlavour::android:
+            ids.leaderboard = "CgkIprismoraEAIQ00";
+            break;
         case BuildFlavour::iOS:
-        case BuildFlavour::desktop: ids.leaderboard = "prismora.leaderboard"; break;
+        case BuildFlavour::desktop:
+            ids.leaderboard = "prismora.leaderboard";
+            break;
     }
     return ids;
 }

@@ -2,8 +2,7 @@
 
 #include <utility>
 
-Ads::Ads(AdNetwork& chartboost, AdNetwork& vungle, engine::Timers* timers, BuildFlavour flavour,
-         AdSettings settings)
+Ads::Ads(AdNetwork& chartboost, AdNetwork& vungle, engine::Timers* timers, BuildFlavour flavour, AdSettings settings)
     : chartboost_(chartboost),
       vungle_(vungle),
       timers_(timers),

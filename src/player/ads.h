@@ -29,8 +29,8 @@ struct RewardedVideoState {
 class Ads : private AdNetworkListener {
 public:
     // Without timers, a video that cannot play is dismissed at once.
-    Ads(AdNetwork& chartboost, AdNetwork& vungle, engine::Timers* timers,
-        BuildFlavour flavour = BuildFlavour::desktop, AdSettings settings = {});
+    Ads(AdNetwork& chartboost, AdNetwork& vungle, engine::Timers* timers, BuildFlavour flavour = BuildFlavour::desktop,
+        AdSettings settings = {});
     ~Ads() override;
     Ads(const Ads&) = delete;
     Ads& operator=(const Ads&) = delete;

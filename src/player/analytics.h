@@ -42,8 +42,8 @@ struct AnalyticsClientSetup {
     std::string gameKey;
     std::string secretKey;
     std::string build = "1.0";
-    bool debug = false;         // the desktop: debug mode on ...
-    bool sendEvents = true;     // ... and nothing sent
+    bool debug = false;      // the desktop: debug mode on ...
+    bool sendEvents = true;  // ... and nothing sent
     bool sendWhileRoaming = false;
     bool archiveEvents = true;  // kept on the device until they can be sent
     bool reportErrors = true;
@@ -58,8 +58,7 @@ public:
 
 class Analytics {
 public:
-    explicit Analytics(AnalyticsClient& client, BuildFlavour flavour = BuildFlavour::desktop,
-                       AnalyticsKeys keys = {});
+    explicit Analytics(AnalyticsClient& client, BuildFlavour flavour = BuildFlavour::desktop, AnalyticsKeys keys = {});
 
     // Picks the build's keys and starts the client (once, with the managers).
     void init();

@@ -58,7 +58,8 @@ void GameDataCloud::init() {
 void GameDataCloud::startPoll(CloudHoldings& holdings) {
     holdings_ = &holdings;
     if (loadedCloudData_ || polling()) return;
-    checkTimer_ = timers_.startTimer(POLL_MS, [this] { merge(); }, 0);
+    checkTimer_ = timers_.startTimer(
+        POLL_MS, [this] { merge(); }, 0);
 }
 
 void GameDataCloud::stopPoll() {
@@ -78,9 +79,7 @@ void GameDataCloud::merge() {
     stopPoll();
 }
 
-void GameDataCloud::saveGame(int mode, const SavedGame& game) {
-    saveGameString(gameKey(mode), game.toRecord().dump());
-}
+void GameDataCloud::saveGame(int mode, const SavedGame& game) { saveGameString(gameKey(mode), game.toRecord().dump()); }
 
 std::optional<SavedGame> GameDataCloud::loadGame(int mode) {
     const auto text = getGameString(gameKey(mode));
@@ -111,9 +110,12 @@ CloudHoldingsCopy GameDataCloud::loadCloudData() const {
     CloudHoldingsCopy copy{nullptr, nullptr, nullptr, std::nullopt};
     for (const std::string& key : service_.latestKeys(kDataMap)) {
         const auto text = service_.latestString(kDataMap, key);
-        if (key == "energy") copy.energy = wholeCount(text);
-        else if (key == "money") copy.stars = wholeCount(text);
-        else if (key == "lives") copy.lives = wholeCount(text);
+        if (key == "energy")
+            copy.energy = wholeCount(text);
+        else if (key == "money")
+            copy.stars = wholeCount(text);
+        else if (key == "lives")
+            copy.lives = wholeCount(text);
         else if (key == "items" && text) {
             auto items = text->find(ostrelRecord::MARKER) != std::string::npos ? ostrelRecord::parse(*text)
                                                                                : parseBounded(*text);
@@ -131,8 +133,7 @@ std::optional<SavedGame> GameDataCloud::decode(const std::string& text, std::str
         return std::nullopt;
     }
     const auto level = record->find("levelData");
-    if (level == record->end() || !level->is_object() || !level->contains("level") ||
-        !(*level)["level"].is_number()) {
+    if (level == record->end() || !level->is_object() || !level->contains("level") || !(*level)["level"].is_number()) {
         problem = "no level";
         return std::nullopt;
     }
@@ -151,9 +152,8 @@ void GameDataCloud::checkConflicts() {
         const auto cloud = decode(s.cloudValue, cloudProblem);
         std::string chosen;
         if (device && cloud) {
-            chosen = device->levelData["level"].get<double>() >= cloud->levelData["level"].get<double>()
-                         ? s.deviceValue
-                         : s.cloudValue;
+            chosen = device->levelData["level"].get<double>() >= cloud->levelData["level"].get<double>() ? s.deviceValue
+                                                                                                         : s.cloudValue;
         } else if (device) {
             chosen = s.deviceValue;
         } else if (cloud) {

@@ -22,31 +22,26 @@ std::optional<std::string> GameDataFiles::game(int mode) {
     return std::to_string(mode) + "game-data.lua";
 }
 
-Record HalcyraFlag::toRecord() const {
-    return Record{{"halcyra", halcyra}, {"rollback", rollback}, {"stars", stars}};
-}
+Record HalcyraFlag::toRecord() const { return Record{{"halcyra", halcyra}, {"rollback", rollback}, {"stars", stars}}; }
 
 HalcyraFlag HalcyraFlag::fromRecord(const Record& record) {
-    return HalcyraFlag{flagField(record, "halcyra"), flagField(record, "rollback"),
-                       flagField(record, "stars")};
+    return HalcyraFlag{flagField(record, "halcyra"), flagField(record, "rollback"), flagField(record, "stars")};
 }
 
 Record SavedGame::toRecord() const {
-    return Record{{"levelData", levelData},
-                  {"pointData", pointData},
-                  {"feederData", feederData},
-                  {"boardData", boardData}};
+    return Record{
+        {"levelData", levelData}, {"pointData", pointData}, {"feederData", feederData}, {"boardData", boardData}};
 }
 
 SavedGame SavedGame::fromRecord(const Record& record) {
-    return SavedGame{part(record, "levelData"), part(record, "pointData"),
-                     part(record, "feederData"), part(record, "boardData")};
+    return SavedGame{part(record, "levelData"), part(record, "pointData"), part(record, "feederData"),
+                     part(record, "boardData")};
 }
 
 GameData::GameData(engine::DocumentStore& store, engine::Log& log) : store_(store), log_(log) {}
 
-void GameData::saveGame(int mode, const Record& levelData, const Record& pointData,
-                        const Record& feederData, const Record& boardData) {
+void GameData::saveGame(int mode, const Record& levelData, const Record& pointData, const Record& feederData,
+                        const Record& boardData) {
     const SavedGame game{levelData, pointData, feederData, boardData};
     if (cloud_) {
         cloud_->saveGame(mode, game);
@@ -68,9 +63,7 @@ std::optional<SavedGame> GameData::loadGame(int mode) {
     return SavedGame::fromRecord(*record);
 }
 
-void GameData::saveHalcyraFlag() {
-    save(GameDataFiles::HALCYRA_FLAG, HalcyraFlag{true, true, true}.toRecord());
-}
+void GameData::saveHalcyraFlag() { save(GameDataFiles::HALCYRA_FLAG, HalcyraFlag{true, true, true}.toRecord()); }
 
 std::optional<HalcyraFlag> GameData::loadHalcyraFlag() {
     auto record = load(GameDataFiles::HALCYRA_FLAG);

@@ -79,8 +79,8 @@ public:
     // With a cloud set, the saved games go there and no game file is written.
     void setCloud(SavedGameCloud* cloud) { cloud_ = cloud; }
 
-    void saveGame(int mode, const Record& levelData, const Record& pointData,
-                  const Record& feederData, const Record& boardData);
+    void saveGame(int mode, const Record& levelData, const Record& pointData, const Record& feederData,
+                  const Record& boardData);
     std::optional<SavedGame> loadGame(int mode);
 
     void saveState(const Record& state) { save(GameDataFiles::STATE, state); }

@@ -20,8 +20,9 @@ void LocalGameService::load() {
                         (!json.contains("achievements") || json["achievements"].is_array());
     if (!usable) {
         store_->write(std::string(FILE_NAME) + ".corrupt", *text);
-        if (log_) log_->print(std::string("game service: ") + FILE_NAME + " cannot be read; kept as " +
-                              FILE_NAME + ".corrupt and started empty");
+        if (log_)
+            log_->print(std::string("game service: ") + FILE_NAME + " cannot be read; kept as " + FILE_NAME +
+                        ".corrupt and started empty");
         return;
     }
     if (json.contains("scores")) {

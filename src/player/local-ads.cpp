@@ -65,11 +65,15 @@ void LocalAds::show(AdCard card) {
     // nothing more (its request has been replaced too).
     if (card_) hide(false);
     switch (card.kind) {
-        case AdCard::Kind::interstitial: shown_.push_back(card.location); break;
+        case AdCard::Kind::interstitial:
+            shown_.push_back(card.location);
+            break;
         case AdCard::Kind::video:
             shown_.push_back(card.network == AdNetworkId::vungle ? "video:vungle" : "video:chartboost");
             break;
-        case AdCard::Kind::moreApps: shown_.push_back("moreApps"); break;
+        case AdCard::Kind::moreApps:
+            shown_.push_back("moreApps");
+            break;
     }
     card_ = std::move(card);
     rewarded_ = false;

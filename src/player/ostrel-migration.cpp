@@ -17,9 +17,7 @@
 
 namespace fs = std::filesystem;
 
-fs::path OstrelSource::filesFolder() const {
-    return layout == Layout::ios ? root / "Documents" : root / "files";
-}
+fs::path OstrelSource::filesFolder() const { return layout == Layout::ios ? root / "Documents" : root / "files"; }
 
 fs::path OstrelSource::preferencesFile() const {
     if (layout == Layout::ios) return root / "Preferences" / (iosBundle + ".plist");
@@ -31,8 +29,7 @@ namespace {
 // A regular file's bytes, nothing for anything else or a file too large.
 std::optional<std::string> readSmallFile(const fs::path& path) {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) > MAX_OSTREL_FILE_BYTES || ec)
-        return std::nullopt;
+    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) > MAX_OSTREL_FILE_BYTES || ec) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -160,9 +157,12 @@ void checkStarsSavedFromOstrel(GameData& data, const OstrelSource& source, engin
         return;
     }
     std::optional<binaryPlist::Scalar> found;
-    if (!ios) found = androidBalance(*file);
-    else if (file->rfind("bplist", 0) == 0) found = iosBinaryBalance(*file, log);
-    else found = iosXmlBalance(*file);
+    if (!ios)
+        found = androidBalance(*file);
+    else if (file->rfind("bplist", 0) == 0)
+        found = iosBinaryBalance(*file, log);
+    else
+        found = iosXmlBalance(*file);
     if (!found) return;
 
     const auto number = balanceNumber(*found);

@@ -99,15 +99,35 @@ private:
             if (atEnd()) return false;
             c = s_[i_++];
             switch (c) {
-                case 'n': out += '\n'; break;
-                case 't': out += '\t'; break;
-                case 'r': out += '\r'; break;
-                case 'a': out += '\a'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'v': out += '\v'; break;
-                case '\n': out += '\n'; break;
-                case '\\': case '"': case '\'': out += c; break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 'a':
+                    out += '\a';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'v':
+                    out += '\v';
+                    break;
+                case '\n':
+                    out += '\n';
+                    break;
+                case '\\':
+                case '"':
+                case '\'':
+                    out += c;
+                    break;
                 case 'x': {
                     if (i_ + 2 > s_.size()) return false;
                     unsigned v = 0;
@@ -191,9 +211,12 @@ private:
         std::string word;
         const std::size_t before = i_;
         if (name(word)) {
-            if (word == "true") out = true;
-            else if (word == "false") out = false;
-            else if (word == "nil") out = nullptr;
+            if (word == "true")
+                out = true;
+            else if (word == "false")
+                out = false;
+            else if (word == "nil")
+                out = nullptr;
             else {
                 i_ = before;
                 return false;
@@ -259,12 +282,16 @@ private:
                 }
             }
             if (!v.is_null()) {
-                if (key.isIndex) byIndex[key.index] = std::move(v);
-                else byText[key.text] = std::move(v);
+                if (key.isIndex)
+                    byIndex[key.index] = std::move(v);
+                else
+                    byText[key.text] = std::move(v);
             }
             skipSpace();
-            if (peek(',') || peek(';')) ++i_;
-            else if (!peek('}')) return false;
+            if (peek(',') || peek(';'))
+                ++i_;
+            else if (!peek('}'))
+                return false;
         }
 
         const bool sequence = byText.empty() && !byIndex.empty() && byIndex.begin()->first == 1 &&

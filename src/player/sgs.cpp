@@ -93,9 +93,7 @@ void Sgs::reportAchievingPoints(long long score) {
     reportMet(AchievementFamily::points, raise("pointsAchieved", score));
 }
 
-void Sgs::reportCollectedStars(long long count) {
-    reportMet(AchievementFamily::stars, add("starsCollected", count));
-}
+void Sgs::reportCollectedStars(long long count) { reportMet(AchievementFamily::stars, add("starsCollected", count)); }
 
 void Sgs::reportPlayedFrenzyTime(int seconds) {
     reportMet(AchievementFamily::frenzySeconds, raise("secondsPlayedFrenzy", seconds));

@@ -26,13 +26,13 @@ constexpr RewardRow stars(int n) { return {ITEM_STAR_ID, n, "STAR"}; }
 
 // In the order of the achievement keys.
 constexpr std::array<RewardRow, ACHIEVEMENT_COUNT> kRewards = {{
-    kStars5,   kStars5,   kStars5,                                                // the three modes
-    bombs(1),  bombs(2),  bombs(3),  bombs(4),  bombs(5),  bombs(10),             // levels reached
-    bolts(2),  bolts(5),  bolts(10), bolts(20),                                   // levels played
-    stars(10), stars(20), stars(20), stars(50), stars(50),                        // points
-    kLives2,   kLives2,   kLives2,                                                // Panic events survived
-    bolts(10), bolts(10), bolts(10),                                              // stars collected
-    bolts(5),  bolts(5),  bolts(5),                                               // Frenzy seconds
+    kStars5,   kStars5,   kStars5,                                     // the three modes
+    bombs(1),  bombs(2),  bombs(3),  bombs(4),  bombs(5),  bombs(10),  // levels reached
+    bolts(2),  bolts(5),  bolts(10), bolts(20),                        // levels played
+    stars(10), stars(20), stars(20), stars(50), stars(50),             // points
+    kLives2,   kLives2,   kLives2,                                     // Panic events survived
+    bolts(10), bolts(10), bolts(10),                                   // stars collected
+    bolts(5),  bolts(5),  bolts(5),                                    // Frenzy seconds
 }};
 
 // A delay for the game screen's counters to see the grant first.
@@ -87,8 +87,8 @@ void AchievementRewards::refreshCounters(const AchievementRewardEntry& entry) {
     }
     std::weak_ptr<engine::Scene> screen = ctx_.engine.scenes().getScene(kGameScene);
     if (screen.expired()) return;
-    const bool powerUp = entry.itemId != ITEM_STAR_ID && entry.itemId != ITEM_ENERGY_ID &&
-                         entry.itemId != ITEM_ONE_LIFE_ID;
+    const bool powerUp =
+        entry.itemId != ITEM_STAR_ID && entry.itemId != ITEM_ENERGY_ID && entry.itemId != ITEM_ONE_LIFE_ID;
     scope_.keep(ctx_.timers, ctx_.timers.startTimer(kRefreshDelay, [this, screen, powerUp] {
         auto scene = screen.lock();
         if (!scene) return;

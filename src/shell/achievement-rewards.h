@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "player/achievement-reward.h"
 #include "platform/scope.h"
+#include "player/achievement-reward.h"
 #include "shell/shell-context.h"
 
 struct AchievementRewardEntry {

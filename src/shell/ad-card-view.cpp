@@ -10,9 +10,12 @@ namespace {
 
 const char* subtitle(const AdCard& card) {
     switch (card.kind) {
-        case AdCard::Kind::video: return "Rewarded video: watch it to the end for the reward";
-        case AdCard::Kind::moreApps: return "More games";
-        case AdCard::Kind::interstitial: break;
+        case AdCard::Kind::video:
+            return "Rewarded video: watch it to the end for the reward";
+        case AdCard::Kind::moreApps:
+            return "More games";
+        case AdCard::Kind::interstitial:
+            break;
     }
     return "Your ad could be here";
 }
@@ -68,14 +71,11 @@ void StageAdCard::showCard(const AdCard& card) {
     group_->insert(line);
 
     if (card.closable) {
-        auto close = engine::TextButton::create(engine_,
-                                                {.text = "Close",
-                                                 .font = fonts_.DIALOG_TITLE_FONT,
-                                                 .fontSize = 20,
-                                                 .color = {0.1, 0.35, 0.8, 1}},
-                                                [this] {
-                                                    if (close_) close_();
-                                                });
+        auto close = engine::TextButton::create(
+            engine_, {.text = "Close", .font = fonts_.DIALOG_TITLE_FONT, .fontSize = 20, .color = {0.1, 0.35, 0.8, 1}},
+            [this] {
+                if (close_) close_();
+            });
         close->setPosition(0, H * 0.2);
         group_->insert(close);
     }

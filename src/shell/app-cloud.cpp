@@ -47,9 +47,7 @@ bool AppCloud::syncHoldings(const Record& stars, const Record& lives, const Reco
 // that took anything has already sent.
 void AppCloud::refreshHud() {}
 
-nlohmann::json AppCloud::state() const {
-    return {{"ready", service_.isReady()}, {"pending", service_.pendingCount()}};
-}
+nlohmann::json AppCloud::state() const { return {{"ready", service_.isReady()}, {"pending", service_.pendingCount()}}; }
 
 std::filesystem::path AppCloud::defaultFolder(const std::filesystem::path& dataFolder) {
     const auto folder = dataFolder.has_filename() ? dataFolder : dataFolder.parent_path();

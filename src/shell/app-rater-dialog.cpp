@@ -64,6 +64,4 @@ DialogPtr createAppRaterDialog(DialogHandler& h, const ModalRecordPtr& params) {
     return dialog;
 }
 
-void registerAppRaterDialog(DialogHandler& h) {
-    h.registerBuilder("appRater", createAppRaterDialog);
-}
+void registerAppRaterDialog(DialogHandler& h) { h.registerBuilder("appRater", createAppRaterDialog); }

@@ -105,6 +105,7 @@ void AppRater::onClick(int id, const std::function<void()>& refresh) {
                 },
                 [] {});
             break;
-        default: break;
+        default:
+            break;
     }
 }

@@ -8,10 +8,14 @@ const std::string& AppSettings::storeUrl(BuildFlavour flavour) const {
 
 const std::string* AppSettings::ratePage(BuildFlavour flavour) const {
     switch (flavour) {
-        case BuildFlavour::amazon: return &rateAppUrlAmazon;
-        case BuildFlavour::iOS: return &rateAppUrl;
-        case BuildFlavour::android: return &rateAppUrlAndroid;
-        case BuildFlavour::desktop: break;
+        case BuildFlavour::amazon:
+            return &rateAppUrlAmazon;
+        case BuildFlavour::iOS:
+            return &rateAppUrl;
+        case BuildFlavour::android:
+            return &rateAppUrlAndroid;
+        case BuildFlavour::desktop:
+            break;
     }
     return nullptr;
 }

@@ -1,8 +1,8 @@
 #include "shell/app.h"
 
 #include "board/board-driver.h"
-#include "board/saved-game.h"
 #include "board/game-driver.h"
+#include "board/saved-game.h"
 #include "board/special-driver.h"
 #include "levels/effect-generator.h"
 #include "levels/item-catalogue.h"
@@ -11,37 +11,37 @@
 #include "platform/audio-recorder.h"
 #include "platform/driver-options.h"
 #include "platform/driver-registry.h"
+#include "shell/achievement-rewards.h"
 #include "shell/ad-card-view.h"
 #include "shell/app-cloud.h"
-#include "shell/app-rater.h"
-#include "shell/banners.h"
-#include "shell/datablock.h"
-#include "shell/economy-driver.h"
-#include "shell/item-manager.h"
-#include "shell/controller-session.h"
-#include "shell/dialog-handler.h"
-#include "shell/help-handler.h"
-#include "shell/hud.h"
-#include "shell/hud-driver.h"
-#include "shell/game-audio.h"
-#include "shell/game-helper.h"
-#include "shell/game-dialogs.h"
-#include "shell/frenzy-level-bonus.h"
-#include "shell/welcome-bonus.h"
-#include "shell/info-dialogs.h"
 #include "shell/app-rater-dialog.h"
-#include "shell/achievement-rewards.h"
+#include "shell/app-rater.h"
 #include "shell/award-bonus-helper.h"
+#include "shell/banners.h"
+#include "shell/controller-session.h"
 #include "shell/daily-bonus-dialog.h"
 #include "shell/daily-bonus-handler.h"
-#include "shell/menu-rewards.h"
-#include "shell/service-views.h"
-#include "shell/lucky-spin-handler.h"
+#include "shell/datablock.h"
+#include "shell/dialog-handler.h"
+#include "shell/economy-driver.h"
+#include "shell/frenzy-level-bonus.h"
+#include "shell/game-audio.h"
+#include "shell/game-dialogs.h"
+#include "shell/game-helper.h"
 #include "shell/game-scene.h"
+#include "shell/help-handler.h"
+#include "shell/hud-driver.h"
+#include "shell/hud.h"
+#include "shell/info-dialogs.h"
+#include "shell/item-manager.h"
+#include "shell/lucky-spin-handler.h"
+#include "shell/menu-rewards.h"
 #include "shell/menu-scene.h"
-#include "shell/shop-handler.h"
 #include "shell/modal-scene.h"
+#include "shell/service-views.h"
+#include "shell/shop-handler.h"
 #include "shell/splash-scene.h"
+#include "shell/welcome-bonus.h"
 #include "tvn/timer.h"
 #include "tvn/tvn-utils.h"
 
@@ -168,10 +168,12 @@ private:
 
 engine::OverlayOptions overlayOptions(OverlayStyle style) {
     switch (style) {
-        case OverlayStyle::plain: return {.effect = engine::SceneEffect::none, .time = 0, .isModal = true};
+        case OverlayStyle::plain:
+            return {.effect = engine::SceneEffect::none, .time = 0, .isModal = true};
         case OverlayStyle::helpFade:
             return {.effect = engine::SceneEffect::fade, .time = 1000, .isModal = false};
-        case OverlayStyle::dialog: break;
+        case OverlayStyle::dialog:
+            break;
     }
     return {.effect = engine::SceneEffect::zoomInOutFade, .time = 300, .isModal = true};
 }
@@ -208,8 +210,8 @@ std::unique_ptr<RunningApp> startApp(AppContext& context) {
              scenes.hideOverlay();
              const std::string current = scenes.currentSceneName();
              if (!current.empty()) scenes.removeScene(current);
-             scenes.gotoScene(kGameScene, {.effect = engine::SceneEffect::none,
-                                           .params = GameSceneParams{mode, false}});
+             scenes.gotoScene(kGameScene,
+                              {.effect = engine::SceneEffect::none, .params = GameSceneParams{mode, false}});
              return std::nullopt;
          }});
     registerSpecialDriver(context.driver, [game]() { return game->exists() ? game->game() : nullptr; });
@@ -217,9 +219,10 @@ std::unique_ptr<RunningApp> startApp(AppContext& context) {
     // A completed level without playing it (a fixture): the level-up
     // countdown starts as at the level's last row push.
     context.driver.registerCommand(
-        "level-up", "level-up", [&driver = context.driver, game](const engine::DriverRegistry::Args& args)
-                                     -> std::optional<std::string> {
-            if (!driver.testFixtures()) return std::string("level-up: refused (the driver runs without --test-fixtures)");
+        "level-up", "level-up",
+        [&driver = context.driver, game](const engine::DriverRegistry::Args& args) -> std::optional<std::string> {
+            if (!driver.testFixtures())
+                return std::string("level-up: refused (the driver runs without --test-fixtures)");
             if (!args.empty()) return std::string("usage: level-up");
             if (!game->exists()) return std::string("level-up: no game is running");
             game->game()->controller.prepareDelayForLevelUp();
@@ -251,8 +254,7 @@ engine::ContentArea appContentArea(const engine::DeviceRecord& device) {
     return makeContentArea(DeviceConfig::fromDevice(device), device.pixelWidth, device.pixelHeight);
 }
 
-App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour flavour,
-         engine::AudioService* audio)
+App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour flavour, engine::AudioService* audio)
     : engine_(engine),
       device_(DeviceConfig::fromDevice(engine.device())),
       fonts_(BoardFonts::resolve(
@@ -264,17 +266,17 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
       audit_(std::make_unique<RecordsAudit>(*gameData_, records_)),
       socialState_(std::make_unique<RecordsSocialState>(*gameData_, records_)),
       rewardSlot_(std::make_unique<AchievementRewardSlot>()),
-      services_(std::make_unique<OnlineServices>(OnlineServicesSetup{
-          .flavour = flavour,
-          .files = &engine.documents(),
-          .log = &engine.log(),
-          .timers = &engine.timers(),
-          .audit = audit_.get(),
-          .socialState = socialState_.get(),
-          .rewards = rewardSlot_.get(),
-          .now = [&engine] { return static_cast<double>(engine.now()); },
-          .analyticsKeys = settings_.analyticsKeys,
-          .adSettings = settings_.adSettings})),
+      services_(std::make_unique<OnlineServices>(
+          OnlineServicesSetup{.flavour = flavour,
+                              .files = &engine.documents(),
+                              .log = &engine.log(),
+                              .timers = &engine.timers(),
+                              .audit = audit_.get(),
+                              .socialState = socialState_.get(),
+                              .rewards = rewardSlot_.get(),
+                              .now = [&engine] { return static_cast<double>(engine.now()); },
+                              .analyticsKeys = settings_.analyticsKeys,
+                              .adSettings = settings_.adSettings})),
       energy_(*gameData_, *timers_, engine),
       inventory_(*gameData_),
       physics_(engine.log()),
@@ -306,17 +308,16 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
     adCard_ = std::make_unique<StageAdCard>(engine_, fonts_, [this] { services_->localAds()->close(); });
     services_->localAds()->setView(adCard_.get());
     grid_ = std::make_unique<ItemManager>(engine_, inventory_, *soundSlot_, *sheets_, layout_, fonts_);
-    rater_ = std::make_unique<AppRater>(AppRaterPorts{
-        .engine = engine_,
-        .timers = *timers_,
-        .gameData = *gameData_,
-        .state = records_.state,
-        .facebook = services_->facebook,
-        .app = settings_,
-        .flavour = services_->flavour(),
-        .openOverlay = [this](ModalRecordPtr record, OverlayStyle style) {
-            return openOverlay(std::move(record), style);
-        }});
+    rater_ = std::make_unique<AppRater>(AppRaterPorts{.engine = engine_,
+                                                      .timers = *timers_,
+                                                      .gameData = *gameData_,
+                                                      .state = records_.state,
+                                                      .facebook = services_->facebook,
+                                                      .app = settings_,
+                                                      .flavour = services_->flavour(),
+                                                      .openOverlay = [this](ModalRecordPtr record, OverlayStyle style) {
+                                                          return openOverlay(std::move(record), style);
+                                                      }});
     hud_ = std::make_unique<Hud>(engine_, *tvn_, *sheets_, inventory_, energy_, *soundSlot_, fonts_.SCORE_FONT);
     menuSlot_ = std::make_unique<MenuServicesSlot>(*hud_);
     banners_ = std::make_unique<Banners>(engine_, *timers_, *hud_, *sheets_, *localization_,
@@ -349,9 +350,8 @@ App::App(engine::Engine& engine, engine::DriverRegistry* driver, BuildFlavour fl
         .fonts = fonts_,
         .layout = layout_,
         .device = device_,
-        .openOverlay = [this](ModalRecordPtr record, OverlayStyle style) {
-            return openOverlay(std::move(record), style);
-        },
+        .openOverlay = [this](ModalRecordPtr record,
+                              OverlayStyle style) { return openOverlay(std::move(record), style); },
     });
     dialogs_ = std::make_unique<DialogHandler>(*context_);
     registerGameDialogs(*dialogs_);
@@ -411,7 +411,8 @@ void App::step(const std::string& name) { steps_.push_back({name, engine_.now()}
 bool App::claimDataFolder() {
     std::string error;
     switch (engine_.documents().claim(&error)) {
-        case engine::DocumentStore::Claim::owned: return true;
+        case engine::DocumentStore::Claim::owned:
+            return true;
         case engine::DocumentStore::Claim::busy:
             engine_.messages().show("Prismora is already running",
                                     "Prismora is already running with the saved games in " +
@@ -419,7 +420,8 @@ bool App::claimDataFolder() {
                                         ". Close it before starting another one; this one stops without "
                                         "touching them.");
             return false;
-        case engine::DocumentStore::Claim::failed: break;
+        case engine::DocumentStore::Claim::failed:
+            break;
     }
     // A folder that cannot be locked may still take the records; each save
     // that fails says so.
@@ -434,13 +436,12 @@ bool App::start() {
     // place in the order.
     step("hideStatusBar");
     // An earlier saved game passes the check a game file does before it is kept.
-    const int taken = checkFilesSavedFromOstrel(*gameData_, earlier_, engine_.log(),
-                                                [](const SavedGame& game, std::string& problem) {
-                                                    // What refuses a game is the same in every
-                                                    // mode; the mode only clamps what it keeps.
-                                                    return readSavedGame(game, GameMode::GAME_MODE_TUMBRIX, problem)
-                                                        .has_value();
-                                                });
+    const int taken =
+        checkFilesSavedFromOstrel(*gameData_, earlier_, engine_.log(), [](const SavedGame& game, std::string& problem) {
+            // What refuses a game is the same in every
+            // mode; the mode only clamps what it keeps.
+            return readSavedGame(game, GameMode::GAME_MODE_TUMBRIX, problem).has_value();
+        });
     step("checkFilesSavedFromOstrel");
     checkStarsSavedFromOstrel(*gameData_, earlier_, engine_.log());
     step("checkStarsSavedFromOstrel");
@@ -705,10 +706,10 @@ void App::registerDriver(engine::DriverRegistry& driver) {
         for (const auto& [mode, score] : services_->gameService.bestScores()) best[std::to_string(mode)] = score;
         return best;
     });
-    driver.registerCommand(
-        "press", "press NAME", [this](const engine::DriverRegistry::Args& args) -> std::optional<std::string> {
-            if (args.size() != 1) return std::string("usage: press NAME");
-            if (!press(args[0])) return "nothing to press named \"" + args[0] + "\"";
-            return std::nullopt;
-        });
+    driver.registerCommand("press", "press NAME",
+                           [this](const engine::DriverRegistry::Args& args) -> std::optional<std::string> {
+                               if (args.size() != 1) return std::string("usage: press NAME");
+                               if (!press(args[0])) return "nothing to press named \"" + args[0] + "\"";
+                               return std::nullopt;
+                           });
 }

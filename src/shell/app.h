@@ -18,10 +18,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/content-area.h"
-#include "platform/device.h"
 #include "levels/energy-manager.h"
 #include "levels/inventory.h"
+#include "platform/content-area.h"
+#include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/scope.h"

@@ -238,8 +238,9 @@ void AwardBonusHelper::clear() {
 }
 
 engine::TimerId AwardBonusHelper::after(engine::Ms delay, std::function<void()> step) {
-    return scope_.keep(ctx_.engine.timers(),
-                       ctx_.engine.timers().start(delay, 1, [run = std::move(step)](const engine::TimerEvent&) { run(); }));
+    return scope_.keep(
+        ctx_.engine.timers(),
+        ctx_.engine.timers().start(delay, 1, [run = std::move(step)](const engine::TimerEvent&) { run(); }));
 }
 
 std::vector<std::shared_ptr<engine::DisplayObject>> AwardBonusHelper::thrownItems() const {

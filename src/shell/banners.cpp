@@ -33,7 +33,8 @@ void Banners::announce(const std::string& text, double fontSize, std::optional<B
         .speed = SPEED,
         .showTime = SHOW_TIME,
     };
-    if (icon) record.icon = NotificationImage{.sheet = datablock_.gameSheet(), .frame = icon->frame, .scale = icon->scale};
+    if (icon)
+        record.icon = NotificationImage{.sheet = datablock_.gameSheet(), .frame = icon->frame, .scale = icon->scale};
     queue_.show(std::move(record));
 }
 

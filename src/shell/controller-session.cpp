@@ -35,7 +35,7 @@ void StatePlayerRecords::saveState() {
 void StatePlayerRecords::saveAudit() { data_.saveAudit(records_.audit); }
 
 void OverlayDialogOpener::showOverlay(const std::string&, const OverlayOptions& options, ModalParams params) {
-    const OverlayStyle style = !options.isModal        ? OverlayStyle::helpFade
+    const OverlayStyle style = !options.isModal         ? OverlayStyle::helpFade
                                : options.effect.empty() ? OverlayStyle::plain
                                                         : OverlayStyle::dialog;
     auto onClose = params.onClose;

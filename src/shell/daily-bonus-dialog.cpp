@@ -9,8 +9,8 @@ struct GiftBox {
     const char* frame;
     int box;
 };
-constexpr GiftBox kBoxes[] = {{"giftBox", "GIFT_BOX", 1}, {"giftBoxGreen", "GIFT_BOX_GREEN", 2},
-                              {"giftBoxBlue", "GIFT_BOX_BLUE", 3}};
+constexpr GiftBox kBoxes[] = {
+    {"giftBox", "GIFT_BOX", 1}, {"giftBoxGreen", "GIFT_BOX_GREEN", 2}, {"giftBoxBlue", "GIFT_BOX_BLUE", 3}};
 
 }  // namespace
 

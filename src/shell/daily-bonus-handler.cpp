@@ -22,8 +22,8 @@ Record dailyBonusRecord(const engine::CalendarDate& date, std::int64_t secondsSi
     const std::time_t t = static_cast<std::time_t>(secondsSinceEpoch);
     std::tm local{};
     localtime_r(&t, &local);
-    return {{"year", date.year},       {"month", date.month},     {"day", date.day},
-            {"hour", local.tm_hour},   {"min", local.tm_min},     {"sec", local.tm_sec},
+    return {{"year", date.year},         {"month", date.month},       {"day", date.day},
+            {"hour", local.tm_hour},     {"min", local.tm_min},       {"sec", local.tm_sec},
             {"wday", local.tm_wday + 1}, {"yday", local.tm_yday + 1}, {"isdst", local.tm_isdst > 0}};
 }
 
@@ -39,9 +39,17 @@ DailyBonusHandler::DailyBonusHandler(ShellContext& context, AwardBonusHelper& re
 
 const std::vector<int>& DailyBonusHandler::itemPool() {
     static const std::vector<int> pool = {
-        ITEM_BOMB_ID,          ITEM_COLOR_DESTROY_ID,    ITEM_HORIZONTAL_DESTROY_ID, ITEM_SLOW_FEEDER_ID,
-        ITEM_STOP_FEEDER_ID,   ITEM_ONE_LIFE_ID,         ITEM_VERTICAL_DESTROY_ID,   ITEM_LEFT_BLOWING_ID,
-        ITEM_RIGHT_BLOWING_ID, ITEM_REVERSE_FEEDER_ID,   ITEM_STAR_ID,
+        ITEM_BOMB_ID,
+        ITEM_COLOR_DESTROY_ID,
+        ITEM_HORIZONTAL_DESTROY_ID,
+        ITEM_SLOW_FEEDER_ID,
+        ITEM_STOP_FEEDER_ID,
+        ITEM_ONE_LIFE_ID,
+        ITEM_VERTICAL_DESTROY_ID,
+        ITEM_LEFT_BLOWING_ID,
+        ITEM_RIGHT_BLOWING_ID,
+        ITEM_REVERSE_FEEDER_ID,
+        ITEM_STAR_ID,
     };
     return pool;
 }
@@ -87,9 +95,8 @@ void DailyBonusHandler::onBonusBoxClick(int box) {
     choosing_ = false;
     if (!reveal_.start(*this, "dailyBonus")) return;
     reveal_.openGiftBox(ctx_.datablock.createGiftBoxOpenEffectAnim(box));
-    scope_.keep(ctx_.engine.timers(), ctx_.engine.timers().start(OPENING_TIME, 1, [this](const engine::TimerEvent&) {
-        openSelectedBox();
-    }));
+    scope_.keep(ctx_.engine.timers(),
+                ctx_.engine.timers().start(OPENING_TIME, 1, [this](const engine::TimerEvent&) { openSelectedBox(); }));
 }
 
 void DailyBonusHandler::openSelectedBox() {

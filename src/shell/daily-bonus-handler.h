@@ -20,7 +20,6 @@
 #include "platform/scope.h"
 #include "shell/award-bonus-helper.h"
 
-
 // The calendar breakdown saved for a moment: the wall clock's date, and the
 // local time of day with the remaining calendar fields (never read).
 Record dailyBonusRecord(const engine::CalendarDate& date, std::int64_t secondsSinceEpoch);

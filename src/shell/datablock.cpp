@@ -12,22 +12,19 @@ namespace {
 
 // What a sheet whose descriptor cannot be read holds: no frames, so every
 // name gives no position and every image of it draws nothing.
-std::shared_ptr<const art::SheetInfo> emptyInfo()
-{
+std::shared_ptr<const art::SheetInfo> emptyInfo() {
     static const auto empty = std::make_shared<const art::SheetInfo>(art::SheetTable{{}, 1, 1}, art::FrameIndex{});
     return empty;
 }
 
 }  // namespace
 
-std::string localizedFileCode(std::optional<std::string_view> languageCode)
-{
+std::string localizedFileCode(std::optional<std::string_view> languageCode) {
     const LanguageInfo* language = languageCode ? findLanguage(*languageCode) : nullptr;
     return language ? std::string(language->fileCode) : "en";
 }
 
-std::shared_ptr<engine::ImageSheet> buildImageSheet(const std::string& imagePath, const art::SheetInfo& info)
-{
+std::shared_ptr<engine::ImageSheet> buildImageSheet(const std::string& imagePath, const art::SheetInfo& info) {
     const art::SheetTable& table = info.getSheet();
     std::vector<engine::SheetFrame> frames;
     frames.reserve(table.frames.size());
@@ -52,25 +49,21 @@ std::shared_ptr<engine::ImageSheet> buildImageSheet(const std::string& imagePath
 }
 
 std::shared_ptr<engine::Image> frameImage(const std::shared_ptr<const engine::ImageSheet>& sheet,
-                                          const art::SheetInfo* info, std::string_view frameName)
-{
+                                          const art::SheetInfo* info, std::string_view frameName) {
     const std::optional<int> position = info ? info->getFrameIndex(frameName) : std::nullopt;
-    if (!position && sheet)
-        sheet->frameIndex(frameName);  // the sheet says once that it lacks the name
+    if (!position && sheet) sheet->frameIndex(frameName);  // the sheet says once that it lacks the name
     return engine::Image::fromSheet(sheet, position.value_or(0));
 }
 
 Datablock::Datablock(engine::Engine& engine, std::shared_ptr<art::SheetInfoLibrary> library)
-    : engine_(engine), library_(std::move(library))
-{
+    : engine_(engine), library_(std::move(library)) {
     if (!library_) {
         library_ = std::make_shared<art::SheetInfoLibrary>(
             [&resources = engine.resources()](const std::string& relative) { return resources.read(relative); });
     }
 }
 
-void Datablock::load(Held& held, const std::string& sheetKey)
-{
+void Datablock::load(Held& held, const std::string& sheetKey) {
     const art::SheetEntry& entry = *art::findSheet(sheetKey);
     const std::string& imagePath = entry.imagePath;
     if (!held.info) {
@@ -96,56 +89,45 @@ void Datablock::load(Held& held, const std::string& sheetKey)
     held.sheet = std::move(sheet);
 }
 
-void Datablock::loadCommonAssets()
-{
-    if (!common_.sheet)
-        load(common_, "common");
+void Datablock::loadCommonAssets() {
+    if (!common_.sheet) load(common_, "common");
 }
 
 void Datablock::unloadCommonAssets() { common_.sheet.reset(); }
 
-void Datablock::loadGameAssets()
-{
-    if (!game_.sheet)
-        load(game_, "game");
+void Datablock::loadGameAssets() {
+    if (!game_.sheet) load(game_, "game");
 }
 
 void Datablock::unloadGameAssets() { game_.sheet.reset(); }
 
-void Datablock::loadLocalizedAssets(std::optional<std::string_view> languageCode)
-{
+void Datablock::loadLocalizedAssets(std::optional<std::string_view> languageCode) {
     unloadLocalizedAssets();
     if (languageCode && !isInterfaceLanguageCode(*languageCode))
         engine_.log().print("datablock: no interface language " + quotedForLog(*languageCode) +
                             "; using the English sheet");
     // Only the eight known file codes ever reach a path.
     const std::string code = ::localizedFileCode(languageCode);
-    if (code != localizedCode_)
-        localized_.info.reset();
+    if (code != localizedCode_) localized_.info.reset();
     localizedCode_ = code;
     load(localized_, "localized-" + code);
 }
 
 void Datablock::unloadLocalizedAssets() { localized_.sheet.reset(); }
 
-void Datablock::loadWheelAssets()
-{
-    if (!wheel_.sheet)
-        load(wheel_, "wheel");
+void Datablock::loadWheelAssets() {
+    if (!wheel_.sheet) load(wheel_, "wheel");
 }
 
 void Datablock::unloadWheelAssets() { wheel_ = {}; }
 
-void Datablock::loadHelpAssets()
-{
-    if (!help_.sheet)
-        load(help_, "help");
+void Datablock::loadHelpAssets() {
+    if (!help_.sheet) load(help_, "help");
 }
 
 void Datablock::unloadHelpAssets() { help_ = {}; }
 
-std::shared_ptr<const engine::ImageSheet> Datablock::sheet(const std::string& key)
-{
+std::shared_ptr<const engine::ImageSheet> Datablock::sheet(const std::string& key) {
     struct Shared {
         const char* key;
         void (Datablock::*load)();
@@ -176,62 +158,52 @@ std::shared_ptr<const engine::ImageSheet> Datablock::sheet(const std::string& ke
     return nullptr;
 }
 
-std::shared_ptr<const engine::ImageSheet> Datablock::stripSheet(std::string_view imagePath)
-{
+std::shared_ptr<const engine::ImageSheet> Datablock::stripSheet(std::string_view imagePath) {
     const art::StripEntry* strip = art::findStrip(imagePath);
-    if (!strip)
-        return nullptr;
+    if (!strip) return nullptr;
     return engine::ImageSheet::fromGrid(strip->imagePath,
                                         {double(strip->frameWidth), double(strip->frameHeight), strip->frameCount},
                                         strip->contentWidth, strip->contentHeight);
 }
 
-std::shared_ptr<engine::Sprite> Datablock::oneShot(std::string_view imagePath, const char* sequence) const
-{
-    return engine::Sprite::create(stripSheet(imagePath), {{.name = sequence, .start = 1, .count = 8, .time = 500,
-                                                           .loopCount = 1}});
+std::shared_ptr<engine::Sprite> Datablock::oneShot(std::string_view imagePath, const char* sequence) const {
+    return engine::Sprite::create(stripSheet(imagePath),
+                                  {{.name = sequence, .start = 1, .count = 8, .time = 500, .loopCount = 1}});
 }
 
-std::shared_ptr<engine::Sprite> Datablock::createAttentionEffectAnim() const
-{
+std::shared_ptr<engine::Sprite> Datablock::createAttentionEffectAnim() const {
     // Frames 1 and 8 are never shown: the flash shrinks from 7 to 2 and grows back to 6.
-    return engine::Sprite::create(stripSheet("images/effects/attention-effect.png"),
-                                  {{.name = "noLoop", .frames = {7, 6, 5, 4, 3, 2, 3, 4, 5, 6}, .time = 500,
-                                    .loopCount = 1}});
+    return engine::Sprite::create(
+        stripSheet("images/effects/attention-effect.png"),
+        {{.name = "noLoop", .frames = {7, 6, 5, 4, 3, 2, 3, 4, 5, 6}, .time = 500, .loopCount = 1}});
 }
 
-std::shared_ptr<engine::Sprite> Datablock::createLifeEarnedEffectAnim() const
-{
+std::shared_ptr<engine::Sprite> Datablock::createLifeEarnedEffectAnim() const {
     return engine::Sprite::create(stripSheet("images/effects/live-piece-animation.png"),
                                   {{.name = "flare", .start = 1, .count = 16, .time = 1500, .loopCount = 0}});
 }
 
-std::shared_ptr<engine::Sprite> Datablock::createStopFeederEffectAnim() const
-{
+std::shared_ptr<engine::Sprite> Datablock::createStopFeederEffectAnim() const {
     return oneShot("images/effects/stop-effect.png", "noLoop");
 }
 
-std::shared_ptr<engine::Sprite> Datablock::createStopFeederEffectEndAnim() const
-{
+std::shared_ptr<engine::Sprite> Datablock::createStopFeederEffectEndAnim() const {
     return oneShot("images/effects/stop-effect-end.png", "noLoop");
 }
 
-std::shared_ptr<engine::Sprite> Datablock::createGiftBagOpenEffectAnim(int bagColour) const
-{
+std::shared_ptr<engine::Sprite> Datablock::createGiftBagOpenEffectAnim(int bagColour) const {
     const char* colour = bagColour == 1 ? "red" : bagColour == 2 ? "yellow" : bagColour == 3 ? "blue" : "brown";
     return oneShot(std::string("images/effects/gift-bag-") + colour + "-open.png", "noLoop");
 }
 
-std::shared_ptr<engine::Sprite> Datablock::createGiftBoxOpenEffectAnim(int boxColour) const
-{
+std::shared_ptr<engine::Sprite> Datablock::createGiftBoxOpenEffectAnim(int boxColour) const {
     const char* path = boxColour == 2   ? "images/effects/gift-box-green-open.png"
                        : boxColour == 3 ? "images/effects/gift-box-blue-open.png"
                                         : "images/effects/gift-box-open.png";
     return oneShot(path, "noLoop");
 }
 
-std::shared_ptr<engine::Sprite> Datablock::createEffectLineFireAnim() const
-{
+std::shared_ptr<engine::Sprite> Datablock::createEffectLineFireAnim() const {
     std::vector<int> order(8);
     std::iota(order.begin(), order.end(), 1);
     utils::shuffleArray(order, engine_.random());
@@ -240,13 +212,11 @@ std::shared_ptr<engine::Sprite> Datablock::createEffectLineFireAnim() const
                                    {.name = "random", .frames = std::move(order), .time = 500, .loopCount = 1}});
 }
 
-std::shared_ptr<engine::Sprite> Datablock::createEffectBlowingAnim() const
-{
+std::shared_ptr<engine::Sprite> Datablock::createEffectBlowingAnim() const {
     return oneShot("images/effects/blowing-piece-animation.png", "noLoop");
 }
 
-std::shared_ptr<engine::Sprite> Datablock::createDestroyLockAnim(int lockKind) const
-{
+std::shared_ptr<engine::Sprite> Datablock::createDestroyLockAnim(int lockKind) const {
     const char* metal = lockKind == 3 ? "gold" : lockKind == 2 ? "silver" : "bronze";
     return oneShot(std::string("images/effects/destroy-lock-") + metal + ".png", "noLoop");
 }

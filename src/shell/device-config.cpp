@@ -11,8 +11,7 @@ DeviceConfig DeviceConfig::fromDevice(const engine::DeviceRecord& device) {
     c.pixelShortSide = device.shortSide();
     c.pixelLongSide = device.longSide();
     c.aspectRatio = c.pixelShortSide > 0 ? static_cast<double>(c.pixelLongSide) / c.pixelShortSide : 1;
-    c.iOS = c.model == "iPhone" || c.model == "iPhone Simulator" || c.model == "iPad" ||
-            c.model == "iPad Simulator";
+    c.iOS = c.model == "iPhone" || c.model == "iPhone Simulator" || c.model == "iPad" || c.model == "iPad Simulator";
     return c;
 }
 
@@ -30,8 +29,7 @@ ContentSize chooseContentSize(const DeviceConfig& config) {
     return {400, 640};
 }
 
-engine::ContentArea makeContentArea(const DeviceConfig& config, int screenPixelWidth,
-                                    int screenPixelHeight) {
+engine::ContentArea makeContentArea(const DeviceConfig& config, int screenPixelWidth, int screenPixelHeight) {
     const ContentSize size = chooseContentSize(config);
     engine::ContentArea area;
     area.width = size.longSide;

@@ -47,8 +47,7 @@ ContentSize chooseContentSize(const DeviceConfig& config);
 // The content area laid out in landscape (the long side across) on a screen
 // of the given pixel size, with the image suffixes of the device: "@2x" from
 // a scale of 1.5, "@4x" from 3 on iOS and from 2.5 elsewhere.
-engine::ContentArea makeContentArea(const DeviceConfig& config, int screenPixelWidth,
-                                    int screenPixelHeight);
+engine::ContentArea makeContentArea(const DeviceConfig& config, int screenPixelWidth, int screenPixelHeight);
 
 // The desktop window at its default size: the content at scale 2.
 inline constexpr int kDesktopDefaultScale = 2;

@@ -13,9 +13,7 @@ DialogHandler::DialogHandler(ShellContext& context) : ctx_(context) {}
 
 DialogHandler::~DialogHandler() = default;
 
-void DialogHandler::registerBuilder(const std::string& id, Builder builder) {
-    builders_[id] = std::move(builder);
-}
+void DialogHandler::registerBuilder(const std::string& id, Builder builder) { builders_[id] = std::move(builder); }
 
 void DialogHandler::create(const ModalRecordPtr& params, engine::Group& group) {
     current_ = params;
@@ -84,9 +82,8 @@ void DialogHandler::addDialogFrame(DialogRecord& dialog) {
 }
 
 std::shared_ptr<engine::Button> DialogHandler::addButton(DialogRecord& dialog, const std::string& name,
-                                                         const std::string& sheetKey,
-                                                         const std::string& frame, double x, double y,
-                                                         std::function<void()> action) {
+                                                         const std::string& sheetKey, const std::string& frame,
+                                                         double x, double y, std::function<void()> action) {
     if (name == "close" && !action) {
         // The frame's close button closes its own dialog.
         DialogRecord* raw = &dialog;

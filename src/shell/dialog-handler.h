@@ -63,8 +63,8 @@ public:
     // An image button of the dialog that plays the button sound and acts on
     // release; `name` is how the driver presses it.
     std::shared_ptr<engine::Button> addButton(DialogRecord& dialog, const std::string& name,
-                                              const std::string& sheetKey, const std::string& frame,
-                                              double x, double y, std::function<void()> action);
+                                              const std::string& sheetKey, const std::string& frame, double x, double y,
+                                              std::function<void()> action);
     // Names an action of the dialog for the driver without a button of its own.
     void addAction(DialogRecord& dialog, const std::string& name, std::function<void()> action);
     void destroyDialog(const DialogPtr& dialog);

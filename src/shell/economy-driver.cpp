@@ -1,11 +1,11 @@
 #include "shell/economy-driver.h"
 
 #include "levels/energy-manager.h"
-#include "levels/power-up-grid.h"
-#include "shell/item-manager.h"
-#include "platform/driver-registry.h"
 #include "levels/inventory.h"
 #include "levels/item-catalogue.h"
+#include "levels/power-up-grid.h"
+#include "platform/driver-registry.h"
+#include "shell/item-manager.h"
 
 nlohmann::json holdingsState(const Inventory& inventory) {
     nlohmann::json items = nlohmann::json::object();
@@ -34,7 +34,8 @@ void registerEconomyDriver(engine::DriverRegistry& registry, Inventory& inventor
     registry.registerCommand(
         "grant", "grant ITEM_ID COUNT",
         [&registry, &inventory, &energy](const engine::DriverRegistry::Args& args) -> std::optional<std::string> {
-            if (!registry.testFixtures()) return std::string("grant: refused (the driver runs without --test-fixtures)");
+            if (!registry.testFixtures())
+                return std::string("grant: refused (the driver runs without --test-fixtures)");
             const std::string usage = "usage: grant ITEM_ID COUNT (118 stars, 900 energy, 108 a life, or a power-up)";
             if (args.size() != 2) return usage;
             const auto id = engine::parseDriverInteger(args[0]);

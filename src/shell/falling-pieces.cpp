@@ -10,9 +10,8 @@
 
 namespace {
 
-const char* const kPieceFrames[] = {"GREEN", "YELLOW", "ORANGE", "RED",  "PINK", "LIGHT_BLUE",
-                                    "DEEP_BLUE", "GEM1", "GEM2", "GEM3", "GEM4", "GEM5",
-                                    "GEM6",  "GEM7",  "GEM8", "GEM9"};
+const char* const kPieceFrames[] = {"GREEN", "YELLOW", "ORANGE", "RED",  "PINK", "LIGHT_BLUE", "DEEP_BLUE", "GEM1",
+                                    "GEM2",  "GEM3",   "GEM4",   "GEM5", "GEM6", "GEM7",       "GEM8",      "GEM9"};
 
 }  // namespace
 
@@ -39,19 +38,18 @@ void FallingPieces::start(engine::Group& group) {
     bed->setPosition(-1, -1);
     bed->visible = false;
     group.insert(bed);
-    auto chain = engine::PhysicsFixture::chain({{190 * k, -91}, {160 * k, 100}, {-160 * k, 100}, {-190 * k, -91}},
-                                               false);
+    auto chain =
+        engine::PhysicsFixture::chain({{190 * k, -91}, {160 * k, 100}, {-160 * k, 100}, {-190 * k, -91}}, false);
     chain.filter.categoryBits = 1;
     chain.filter.maskBits = 2;
     chain.friction = 100;
     physics.addBody(bed, engine::BodyType::Static, {chain});
     bowl_ = bed;
-    contactListener_ = physics.addContactListener(
-        [this](const engine::PhysicsContact& c) {
-            if (c.first && c.second) {
-                onContact(*c.first, *c.second);
-            }
-        });
+    contactListener_ = physics.addContactListener([this](const engine::PhysicsContact& c) {
+        if (c.first && c.second) {
+            onContact(*c.first, *c.second);
+        }
+    });
 
     std::weak_ptr<engine::Group> weakGroup = std::static_pointer_cast<engine::Group>(group.shared_from_this());
     for (int i = 1; i <= n; ++i) {

@@ -15,9 +15,9 @@
 FrenzyPrize frenzyPrizeForAngle(double angle) {
     // Upper bounds of the sectors, clockwise from the needle.
     static constexpr FrenzyPrize kSectors[] = {
-        FrenzyPrize::twoLives,  FrenzyPrize::oneStar, FrenzyPrize::fiveStars, FrenzyPrize::oneStar,
-        FrenzyPrize::twoStars,  FrenzyPrize::oneStar, FrenzyPrize::oneBolt,   FrenzyPrize::oneStar,
-        FrenzyPrize::oneLife,   FrenzyPrize::oneStar, FrenzyPrize::spinAgain, FrenzyPrize::oneStar,
+        FrenzyPrize::twoLives, FrenzyPrize::oneStar, FrenzyPrize::fiveStars, FrenzyPrize::oneStar,
+        FrenzyPrize::twoStars, FrenzyPrize::oneStar, FrenzyPrize::oneBolt,   FrenzyPrize::oneStar,
+        FrenzyPrize::oneLife,  FrenzyPrize::oneStar, FrenzyPrize::spinAgain, FrenzyPrize::oneStar,
     };
     for (int i = 0; i < 11; ++i)
         if (angle <= 30.0 * (i + 1)) return kSectors[i];
@@ -26,26 +26,40 @@ FrenzyPrize frenzyPrizeForAngle(double angle) {
 
 const char* frenzyPrizeFrame(FrenzyPrize prize) {
     switch (prize) {
-        case FrenzyPrize::oneStar: return "_1_STAR";
-        case FrenzyPrize::twoStars: return "_2_STARS";
-        case FrenzyPrize::fiveStars: return "_5_STARS";
-        case FrenzyPrize::oneBolt: return "ENERGY";
-        case FrenzyPrize::spinAgain: return "RESTART";
-        case FrenzyPrize::oneLife: return "_1_LIFE";
-        case FrenzyPrize::twoLives: return "_2_LIVES";
+        case FrenzyPrize::oneStar:
+            return "_1_STAR";
+        case FrenzyPrize::twoStars:
+            return "_2_STARS";
+        case FrenzyPrize::fiveStars:
+            return "_5_STARS";
+        case FrenzyPrize::oneBolt:
+            return "ENERGY";
+        case FrenzyPrize::spinAgain:
+            return "RESTART";
+        case FrenzyPrize::oneLife:
+            return "_1_LIFE";
+        case FrenzyPrize::twoLives:
+            return "_2_LIVES";
     }
     return "RESTART";
 }
 
 std::vector<int> frenzyPrizeItems(FrenzyPrize prize) {
     switch (prize) {
-        case FrenzyPrize::oneStar: return {ITEM_STAR_ID};
-        case FrenzyPrize::twoStars: return std::vector<int>(2, ITEM_STAR_ID);
-        case FrenzyPrize::fiveStars: return std::vector<int>(5, ITEM_STAR_ID);
-        case FrenzyPrize::oneBolt: return {ITEM_ENERGY_ID};
-        case FrenzyPrize::oneLife: return {ITEM_ONE_LIFE_ID};
-        case FrenzyPrize::twoLives: return std::vector<int>(2, ITEM_ONE_LIFE_ID);
-        case FrenzyPrize::spinAgain: break;
+        case FrenzyPrize::oneStar:
+            return {ITEM_STAR_ID};
+        case FrenzyPrize::twoStars:
+            return std::vector<int>(2, ITEM_STAR_ID);
+        case FrenzyPrize::fiveStars:
+            return std::vector<int>(5, ITEM_STAR_ID);
+        case FrenzyPrize::oneBolt:
+            return {ITEM_ENERGY_ID};
+        case FrenzyPrize::oneLife:
+            return {ITEM_ONE_LIFE_ID};
+        case FrenzyPrize::twoLives:
+            return std::vector<int>(2, ITEM_ONE_LIFE_ID);
+        case FrenzyPrize::spinAgain:
+            break;
     }
     return {};
 }

@@ -85,9 +85,12 @@ void openHelpOver(DialogHandler& h, const DialogPtr& dialog, const std::string& 
 
 const char* modeButtonFrame(GameMode mode) {
     switch (mode) {
-        case GameMode::GAME_MODE_60S: return "FRENZY_BUTTON";
-        case GameMode::GAME_MODE_RELAPSE: return "PANIC_BUTTON";
-        default: return "TUMBRIX_BUTTON";
+        case GameMode::GAME_MODE_60S:
+            return "FRENZY_BUTTON";
+        case GameMode::GAME_MODE_RELAPSE:
+            return "PANIC_BUTTON";
+        default:
+            return "TUMBRIX_BUTTON";
     }
 }
 
@@ -104,9 +107,8 @@ std::string highlighted(const std::string& value, std::string_view close) {
 }
 
 std::string outOfEnergyIntro(const TextLookup& text) {
-    return text.lookup("You have run out of energy bolts which are required to play the Frenzy mode.") +
-           "<br/><br/>" + fillPlaceholder(text.lookup("Extra energy bolts are awarded every %s minutes"), "15") +
-           ".<br/><br/>";
+    return text.lookup("You have run out of energy bolts which are required to play the Frenzy mode.") + "<br/><br/>" +
+           fillPlaceholder(text.lookup("Extra energy bolts are awarded every %s minutes"), "15") + ".<br/><br/>";
 }
 
 }  // namespace
@@ -126,8 +128,8 @@ void addBottomButtons(DialogHandler& h, DialogRecord& dialog, std::initializer_l
     const BottomButton& right = *(buttons.begin() + 1);
     h.addButton(dialog, left.name, "localized", left.frame, -half + frameWidth(h, "localized", left.frame) / 2, y,
                 left.action);
-    h.addButton(dialog, right.name, "localized", right.frame, half - frameWidth(h, "localized", right.frame) / 2,
-                y, right.action);
+    h.addButton(dialog, right.name, "localized", right.frame, half - frameWidth(h, "localized", right.frame) / 2, y,
+                right.action);
 }
 
 std::string noEnergyText(const TextLookup& text, const std::string& timeToNextBolt) {
@@ -139,8 +141,8 @@ std::string replayText(const TextLookup& text, int energy, const std::string& ti
     if (energy > 0) {
         const char* line = energy == 1 ? textKey("You have&nbsp; %s &nbsp; energy bolt remaining.")
                                        : textKey("You have&nbsp; %s &nbsp; energy bolts remaining.");
-        return fillPlaceholder(text.lookup(line), highlighted(std::to_string(energy), "</span>")) +
-               "<br/><br/>" + text.lookup("Would you like to use an energy bolt for a replay?");
+        return fillPlaceholder(text.lookup(line), highlighted(std::to_string(energy), "</span>")) + "<br/><br/>" +
+               text.lookup("Would you like to use an energy bolt for a replay?");
     }
     return outOfEnergyIntro(text) +
            fillPlaceholder(text.lookup("You have about &nbsp; %s &nbsp;"),
@@ -198,11 +200,13 @@ DialogPtr createPauseDialog(DialogHandler& h, const ModalRecordPtr& params) {
     h.addDialogFrame(*dialog);
     addSoundSwitches(h, *dialog);
     addBottomButtons(h, *dialog,
-                     {{"menu", "dialog/MENU_BUTTON", withDialog(dialog, [&h](const DialogPtr& d) {
-                           // The ended game is not resumed.
-                           if (h.currentParams()) h.currentParams()->onSceneClose = nullptr;
-                           leaveForMenu(h, d, true);
-                       })},
+                     {{"menu", "dialog/MENU_BUTTON",
+                       withDialog(dialog,
+                                  [&h](const DialogPtr& d) {
+                                      // The ended game is not resumed.
+                                      if (h.currentParams()) h.currentParams()->onSceneClose = nullptr;
+                                      leaveForMenu(h, d, true);
+                                  })},
                       {"help", "dialog/HELP_BUTTON", withDialog(dialog, [&h](const DialogPtr& d) {
                            h.context().analytics.logEvent("design", {.event_id = "Clicked:help"});
                            openHelpOver(h, d, "gameHelp", GameMode::GAME_MODE_TUMBRIX);
@@ -269,8 +273,7 @@ DialogPtr createGameModesDialog(DialogHandler& h, const ModalRecordPtr& params) 
         const std::string word = gameModeWord(mode);
         h.addButton(*dialog, "info-" + word, "dialog", "INFORMATION_BUTTON", -70, y,
                     withDialog(dialog, [&h, mode, word](const DialogPtr& d) {
-                        h.context().analytics.logEvent("design",
-                                                       {.event_id = "Clicked:gamemodeHelp", .mode = word});
+                        h.context().analytics.logEvent("design", {.event_id = "Clicked:gamemodeHelp", .mode = word});
                         openHelpOver(h, d, "gameModeDesc", mode);
                     }));
         h.addButton(*dialog, word, "dialog", modeButtonFrame(mode), 10, y,
@@ -283,7 +286,7 @@ DialogPtr createGameModesDialog(DialogHandler& h, const ModalRecordPtr& params) 
 DialogPtr createNewGameConfirmationDialog(DialogHandler& h, const ModalRecordPtr& record) {
     record->title = record->mode == GameMode::GAME_MODE_60S       ? "Frenzy"
                     : record->mode == GameMode::GAME_MODE_RELAPSE ? "Panic"
-                                                        : "Tumbrix";
+                                                                  : "Tumbrix";
     DialogPtr dialog = h.newDialog(record, "newGameConfirmation");
     h.addDialogFrame(*dialog);
     ShellContext& ctx = h.context();
@@ -340,10 +343,10 @@ DialogPtr createReplay60sModeDialog(DialogHandler& h, const ModalRecordPtr& para
     addRichBody(h, *dialog, replayText(ctx.text, energy, ctx.energy.getRechargeRemainingTime(ctx.text)));
     auto menu = withDialog(dialog, [&h](const DialogPtr& d) { leaveForMenu(h, d, false); });
     if (energy > 0) {
-        addBottomButtons(h, *dialog,
-                         {{"menu", "dialog/MENU_BUTTON", menu},
-                          {"retry", "dialog/RETRY_BUTTON",
-                           withDialog(dialog, [&h](const DialogPtr& d) { playAgain(h, d); })}});
+        addBottomButtons(
+            h, *dialog,
+            {{"menu", "dialog/MENU_BUTTON", menu},
+             {"retry", "dialog/RETRY_BUTTON", withDialog(dialog, [&h](const DialogPtr& d) { playAgain(h, d); })}});
     } else {
         addBottomButtons(h, *dialog, {{"menu", "dialog/MENU_BUTTON", menu}});
     }

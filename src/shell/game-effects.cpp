@@ -35,7 +35,9 @@ private:
 GameEffects::GameEffects(const Datablock& datablock, EffectGenerator& particles, std::function<void()> shake)
     : datablock_(datablock), particles_(particles), shake_(std::move(shake)) {}
 
-void GameEffects::createNukeEffect(double x, double y, engine::Group& group) { particles_.createNukeEffect(x, y, group); }
+void GameEffects::createNukeEffect(double x, double y, engine::Group& group) {
+    particles_.createNukeEffect(x, y, group);
+}
 
 std::unique_ptr<FeederSnow> GameEffects::createSnowFlakeEffect(double x, double y, engine::Group& group) {
     auto emitter = particles_.createSnowFlakeEffect();
@@ -45,7 +47,9 @@ std::unique_ptr<FeederSnow> GameEffects::createSnowFlakeEffect(double x, double 
     return std::make_unique<EmitterSnow>(std::move(emitter));
 }
 
-std::shared_ptr<engine::Sprite> GameEffects::createEffectLineFireAnim() { return datablock_.createEffectLineFireAnim(); }
+std::shared_ptr<engine::Sprite> GameEffects::createEffectLineFireAnim() {
+    return datablock_.createEffectLineFireAnim();
+}
 
 std::shared_ptr<engine::Sprite> GameEffects::createEffectBlowingAnim() { return datablock_.createEffectBlowingAnim(); }
 

@@ -248,7 +248,9 @@ void GameScene::removeBoard() { ctx_.parts.destroyMeters(); }
 void GameScene::updateGameMode(GameMode mode) {
     if (!isLive()) return;
     if (modeTitle_) modeTitle_->removeSelf();
-    const char* name = mode == GameMode::GAME_MODE_60S ? "FRENZY_MODE" : mode == GameMode::GAME_MODE_RELAPSE ? "PANIC_MODE" : "TUMBRIX_MODE";
+    const char* name = mode == GameMode::GAME_MODE_60S       ? "FRENZY_MODE"
+                       : mode == GameMode::GAME_MODE_RELAPSE ? "PANIC_MODE"
+                                                             : "TUMBRIX_MODE";
     modeTitle_ = frame("game", name, *layers_[kBoard], hudX(), -93);
 }
 
@@ -330,14 +332,12 @@ void GameScene::showComboMessage(int combo, std::optional<PiecePos>) {
     msg->setText("x" + std::to_string(n));
     if (n > 1 && n != lastCombo_) {
         std::weak_ptr<engine::DisplayObject> weak = msg;
-        tween(msg, {.time = 250,
-                    .easing = engine::Easing::inCubic,
-                    .xScale = 1.5,
-                    .yScale = 1.5,
-                    .onComplete = [this, weak] {
-                        if (auto m = weak.lock())
-                            tween(m, {.time = 250, .easing = engine::Easing::outCubic, .xScale = 1, .yScale = 1});
-                    }});
+        tween(
+            msg,
+            {.time = 250, .easing = engine::Easing::inCubic, .xScale = 1.5, .yScale = 1.5, .onComplete = [this, weak] {
+                 if (auto m = weak.lock())
+                     tween(m, {.time = 250, .easing = engine::Easing::outCubic, .xScale = 1, .yScale = 1});
+             }});
     }
     lastCombo_ = n;
 }
@@ -375,8 +375,8 @@ void GameScene::showDelayForLevelUp(int count, bool frenzy) {
     const char* english = (count == 4 || count == 2) ? textKey("Keep Tapping")
                           : frenzy                   ? textKey("Level Completing")
                                                      : textKey("Level Up");
-    auto t = makeText(ctx_.text.lookup(english), ctx_.fonts.TEXT_FONT, 18, TEXT_SWIPE_MESSAGE_COLOR,
-                      *layers_[kEffects], boardX(), NEW_ROW_Y);
+    auto t = makeText(ctx_.text.lookup(english), ctx_.fonts.TEXT_FONT, 18, TEXT_SWIPE_MESSAGE_COLOR, *layers_[kEffects],
+                      boardX(), NEW_ROW_Y);
     t->alpha = 0;
     std::weak_ptr<engine::DisplayObject> weak = t;
     later(250, [this, weak] {
@@ -400,9 +400,9 @@ void GameScene::showLevelUpEffect() {
 void GameScene::showBonusScore(long long points) {
     if (!isLive()) return;
     if (!text("bonus")) {
-        texts_["bonusLabel"] = makeText(ctx_.text.lookup("Bonus") + " : ", ctx_.fonts.BONUS_FONT, 18,
-                                        TEXT_GET_READY_MESSAGE_COLOR, *layers_[kEffects],
-                                        32 + ctx_.layout.BOARD_SHIFT_X, NEW_ROW_Y);
+        texts_["bonusLabel"] =
+            makeText(ctx_.text.lookup("Bonus") + " : ", ctx_.fonts.BONUS_FONT, 18, TEXT_GET_READY_MESSAGE_COLOR,
+                     *layers_[kEffects], 32 + ctx_.layout.BOARD_SHIFT_X, NEW_ROW_Y);
         texts_["bonus"] = makeText("0", ctx_.fonts.SCORE_FONT, 18, TEXT_GET_READY_MESSAGE_COLOR, *layers_[kEffects],
                                    90 + ctx_.layout.BOARD_SHIFT_X, NEW_ROW_Y);
     }
@@ -418,8 +418,8 @@ void GameScene::hideBonusScore() {
 
 void GameScene::showPointEarnedEffect(long long points, PiecePos position, int pieces) {
     if (!isLive()) return;
-    auto t = makeText(std::to_string(points), ctx_.fonts.COMBO_FONT, 14, kWhite, *layers_[kEffects], position.x,
-                      position.y);
+    auto t =
+        makeText(std::to_string(points), ctx_.fonts.COMBO_FONT, 14, kWhite, *layers_[kEffects], position.x, position.y);
     const double rise = std::min(100.0, 25.0 + 7.0 * pieces);
     fadeAway(t, {.time = 1000, .y = position.y - rise, .alpha = 0});
 }
@@ -508,8 +508,8 @@ void GameScene::showCleanUpEffect(CleanUpObserver& observer) {
 
 void GameScene::showCleanupScore(long long points) {
     if (!isLive()) return;
-    auto t = makeText(ctx_.text.commaValue(points) + " " + ctx_.text.lookup("Bonus Points!"), ctx_.fonts.BONUS_FONT,
-                      18, kWhite, *layers_[kEffects], boardX(), -80);
+    auto t = makeText(ctx_.text.commaValue(points) + " " + ctx_.text.lookup("Bonus Points!"), ctx_.fonts.BONUS_FONT, 18,
+                      kWhite, *layers_[kEffects], boardX(), -80);
     fadeAway(t, {.time = 1000, .delay = 1000, .alpha = 0});
 }
 

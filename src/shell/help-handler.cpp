@@ -113,14 +113,30 @@ std::vector<HelpEntry> gameHelpSections(const TextLookup& text) {
 const std::vector<int>& helpItemIds() {
     // Item ids are the values of the pieces that carry them.
     static const std::vector<int> ids{
-        BOMB_PIECE_VALUE,          COLOR_DESTROY_PIECE_VALUE,   CROSS_DESTROY_PIECE_VALUE,
-        VERTICAL_DESTROY_PIECE_VALUE, SLOW_FEEDER_PIECE_VALUE,  STOP_FEEDER_PIECE_VALUE,
-        NUCLEAR_BOMB_PIECE_VALUE,  ONE_LIVE_PIECE_VALUE,        TWO_LIVES_PIECE_VALUE,
-        LEFT_BLOWING_PIECE_VALUE,  RIGHT_BLOWING_PIECE_VALUE,   BRONZE_KEY_PIECE_VALUE,
-        SILVER_KEY_PIECE_VALUE,    GOLD_KEY_PIECE_VALUE,        BOARD_DEFRAGMENTER_PIECE_VALUE,
-        REVERSE_FEEDER_PIECE_VALUE, LIGHTING_BALL_PIECE_VALUE,  STAR_PIECE_VALUE,
-        BAG_OF_STARS_PIECE_VALUE,  CHEST_OF_STARS_PIECE_VALUE,  EXTRA_TIME_PIECE_VALUE,
-        EXTRA_TIME_2_PIECE_VALUE,  EXTRA_TIME_3_PIECE_VALUE,    RESET_TIME_PIECE_VALUE,
+        BOMB_PIECE_VALUE,
+        COLOR_DESTROY_PIECE_VALUE,
+        CROSS_DESTROY_PIECE_VALUE,
+        VERTICAL_DESTROY_PIECE_VALUE,
+        SLOW_FEEDER_PIECE_VALUE,
+        STOP_FEEDER_PIECE_VALUE,
+        NUCLEAR_BOMB_PIECE_VALUE,
+        ONE_LIVE_PIECE_VALUE,
+        TWO_LIVES_PIECE_VALUE,
+        LEFT_BLOWING_PIECE_VALUE,
+        RIGHT_BLOWING_PIECE_VALUE,
+        BRONZE_KEY_PIECE_VALUE,
+        SILVER_KEY_PIECE_VALUE,
+        GOLD_KEY_PIECE_VALUE,
+        BOARD_DEFRAGMENTER_PIECE_VALUE,
+        REVERSE_FEEDER_PIECE_VALUE,
+        LIGHTING_BALL_PIECE_VALUE,
+        STAR_PIECE_VALUE,
+        BAG_OF_STARS_PIECE_VALUE,
+        CHEST_OF_STARS_PIECE_VALUE,
+        EXTRA_TIME_PIECE_VALUE,
+        EXTRA_TIME_2_PIECE_VALUE,
+        EXTRA_TIME_3_PIECE_VALUE,
+        RESET_TIME_PIECE_VALUE,
     };
     return ids;
 }
@@ -188,8 +204,7 @@ void HelpHandler::showGameModeDesc(GameMode mode) {
     view_->insertContent(title);
     // Each line its own text, so an empty line keeps the paragraphs apart.
     const std::string font = fontName(ctx_.localization.getTextFont());
-    const double emptyHeight =
-        engine::Text::create({.text = " ", .font = font, .fontSize = 14}, measurer)->height();
+    const double emptyHeight = engine::Text::create({.text = " ", .font = font, .fontSize = 14}, measurer)->height();
     double y = 35;
     std::size_t start = 0;
     while (start < entry.text.size()) {

@@ -29,8 +29,8 @@ std::size_t slot(EarnKind kind) { return static_cast<std::size_t>(kind); }
 
 }  // namespace
 
-Hud::Hud(engine::Engine& engine, const TVNUtils& tvn, Datablock& datablock, Holdings& holdings,
-         EnergyManager& energy, GameSound& sound, std::string scoreFont)
+Hud::Hud(engine::Engine& engine, const TVNUtils& tvn, Datablock& datablock, Holdings& holdings, EnergyManager& energy,
+         GameSound& sound, std::string scoreFont)
     : engine_(engine),
       tvn_(tvn),
       datablock_(datablock),
@@ -81,7 +81,8 @@ void Hud::hide() {
     showing_ = false;
     scope_.keep(engine_.tweens(),
                 engine_.tweens().to(left_, {.time = SLIDE_TIME, .x = -energyPanel_->width(), .y = 0.0}));
-    scope_.keep(engine_.tweens(), engine_.tweens().to(right_, {.time = SLIDE_TIME, .x = starPanel_->width(), .y = 0.0}));
+    scope_.keep(engine_.tweens(),
+                engine_.tweens().to(right_, {.time = SLIDE_TIME, .x = starPanel_->width(), .y = 0.0}));
 }
 
 std::shared_ptr<engine::Image> Hud::panel(const char* frame, engine::Group& group, double x, double y) {
@@ -157,9 +158,15 @@ void Hud::showEarnEffect(EarnKind kind, long long amount, double x, double y) {
             toX = powerUpsPanel_->x + 15;
             toY = powerUpsPanel_->y;
             break;
-        case EarnKind::money: toX = starText_->x - 40, toY = starText_->y; break;
-        case EarnKind::energy: toX = energyText_->x + 40, toY = energyText_->y; break;
-        case EarnKind::life: toX = livesText_->x - 15, toY = livesText_->y; break;
+        case EarnKind::money:
+            toX = starText_->x - 40, toY = starText_->y;
+            break;
+        case EarnKind::energy:
+            toX = energyText_->x + 40, toY = energyText_->y;
+            break;
+        case EarnKind::life:
+            toX = livesText_->x - 15, toY = livesText_->y;
+            break;
     }
     auto flare = datablock_.createLifeEarnedEffectAnim();
     flare->setPosition(x, y);
@@ -199,12 +206,11 @@ void Hud::landed(EarnKind kind, long long amount, double x, double y, bool arriv
         plus->setPosition(x, y);
         main_->insert(plus);
         std::weak_ptr<engine::Text> weakPlus = plus;
-        scope_.keep(engine_.tweens(), engine_.tweens().to(plus, {.time = kPlusFade,
-                                                                 .y = y + kPlusSink,
-                                                                 .alpha = 0.0,
-                                                                 .onComplete = [weakPlus] {
-                                                                     if (auto p = weakPlus.lock()) p->removeSelf();
-                                                                 }}));
+        scope_.keep(
+            engine_.tweens(),
+            engine_.tweens().to(plus, {.time = kPlusFade, .y = y + kPlusSink, .alpha = 0.0, .onComplete = [weakPlus] {
+                                           if (auto p = weakPlus.lock()) p->removeSelf();
+                                       }}));
     }
     auto attention = datablock_.createAttentionEffectAnim();
     attention->setPosition(x, y);
@@ -232,16 +238,21 @@ void Hud::showPurchased(const ItemRecord& item) {
     showEarnEffect(EarnKind::powerUp, item.quantity, fromX, fromY);
 }
 
-long long Hud::shownCount(EarnKind kind, long long held) const {
-    return std::max(0LL, held - inFlight_[slot(kind)]);
-}
+long long Hud::shownCount(EarnKind kind, long long held) const { return std::max(0LL, held - inFlight_[slot(kind)]); }
 
 void Hud::refreshKind(EarnKind kind) {
     switch (kind) {
-        case EarnKind::energy: refreshEnergy(); break;
-        case EarnKind::money: refreshMoney(); break;
-        case EarnKind::life: refreshLifeCount(); break;
-        case EarnKind::powerUp: break;
+        case EarnKind::energy:
+            refreshEnergy();
+            break;
+        case EarnKind::money:
+            refreshMoney();
+            break;
+        case EarnKind::life:
+            refreshLifeCount();
+            break;
+        case EarnKind::powerUp:
+            break;
     }
 }
 
@@ -272,10 +283,14 @@ void Hud::onTick(const EnergyTick& tick) {
 
 const engine::Text* Hud::counterText(EarnKind kind) const {
     switch (kind) {
-        case EarnKind::energy: return energyText_.get();
-        case EarnKind::money: return starText_.get();
-        case EarnKind::life: return livesText_.get();
-        case EarnKind::powerUp: break;
+        case EarnKind::energy:
+            return energyText_.get();
+        case EarnKind::money:
+            return starText_.get();
+        case EarnKind::life:
+            return livesText_.get();
+        case EarnKind::powerUp:
+            break;
     }
     return nullptr;
 }

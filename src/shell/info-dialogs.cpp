@@ -33,8 +33,8 @@ std::shared_ptr<engine::Text> dialogText(ShellContext& ctx, const std::string& t
 
 const std::vector<LanguageFlag>& languageFlags() {
     static const std::vector<LanguageFlag> flags = {
-        {"AMERICAN", "en_us"}, {"CHINESE", "zh"},   {"FRENCH", "fr"},     {"GERMAN", "de"},  {"ITALIAN", "it"},
-        {"JAPANESE", "ja"},    {"SPANISH", "es"},   {"VIETNAMESE", "vi"}, {"ENGLISH", "en_gb"},
+        {"AMERICAN", "en_us"}, {"CHINESE", "zh"}, {"FRENCH", "fr"},     {"GERMAN", "de"},     {"ITALIAN", "it"},
+        {"JAPANESE", "ja"},    {"SPANISH", "es"}, {"VIETNAMESE", "vi"}, {"ENGLISH", "en_gb"},
     };
     return flags;
 }
@@ -73,13 +73,13 @@ DialogPtr createSelectLanguageDialog(DialogHandler& h, const ModalRecordPtr& par
         const double y = (static_cast<double>(i / 3) - 1) * kRow + 12;
         const std::string code = flags[i].code;
         h.addButton(*dialog, lowerCase(flags[i].frame), "dialog", flags[i].frame, x, y,
-                                  withDialog(dialog, [&h, &ctx, code](const DialogPtr& d) {
-                                      ctx.localization.selectLanguage(code);
-                                      ctx.analytics.logEvent("design", {.event_id = "language:" + code});
-                                      auto selected = d->params->onSelectedLanguage;
-                                      if (selected) selected();
-                                      h.closeDialog(d);
-                                  }));
+                    withDialog(dialog, [&h, &ctx, code](const DialogPtr& d) {
+                        ctx.localization.selectLanguage(code);
+                        ctx.analytics.logEvent("design", {.event_id = "language:" + code});
+                        auto selected = d->params->onSelectedLanguage;
+                        if (selected) selected();
+                        h.closeDialog(d);
+                    }));
     }
     return dialog;
 }
@@ -124,9 +124,10 @@ DialogPtr createCreditsDialog(DialogHandler& h, const ModalRecordPtr& params) {
         view->insertContent(button);
         h.addAction(*dialog, name, open);
     };
-    line("Taliven are a small group of independant developers who enjoy making fun games.\n"
-         "Feedback from our customers is very important and we'd love to hear from you, good or bad.",
-         30, DIALOG_TEXT_COLOR);
+    line(
+        "Taliven are a small group of independant developers who enjoy making fun games.\n"
+        "Feedback from our customers is very important and we'd love to hear from you, good or bad.",
+        30, DIALOG_TEXT_COLOR);
     line("Our Website", 75, grey);
     link("website", ctx.app.talivenUrl, 90);
     line("Find us on Facebook", 115, grey);

@@ -72,10 +72,12 @@ void ItemManager::showItems() {
         e.icon->setPosition(e.x, e.y);
         e.icon->setScale(0.8, 0.8);
         boardLayer_->insert(e.icon);
-        e.qtyText = engine::Text::create(
-            {.text = "0", .font = fonts_.SCORE_FONT,  // VeraMono
-              .fontSize = 10, .align = engine::TextAlign::center, .color = kCountOn},
-            engine_.textMeasurer());
+        e.qtyText = engine::Text::create({.text = "0",
+                                          .font = fonts_.SCORE_FONT,  // VeraMono
+                                          .fontSize = 10,
+                                          .align = engine::TextAlign::center,
+                                          .color = kCountOn},
+                                         engine_.textMeasurer());
         e.qtyText->setPosition(e.x, e.y + ITEM_QTY_DISTANCE_HEIGHT);
         boardLayer_->insert(e.qtyText);
         refreshEntry(e, false);
@@ -182,9 +184,7 @@ const ItemManager::Entry* ItemManager::findDisplayItemById(int itemId) const {
     return nullptr;
 }
 
-PiecePos ItemManager::getBombIconPosForTutorial() const {
-    return {COLUMN_X[0] + layout_.BOARD_HUD_SHIFT_X, ROW_Y[0]};
-}
+PiecePos ItemManager::getBombIconPosForTutorial() const { return {COLUMN_X[0] + layout_.BOARD_HUD_SHIFT_X, ROW_Y[0]}; }
 
 void ItemManager::initCollectibleItems(GameMode mode) {
     collectibleItems.clear();

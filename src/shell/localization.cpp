@@ -11,9 +11,7 @@ std::string TextBundle::load(const std::filesystem::path& path) {
     return read.error;
 }
 
-GameFont GameFont::forDevice(const DeviceConfig& device) {
-    return GameFont(device.isAndroid() || device.isWinPhone());
-}
+GameFont GameFont::forDevice(const DeviceConfig& device) { return GameFont(device.isAndroid() || device.isWinPhone()); }
 
 std::string GameFont::getFontName(std::string_view file) const {
     if (fileNames_) return std::string(file);
@@ -35,8 +33,8 @@ std::string Localization::chooseLanguage(std::string_view localeLanguage, std::s
             return saved->get<std::string>();
         // Only a damaged or foreign `state` holds another code: it counts as
         // absent, and the choice made now replaces it.
-        const std::string shown = saved->is_string() ? quotedForLog(saved->get_ref<const std::string&>())
-                                                     : std::string("of the wrong type");
+        const std::string shown =
+            saved->is_string() ? quotedForLog(saved->get_ref<const std::string&>()) : std::string("of the wrong type");
         ports_.log.print("localization: the saved language " + shown + " is none of ours; choosing again");
     }
     if (auto fromLocale = languageFromLocale(localeLanguage, localeCountry)) return *fromLocale;

@@ -73,8 +73,8 @@ void LuckySpinHandler::create(const ModalRecordPtr& params, engine::Group& group
     ctx_.tvn.setPos(group_.get());
     group.insert(group_);
 
-    background_ = engine::Image::fromFile("images/lucky-spin/bg.png", kBackgroundWidth * scale,
-                                          kBackgroundHeight * scale);
+    background_ =
+        engine::Image::fromFile("images/lucky-spin/bg.png", kBackgroundWidth * scale, kBackgroundHeight * scale);
     background_->isHitTestable = true;
     group_->insert(background_);
     background_->addTouchListener([this](const engine::TouchEvent& e) {
@@ -98,23 +98,24 @@ void LuckySpinHandler::create(const ModalRecordPtr& params, engine::Group& group
     bar->y = height / 2 - kBarHeight / 2;
     group_->insert(bar);
 
-    prompt_ = engine::Text::create({.font = GameFont::forDevice(ctx_.device).getFontName(ctx_.localization.getTextFont()),
-                                    .fontSize = kPromptSize,
-                                    .width = width * 0.97,
-                                    .align = engine::TextAlign::left,
-                                    .color = {1, 1, 1, 1}},
-                                   ctx_.engine.textMeasurer());
+    prompt_ =
+        engine::Text::create({.font = GameFont::forDevice(ctx_.device).getFontName(ctx_.localization.getTextFont()),
+                              .fontSize = kPromptSize,
+                              .width = width * 0.97,
+                              .align = engine::TextAlign::left,
+                              .color = {1, 1, 1, 1}},
+                             ctx_.engine.textMeasurer());
     prompt_->anchorX = 0;
     prompt_->x = -width * 0.97 / 2;
     prompt_->y = height / 2 - kBarHeight / 2;
     group_->insert(prompt_);
     setPrompt(kSwipePrompt);
 
-    continue_ = engine::Button::create(ctx_.engine, ctx_.sheets.sheet("localized"), "wheel/LUCKY_SPIN_CONTINUE_BUTTON",
-                                       [this] {
-                                           ctx_.sound.playButtonSound();
-                                           onContinue();
-                                       });
+    continue_ =
+        engine::Button::create(ctx_.engine, ctx_.sheets.sheet("localized"), "wheel/LUCKY_SPIN_CONTINUE_BUTTON", [this] {
+            ctx_.sound.playButtonSound();
+            onContinue();
+        });
     continue_->anchorX = 1;
     continue_->anchorY = 1;
     continue_->x = width / 2;
@@ -170,9 +171,9 @@ void LuckySpinHandler::spin(bool counterClockwise, double length) {
                    ctx_.engine.removeFrameListener(frame);
                });
     spin_.keep(ctx_.engine.tweens(), ctx_.engine.tweens().to(wheel_, {.time = SPIN_TIME,
-                                                                       .easing = engine::Easing::outQuad,
-                                                                       .rotation = goal,
-                                                                       .onComplete = [this] { stopped(); }}));
+                                                                      .easing = engine::Easing::outQuad,
+                                                                      .rotation = goal,
+                                                                      .onComplete = [this] { stopped(); }}));
 }
 
 void LuckySpinHandler::onFrame() {

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "platform/engine.h"
-#include "shell/datablock.h"
-#include "shell/localization.h"
 #include "platform/image.h"
 #include "platform/physics.h"
 #include "player/online-services.h"
 #include "shell/app-rater.h"
+#include "shell/datablock.h"
+#include "shell/localization.h"
 #include "tvn/tvn-utils.h"
 
 namespace {
@@ -37,8 +37,8 @@ void MenuScene::create(const engine::SceneEvent&) {
     // other shapes it covers the content area at its own proportions,
     // cropped, rather than stretched.
     const double cover = std::max(content.width / kMenuBackgroundWidth, content.height / kMenuBackgroundHeight);
-    auto background = engine::Image::fromFile("images/menu/menu-bg.png", kMenuBackgroundWidth * cover,
-                                              kMenuBackgroundHeight * cover);
+    auto background =
+        engine::Image::fromFile("images/menu/menu-bg.png", kMenuBackgroundWidth * cover, kMenuBackgroundHeight * cover);
     menuGroup_->insert(background);
 
     // The language in use: the saved choice, or this run's (--lang).
@@ -53,8 +53,8 @@ void MenuScene::create(const engine::SceneEvent&) {
     menuGroup_->insert(plate);
 
     auto globeSheet = Datablock::stripSheet("images/menu/globe.png");
-    globe_ = engine::Sprite::create(globeSheet, {{.name = "rotate", .start = 1, .count = 25, .time = 2500,
-                                                  .loopCount = 0}});
+    globe_ =
+        engine::Sprite::create(globeSheet, {{.name = "rotate", .start = 1, .count = 25, .time = 2500, .loopCount = 0}});
     globe_->setScale(0.9, 0.9);
     globe_->setPosition(W / 2 - 40, 0);
     menuGroup_->insert(globe_);
@@ -121,8 +121,8 @@ void MenuScene::buildPlayButton() {
     });
 }
 
-void MenuScene::addButton(const std::string& name, const std::string& sheetKey, const std::string& frame,
-                          double x, double y, const std::string& eventId, std::function<void()> action) {
+void MenuScene::addButton(const std::string& name, const std::string& sheetKey, const std::string& frame, double x,
+                          double y, const std::string& eventId, std::function<void()> action) {
     auto run = [this, eventId, action] {
         if (notReady_) return;
         ctx_.sound.playButtonSound();
@@ -193,9 +193,8 @@ void MenuScene::gameModeSelected(GameMode mode, bool resume) {
     auto keepAlive = scenes.getScene(kMenuScene);
     scenes.removeScene(kMenuScene);
     ctx.sound.stopMusic(false);
-    scenes.gotoScene(kGameScene, {.effect = engine::SceneEffect::fade,
-                                  .time = 2000,
-                                  .params = GameSceneParams{mode, resume}});
+    scenes.gotoScene(kGameScene,
+                     {.effect = engine::SceneEffect::fade, .time = 2000, .params = GameSceneParams{mode, resume}});
 }
 
 bool MenuScene::press(const std::string& name) {

@@ -47,8 +47,8 @@ public:
     const FallingPieces& fallingPieces() const { return pieces_; }
 
 private:
-    void addButton(const std::string& name, const std::string& sheetKey, const std::string& frame, double x,
-                   double y, const std::string& eventId, std::function<void()> action);
+    void addButton(const std::string& name, const std::string& sheetKey, const std::string& frame, double x, double y,
+                   const std::string& eventId, std::function<void()> action);
     void buildPlayButton();
     void openDialog(const std::string& id, std::string title = {});
 

@@ -26,8 +26,7 @@ class DisplayObject;
 class LuckySpinListener {
 public:
     virtual ~LuckySpinListener() = default;
-    virtual void luckySpinStopped(double angle, std::function<void()> prepareNewSpin,
-                                  std::function<void()> done) = 0;
+    virtual void luckySpinStopped(double angle, std::function<void()> prepareNewSpin, std::function<void()> done) = 0;
     // The player pressed Continue (a wheel that never finishes has none).
     virtual void luckySpinClosed() {}
 };

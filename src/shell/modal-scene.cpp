@@ -8,10 +8,14 @@ ModalRecordPtr modalRecordOf(const engine::SceneEvent& event) {
     return nullptr;
 }
 
-ModalScene::ModalScene(engine::SceneManager& scenes, HandlerLookup handlers, double viewWidth,
-                       double viewHeight, double centerX, double centerY)
-    : scenes_(scenes), handlers_(std::move(handlers)), viewWidth_(viewWidth),
-      viewHeight_(viewHeight), centerX_(centerX), centerY_(centerY) {}
+ModalScene::ModalScene(engine::SceneManager& scenes, HandlerLookup handlers, double viewWidth, double viewHeight,
+                       double centerX, double centerY)
+    : scenes_(scenes),
+      handlers_(std::move(handlers)),
+      viewWidth_(viewWidth),
+      viewHeight_(viewHeight),
+      centerX_(centerX),
+      centerY_(centerY) {}
 
 std::string ModalScene::handlerTarget(const std::string& target) {
     if (target == "help" || target == "shop" || target == "lucky-spin") return target;

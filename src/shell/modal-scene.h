@@ -16,8 +16,8 @@ public:
     // and "lucky-spin"); null when the build has none.
     using HandlerLookup = std::function<ModalHandler*(const std::string& target)>;
 
-    ModalScene(engine::SceneManager& scenes, HandlerLookup handlers, double viewWidth,
-               double viewHeight, double centerX, double centerY);
+    ModalScene(engine::SceneManager& scenes, HandlerLookup handlers, double viewWidth, double viewHeight,
+               double centerX, double centerY);
 
     void create(const engine::SceneEvent& event) override;
     void show(const engine::SceneEvent& event) override;

@@ -21,30 +21,34 @@ constexpr double kRowHeight = 30;
 // modes played and the events survived).
 const char* counterOf(AchievementFamily family) {
     switch (family) {
-        case AchievementFamily::reachedLevel: return "maxLevelReached";
-        case AchievementFamily::playedLevels: return "levelsPlayed";
-        case AchievementFamily::points: return "pointsAchieved";
-        case AchievementFamily::stars: return "starsCollected";
-        case AchievementFamily::frenzySeconds: return "secondsPlayedFrenzy";
+        case AchievementFamily::reachedLevel:
+            return "maxLevelReached";
+        case AchievementFamily::playedLevels:
+            return "levelsPlayed";
+        case AchievementFamily::points:
+            return "pointsAchieved";
+        case AchievementFamily::stars:
+            return "starsCollected";
+        case AchievementFamily::frenzySeconds:
+            return "secondsPlayedFrenzy";
         case AchievementFamily::playedMode:
-        case AchievementFamily::survived: break;
+        case AchievementFamily::survived:
+            break;
     }
     return nullptr;
 }
 
 std::shared_ptr<engine::Text> lineText(ShellContext& ctx, const std::string& text, double size, engine::Color color,
                                        double anchorX) {
-    auto t = engine::Text::create(
-        {.text = text, .font = ctx.fonts.DIALOG_TEXT_FONT, .fontSize = size, .color = color},
-        ctx.engine.textMeasurer());
+    auto t = engine::Text::create({.text = text, .font = ctx.fonts.DIALOG_TEXT_FONT, .fontSize = size, .color = color},
+                                  ctx.engine.textMeasurer());
     t->anchorX = anchorX;
     return t;
 }
 
 }  // namespace
 
-std::vector<AchievementLine> achievementLines(const Sgs& sgs, const LocalGameService& service,
-                                              const TextLookup& text) {
+std::vector<AchievementLine> achievementLines(const Sgs& sgs, const LocalGameService& service, const TextLookup& text) {
     std::vector<AchievementLine> lines;
     for (const AchievementInfo& a : achievementTable()) {
         AchievementLine line{std::string(a.title), service.unlocked().contains(sgs.idOf(a.key)), {}};

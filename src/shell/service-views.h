@@ -27,8 +27,7 @@ struct AchievementLine {
     std::string progress;
 };
 // The achievements view's lines, in the game's order.
-std::vector<AchievementLine> achievementLines(const Sgs& sgs, const LocalGameService& service,
-                                              const TextLookup& text);
+std::vector<AchievementLine> achievementLines(const Sgs& sgs, const LocalGameService& service, const TextLookup& text);
 // The leaderboard's lines: the mode's name and its best score, "-" for none.
 std::vector<std::pair<std::string, std::string>> leaderboardLines(const LocalGameService& service,
                                                                   const TextLookup& text);

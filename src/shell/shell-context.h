@@ -9,10 +9,10 @@
 #include "levels/energy-source.h"
 #include "levels/holdings.h"
 #include "levels/menu-hud.h"
-#include "shell/app-settings.h"
 #include "levels/text-lookup.h"
 #include "platform/scenes.h"
 #include "shell/app-records.h"
+#include "shell/app-settings.h"
 #include "shell/device-config.h"
 #include "shell/modal-record.h"
 #include "shell/shell-services.h"
@@ -23,7 +23,7 @@ class EffectGenerator;
 namespace engine {
 class Engine;
 class PhysicsWorld;
-}
+}  // namespace engine
 class Analytics;
 class OnlineServices;
 class AppRater;

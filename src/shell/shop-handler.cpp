@@ -36,13 +36,25 @@ bool affordable(const ItemRecord& item, const Holdings& holdings) { return item.
 
 const std::vector<ShopTabInfo>& shopTabs() {
     static const std::vector<ShopTabInfo> tabs{
-        {ShopTab::powerUps, "powerUps", "POWERUPS_SHOP_BAR", -177, -103,
+        {ShopTab::powerUps,
+         "powerUps",
+         "POWERUPS_SHOP_BAR",
+         -177,
+         -103,
          {ITEM_BOMB_ID, ITEM_SLOW_FEEDER_ID, ITEM_NUCLEAR_BOMB_ID, ITEM_COLOR_DESTROY_ID, ITEM_LEFT_BLOWING_ID,
           ITEM_RIGHT_BLOWING_ID, ITEM_BOARD_DEFRAGMENTER_ID, ITEM_LIGHTING_BALL_ID, ITEM_VERTICAL_DESTROY_ID,
           ITEM_HORIZONTAL_DESTROY_ID, ITEM_STOP_FEEDER_ID, ITEM_REVERSE_FEEDER_ID}},
-        {ShopTab::energy, "energy", "ENERGY_SHOP_BAR", -119, -103,
+        {ShopTab::energy,
+         "energy",
+         "ENERGY_SHOP_BAR",
+         -119,
+         -103,
          {PACKAGE_5_ENERGY_ID, PACKAGE_10_ENERGY_ID, PACKAGE_20_ENERGY_ID, PACKAGE_50_ENERGY_ID}},
-        {ShopTab::lives, "lives", "EXTRA_LIVES_SHOP_BAR", -59, -102,
+        {ShopTab::lives,
+         "lives",
+         "EXTRA_LIVES_SHOP_BAR",
+         -59,
+         -102,
          {PACKAGE_3_LIVES_ID, PACKAGE_5_LIVES_ID, PACKAGE_10_LIVES_ID, PACKAGE_20_LIVES_ID}},
     };
     return tabs;
@@ -80,8 +92,7 @@ ShopHandler::~ShopHandler() {
 }
 
 std::shared_ptr<engine::Image> ShopHandler::image(const std::shared_ptr<const engine::ImageSheet>& sheet,
-                                                  const std::string& frame, engine::Group& parent, double x,
-                                                  double y) {
+                                                  const std::string& frame, engine::Group& parent, double x, double y) {
     auto img = engine::Image::fromSheet(sheet, frame);
     img->setPosition(x, y);
     parent.insert(img);
@@ -91,10 +102,13 @@ std::shared_ptr<engine::Image> ShopHandler::image(const std::shared_ptr<const en
 std::shared_ptr<engine::Text> ShopHandler::text(const std::string& value, const std::string& font, double size,
                                                 const engine::Color& color, double boxWidth, engine::Group& parent,
                                                 double left, double top) {
-    auto t = engine::Text::create(
-        {.text = value, .font = font, .fontSize = size, .width = boxWidth, .align = engine::TextAlign::left,
-         .color = color},
-        ctx_.engine.textMeasurer());
+    auto t = engine::Text::create({.text = value,
+                                   .font = font,
+                                   .fontSize = size,
+                                   .width = boxWidth,
+                                   .align = engine::TextAlign::left,
+                                   .color = color},
+                                  ctx_.engine.textMeasurer());
     // The box's top-left corner: the text starts at the top of its box.
     t->anchorX = 0;
     t->anchorY = 0;

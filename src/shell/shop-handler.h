@@ -96,8 +96,8 @@ private:
     std::shared_ptr<engine::Image> image(const std::shared_ptr<const engine::ImageSheet>& sheet,
                                          const std::string& frame, engine::Group& parent, double x, double y);
     std::shared_ptr<engine::Text> text(const std::string& value, const std::string& font, double size,
-                                       const engine::Color& color, double boxWidth, engine::Group& parent,
-                                       double left, double top);
+                                       const engine::Color& color, double boxWidth, engine::Group& parent, double left,
+                                       double top);
     // The game screen, looked up each time: null when none exists.
     void refreshGameScreen();
 

@@ -138,9 +138,12 @@ bool Tutorial::isValidTouch(double x, double y) {
             for (const PiecePos& cell : cellsOf(step_))
                 if (cellBox(cell).contains(x, y)) return true;
             return false;
-        case 3: return true;
-        case 4: return cellBox(screen_.bombButton()).contains(x, y);
-        default: return false;
+        case 3:
+            return true;
+        case 4:
+            return cellBox(screen_.bombButton()).contains(x, y);
+        default:
+            return false;
     }
 }
 
@@ -189,9 +192,10 @@ void Tutorial::showTutForCurrentStep() {
         arrow->setPosition(counter.x + kArrowWidth, counter.y + kArrowHeight);
         group_->insert(arrow);
         const std::string text = screen_.text.lookup("Combo Chain") + " " +
-                                 screen_.text.lookup("This is the number of combos that you have achieved without "
-                                                     "breaking the chain. Points scored for tumbrixing blocks are "
-                                                     "multiplied by this amount.") +
+                                 screen_.text.lookup(
+                                     "This is the number of combos that you have achieved without "
+                                     "breaking the chain. Points scored for tumbrixing blocks are "
+                                     "multiplied by this amount.") +
                                  " " +
                                  fillPlaceholder(screen_.text.lookup("The maximum size of the combo chain is %s."),
                                                  std::to_string(MAX_COMBO_COUNT));
@@ -210,9 +214,9 @@ void Tutorial::showTutForCurrentStep() {
     hand->setPosition(handX, handY);
     group_->insert(hand);
 
-    auto caption = engine::Text::create(
-        {.text = screen_.text.lookup("Tap to continue"), .font = font, .fontSize = kCaptionSize},
-        screen_.engine.textMeasurer());
+    auto caption =
+        engine::Text::create({.text = screen_.text.lookup("Tap to continue"), .font = font, .fontSize = kCaptionSize},
+                             screen_.engine.textMeasurer());
     caption->anchorX = 0;
     caption->anchorY = 1;
     const double captionX = handX + handWidth / 2 + (step_ == 4 ? 2 : 0);

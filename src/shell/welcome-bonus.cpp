@@ -7,8 +7,8 @@
 #include "shell/award-bonus-helper.h"
 #include "shell/daily-bonus-handler.h"
 #include "shell/datablock.h"
-#include "shell/modal-scene.h"
 #include "shell/game-dialogs.h"
+#include "shell/modal-scene.h"
 #include "tvn/tvn-list.h"
 
 namespace {
@@ -33,9 +33,13 @@ int welcomePackForAngle(double angle) {
 
 WelcomePackCounts welcomePackCounts(int pack, engine::Random& random) {
     switch (pack) {
-        case 1: return {.stars = 10, .bombs = 5, .leftRockets = 2, .slowFeeders = 2, .colourCrushers = 2, .nuclearBombs = 2};
-        case 4: return {.stars = 5, .bombs = 2, .leftRockets = 1, .slowFeeders = 1, .colourCrushers = 1, .nuclearBombs = 0};
-        default: break;
+        case 1:
+            return {
+                .stars = 10, .bombs = 5, .leftRockets = 2, .slowFeeders = 2, .colourCrushers = 2, .nuclearBombs = 2};
+        case 4:
+            return {.stars = 5, .bombs = 2, .leftRockets = 1, .slowFeeders = 1, .colourCrushers = 1, .nuclearBombs = 0};
+        default:
+            break;
     }
     WelcomePackCounts counts;
     counts.stars = random.random(5, 7);
@@ -50,9 +54,12 @@ WelcomePackCounts welcomePackCounts(int pack, engine::Random& random) {
 std::vector<int> welcomePackItems(const WelcomePackCounts& counts, engine::Random& random) {
     TVNList<int> items;
     const std::pair<int, int> runs[] = {
-        {ITEM_STAR_ID, counts.stars},          {ITEM_LEFT_BLOWING_ID, counts.leftRockets},
-        {ITEM_SLOW_FEEDER_ID, counts.slowFeeders}, {ITEM_BOMB_ID, counts.bombs},
-        {ITEM_COLOR_DESTROY_ID, counts.colourCrushers}, {ITEM_NUCLEAR_BOMB_ID, counts.nuclearBombs},
+        {ITEM_STAR_ID, counts.stars},
+        {ITEM_LEFT_BLOWING_ID, counts.leftRockets},
+        {ITEM_SLOW_FEEDER_ID, counts.slowFeeders},
+        {ITEM_BOMB_ID, counts.bombs},
+        {ITEM_COLOR_DESTROY_ID, counts.colourCrushers},
+        {ITEM_NUCLEAR_BOMB_ID, counts.nuclearBombs},
     };
     for (const auto& [id, count] : runs)
         for (int i = 0; i < count; ++i) items.push(id);
@@ -84,8 +91,7 @@ bool WelcomeBonusHandler::start(std::function<void()> done) {
     return true;
 }
 
-void WelcomeBonusHandler::luckySpinStopped(double angle, std::function<void()> prepareNewSpin,
-                                           std::function<void()>) {
+void WelcomeBonusHandler::luckySpinStopped(double angle, std::function<void()> prepareNewSpin, std::function<void()>) {
     prepareNewSpin_ = std::move(prepareNewSpin);
     pack_ = welcomePackForAngle(angle);
     bag_ = ctx_.datablock.createGiftBagOpenEffectAnim(pack_);

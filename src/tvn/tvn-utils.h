@@ -15,8 +15,7 @@ class TVNUtils {
 public:
     using ButtonHandler = std::function<bool(const engine::TouchEvent&)>;
 
-    TVNUtils(double contentWidth, double contentHeight)
-        : centerX(contentWidth / 2), centerY(contentHeight / 2) {}
+    TVNUtils(double contentWidth, double contentHeight) : centerX(contentWidth / 2), centerY(contentHeight / 2) {}
 
     const double centerX;
     const double centerY;

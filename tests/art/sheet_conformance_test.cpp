@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -17,18 +17,16 @@
 
 namespace {
 
+using art::SheetEntry;
 using art::SheetFrame;
 using art::SheetInfo;
-using art::SheetEntry;
 
-art::SheetInfoLibrary& library()
-{
+art::SheetInfoLibrary& library() {
     static art::SheetInfoLibrary lib(art::builtAssetsRoot());
     return lib;
 }
 
-std::shared_ptr<const SheetInfo> loadOrFail(const std::string& module)
-{
+std::shared_ptr<const SheetInfo> loadOrFail(const std::string& module) {
     auto info = library().load(module);
     EXPECT_TRUE(info) << library().lastError();
     return info;
@@ -37,27 +35,25 @@ std::shared_ptr<const SheetInfo> loadOrFail(const std::string& module)
 bool isPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
 // Width and height from a PNG file's header.
-std::array<int, 2> pngSize(const std::filesystem::path& path)
-{
+std::array<int, 2> pngSize(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     unsigned char header[24] = {};
     in.read(reinterpret_cast<char*>(header), sizeof header);
-    if (!in || std::memcmp(header + 1, "PNG", 3) != 0)
-        return {0, 0};
-    const auto be = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+    if (!in || std::memcmp(header + 1, "PNG", 3) != 0) return {0, 0};
+    const auto be = [&](int at) {
+        return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+    };
     return {be(16), be(20)};
 }
 
 // Compares file names byte by byte, as the packer orders frames.
-bool byteLess(const std::string& a, const std::string& b)
-{
+bool byteLess(const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
     });
 }
 
-bool overlaps(const SheetFrame& a, const SheetFrame& b)
-{
+bool overlaps(const SheetFrame& a, const SheetFrame& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
@@ -66,16 +62,13 @@ protected:
     const SheetEntry& entry() const { return *art::findSheet(GetParam()); }
 };
 
-std::vector<std::string> sheetKeys()
-{
+std::vector<std::string> sheetKeys() {
     std::vector<std::string> keys;
-    for (const SheetEntry& s : art::sheetCatalogue())
-        keys.push_back(s.key);
+    for (const SheetEntry& s : art::sheetCatalogue()) keys.push_back(s.key);
     return keys;
 }
 
-TEST_P(EverySheet, PlainDescriptorMatchesTheCatalogue)
-{
+TEST_P(EverySheet, PlainDescriptorMatchesTheCatalogue) {
     const SheetEntry& s = entry();
     const auto info = loadOrFail(s.modulePath);
     ASSERT_TRUE(info);
@@ -128,8 +121,7 @@ TEST_P(EverySheet, PlainDescriptorMatchesTheCatalogue)
     }
 }
 
-TEST_P(EverySheet, CompanionsAreExactMultiples)
-{
+TEST_P(EverySheet, CompanionsAreExactMultiples) {
     const SheetEntry& s = entry();
     const auto plain = loadOrFail(s.modulePath);
     ASSERT_TRUE(plain);
@@ -155,8 +147,7 @@ TEST_P(EverySheet, CompanionsAreExactMultiples)
             EXPECT_EQ(bf.width, pf.width * scale);
             EXPECT_EQ(bf.height, pf.height * scale);
             ASSERT_EQ(bf.source.has_value(), pf.source.has_value());
-            if (!pf.source)
-                continue;
+            if (!pf.source) continue;
             EXPECT_EQ(bf.source->sourceX, pf.source->sourceX * scale);
             EXPECT_EQ(bf.source->sourceY, pf.source->sourceY * scale);
             int wantW = pf.source->sourceWidth * scale, wantH = pf.source->sourceHeight * scale;
@@ -178,12 +169,11 @@ TEST_P(EverySheet, CompanionsAreExactMultiples)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, EverySheet, ::testing::ValuesIn(sheetKeys()),
-                         [](const auto& test) {
-                             std::string name = test.param;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Catalogue, EverySheet, ::testing::ValuesIn(sheetKeys()), [](const auto& test) {
+    std::string name = test.param;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+});
 
 // The sheets as the game's screens rely on them.
 struct SheetFacts {
@@ -191,14 +181,13 @@ struct SheetFacts {
     int width, height, frames, trimmed;
 };
 
-TEST(SheetCatalogue, SheetsHaveTheirSizesCountsAndTrimming)
-{
+TEST(SheetCatalogue, SheetsHaveTheirSizesCountsAndTrimming) {
     const SheetFacts facts[] = {
         {"images.dialog.dialog-assets", 512, 512, 41, 0},   {"images.game.common-assets", 128, 256, 9, 0},
-        {"images.help.help-assets", 512, 256, 3, 0},         {"images.localized.de", 512, 512, 31, 0},
-        {"images.localized.en", 512, 512, 31, 0},            {"images.localized.zh", 512, 512, 31, 0},
+        {"images.help.help-assets", 512, 256, 3, 0},        {"images.localized.de", 512, 512, 31, 0},
+        {"images.localized.en", 512, 512, 31, 0},           {"images.localized.zh", 512, 512, 31, 0},
         {"images.lucky-spin.wheel-assets", 256, 512, 8, 8}, {"images.menu.menu-assets", 512, 256, 26, 24},
-        {"images.shop.shop-assets-2", 128, 256, 10, 0},      {"images.shop.shop-assets", 512, 512, 26, 26},
+        {"images.shop.shop-assets-2", 128, 256, 10, 0},     {"images.shop.shop-assets", 512, 512, 26, 26},
     };
     for (const SheetFacts& f : facts) {
         SCOPED_TRACE(f.module);
@@ -207,9 +196,9 @@ TEST(SheetCatalogue, SheetsHaveTheirSizesCountsAndTrimming)
         EXPECT_EQ(info->getSheet().sheetContentWidth, f.width);
         EXPECT_EQ(info->getSheet().sheetContentHeight, f.height);
         EXPECT_EQ(static_cast<int>(info->frameCount()), f.frames);
-        const int trimmed = static_cast<int>(std::count_if(info->getSheet().frames.begin(),
-                                                           info->getSheet().frames.end(),
-                                                           [](const SheetFrame& fr) { return fr.source.has_value(); }));
+        const int trimmed =
+            static_cast<int>(std::count_if(info->getSheet().frames.begin(), info->getSheet().frames.end(),
+                                           [](const SheetFrame& fr) { return fr.source.has_value(); }));
         EXPECT_EQ(trimmed, f.trimmed);
     }
     const auto menu = loadOrFail("images.menu.menu-assets");
@@ -218,8 +207,7 @@ TEST(SheetCatalogue, SheetsHaveTheirSizesCountsAndTrimming)
     EXPECT_FALSE(menu->findFrame("LIGHT_BLUE")->source);
 }
 
-TEST(SheetCatalogue, FramePositionsFollowByteOrder)
-{
+TEST(SheetCatalogue, FramePositionsFollowByteOrder) {
     const auto wheel = loadOrFail("images.lucky-spin.wheel-assets");
     const auto help = loadOrFail("images.help.help-assets");
     const auto dialog = loadOrFail("images.dialog.dialog-assets");
@@ -239,8 +227,7 @@ TEST(SheetCatalogue, FramePositionsFollowByteOrder)
     EXPECT_LT(*dialog->getFrameIndex("VIETNAMESE_PRESSED"), follow);
 }
 
-TEST(SheetCatalogue, NamesResolveOnlyInTheirOwnSheet)
-{
+TEST(SheetCatalogue, NamesResolveOnlyInTheirOwnSheet) {
     for (const char* module : {"images.dialog.dialog-assets", "images.help.help-assets", "images.shop.shop-assets-2"}) {
         const auto info = loadOrFail(module);
         ASSERT_TRUE(info);
@@ -266,8 +253,7 @@ TEST(SheetCatalogue, NamesResolveOnlyInTheirOwnSheet)
     EXPECT_EQ(game->getFrameIndex(""), std::nullopt);
 }
 
-TEST(SheetCatalogue, LocalizedSheetsShareOrderButNotSizes)
-{
+TEST(SheetCatalogue, LocalizedSheetsShareOrderButNotSizes) {
     const auto en = loadOrFail("images.localized.en");
     ASSERT_TRUE(en);
     for (const std::string& code : art::localizedFileCodes()) {
@@ -275,8 +261,8 @@ TEST(SheetCatalogue, LocalizedSheetsShareOrderButNotSizes)
         ASSERT_TRUE(info);
         EXPECT_EQ(info->frameIndex(), en->frameIndex()) << code;
         for (const auto& [name, position] : info->frameIndex())
-            EXPECT_TRUE(name.rfind("dialog/", 0) == 0 || name.rfind("menu/", 0) == 0 ||
-                        name.rfind("shop/", 0) == 0 || name.rfind("wheel/", 0) == 0)
+            EXPECT_TRUE(name.rfind("dialog/", 0) == 0 || name.rfind("menu/", 0) == 0 || name.rfind("shop/", 0) == 0 ||
+                        name.rfind("wheel/", 0) == 0)
                 << name;
         // A frame and its pressed twin always have one size.
         for (const auto& [name, position] : info->frameIndex()) {
@@ -296,8 +282,7 @@ TEST(SheetCatalogue, LocalizedSheetsShareOrderButNotSizes)
     EXPECT_EQ(en->findFrame("menu/PLAY_TEXT")->width, 177);
 }
 
-TEST(SheetCatalogue, WheelEnergyIsTrimmedFromASquare)
-{
+TEST(SheetCatalogue, WheelEnergyIsTrimmedFromASquare) {
     const auto wheel = loadOrFail("images.lucky-spin.wheel-assets");
     ASSERT_TRUE(wheel);
     const SheetFrame* energy = wheel->findFrame("ENERGY");
@@ -308,8 +293,7 @@ TEST(SheetCatalogue, WheelEnergyIsTrimmedFromASquare)
     EXPECT_EQ(energy->height, 126);
 }
 
-TEST(GameSheet, HoldsEveryPieceLookAndScreenFrame)
-{
+TEST(GameSheet, HoldsEveryPieceLookAndScreenFrame) {
     const auto game = loadOrFail("images.game.game-assets");
     ASSERT_TRUE(game);
     EXPECT_EQ(game->frameCount(), 139u);
@@ -326,13 +310,40 @@ TEST(GameSheet, HoldsEveryPieceLookAndScreenFrame)
         EXPECT_TRUE(game->getFrameIndex(name)) << name;
         EXPECT_FALSE(game->getFrameIndex(name + "2")) << name;
     }
-    for (const char* name : {"BRONZE_BLOCKER", "SILVER_BLOCKER", "GOLD_BLOCKER", "BOARD", "hud", "power-up-grid",
-                             "TUMBRIX_MODE", "PANIC_MODE", "FRENZY_MODE", "SCORE_BOARD_SCORE_TEXT",
-                             "SCORE_BOARD_LEVEL_TEXT", "SCORE_BOARD_HEART", "SCORE_BOARD_ENERGY",
-                             "SCORE_BOARD_STAR_ICON", "TIMER_FRAME_1", "TIMER_FRAME_2", "COG_TIMER_2", "COG",
-                             "POINT_TIME", "PROCESS_BAR_part-1", "TIME_PROGRESS_POINT", "PROCESS_BAR_part-2",
-                             "NOTIFICATION_BAR", "CLOUD", "LIGHTNING", "RAIN_FRAME_1", "RAIN_FRAME_2", "RAIN_2",
-                             "BLOCK_STORM_TEXT", "DEMON_BODY", "DEMON_HEAD", "SPEED_DEMON_TEXT", "BUG", "BUG_MOUTH"})
+    for (const char* name : {"BRONZE_BLOCKER",
+                             "SILVER_BLOCKER",
+                             "GOLD_BLOCKER",
+                             "BOARD",
+                             "hud",
+                             "power-up-grid",
+                             "TUMBRIX_MODE",
+                             "PANIC_MODE",
+                             "FRENZY_MODE",
+                             "SCORE_BOARD_SCORE_TEXT",
+                             "SCORE_BOARD_LEVEL_TEXT",
+                             "SCORE_BOARD_HEART",
+                             "SCORE_BOARD_ENERGY",
+                             "SCORE_BOARD_STAR_ICON",
+                             "TIMER_FRAME_1",
+                             "TIMER_FRAME_2",
+                             "COG_TIMER_2",
+                             "COG",
+                             "POINT_TIME",
+                             "PROCESS_BAR_part-1",
+                             "TIME_PROGRESS_POINT",
+                             "PROCESS_BAR_part-2",
+                             "NOTIFICATION_BAR",
+                             "CLOUD",
+                             "LIGHTNING",
+                             "RAIN_FRAME_1",
+                             "RAIN_FRAME_2",
+                             "RAIN_2",
+                             "BLOCK_STORM_TEXT",
+                             "DEMON_BODY",
+                             "DEMON_HEAD",
+                             "SPEED_DEMON_TEXT",
+                             "BUG",
+                             "BUG_MOUTH"})
         EXPECT_TRUE(game->getFrameIndex(name)) << name;
     // Pieces fill a 26-unit cell at scale 0.75.
     const SheetFrame* piece = game->findFrame("_5_RED");
@@ -340,8 +351,7 @@ TEST(GameSheet, HoldsEveryPieceLookAndScreenFrame)
     EXPECT_NEAR(piece->untrimmedWidth() * 0.75, 26, 1);
 }
 
-TEST(Strips, ImagesHaveTheirGrids)
-{
+TEST(Strips, ImagesHaveTheirGrids) {
     for (const art::StripEntry& strip : art::stripCatalogue()) {
         SCOPED_TRACE(strip.imagePath);
         EXPECT_LE(strip.columns * strip.frameWidth, strip.contentWidth);

@@ -15,14 +15,12 @@ namespace {
 using art::SheetInfo;
 using nlohmann::json;
 
-SheetInfo twoFrames()
-{
+SheetInfo twoFrames() {
     art::SheetTable table{{{0, 0, 10, 10, std::nullopt}, {10, 0, 6, 8, art::FrameSource{2, 1, 10, 10}}}, 32, 16};
     return SheetInfo(table, {{"Needle", 2}, {"BOARD", 1}});
 }
 
-TEST(SheetInfo, LooksUpNamesExactly)
-{
+TEST(SheetInfo, LooksUpNamesExactly) {
     const SheetInfo info = twoFrames();
     EXPECT_EQ(info.getFrameIndex("BOARD"), 1);
     EXPECT_EQ(info.getFrameIndex("Needle"), 2);
@@ -34,8 +32,7 @@ TEST(SheetInfo, LooksUpNamesExactly)
     EXPECT_EQ(info.findFrame("Needle")->width, 6);
 }
 
-TEST(SheetInfo, RejectsAnIndexThatIsNotOneToCount)
-{
+TEST(SheetInfo, RejectsAnIndexThatIsNotOneToCount) {
     const art::SheetTable table{{{0, 0, 4, 4, std::nullopt}, {4, 0, 4, 4, std::nullopt}}, 8, 8};
     EXPECT_THROW(SheetInfo(table, {{"A", 1}, {"B", 1}}), std::invalid_argument);
     EXPECT_THROW(SheetInfo(table, {{"A", 1}, {"B", 3}}), std::invalid_argument);
@@ -46,8 +43,7 @@ TEST(SheetInfo, RejectsAnIndexThatIsNotOneToCount)
     EXPECT_NO_THROW(SheetInfo(table, {{"A", 2}, {"B", 1}}));
 }
 
-TEST(SheetInfo, JsonRoundTripKeepsEveryField)
-{
+TEST(SheetInfo, JsonRoundTripKeepsEveryField) {
     const SheetInfo info = twoFrames();
     std::string error;
     const auto back = SheetInfo::fromJson(info.toJson(), error);
@@ -56,8 +52,7 @@ TEST(SheetInfo, JsonRoundTripKeepsEveryField)
     EXPECT_EQ(back->frameIndex(), info.frameIndex());
 }
 
-TEST(SheetInfo, MalformedJsonIsRefusedWithAReason)
-{
+TEST(SheetInfo, MalformedJsonIsRefusedWithAReason) {
     const json good = twoFrames().toJson();
     const auto broken = [&](auto change) {
         json copy = good;
@@ -90,14 +85,13 @@ TEST(SheetInfo, MalformedJsonIsRefusedWithAReason)
     }
 }
 
-TEST(ModulePaths, MapToFilesOnlyWhenWellFormed)
-{
+TEST(ModulePaths, MapToFilesOnlyWhenWellFormed) {
     EXPECT_EQ(art::descriptorFileForModule("images.dialog.dialog-assets"), "images/dialog/dialog-assets.json");
     EXPECT_EQ(art::descriptorFileForModule("images.menu.menu-assets@2x"), "images/menu/menu-assets@2x.json");
     EXPECT_EQ(art::descriptorFileForModule("images.localized.en"), "images/localized/en.json");
-    for (const char* bad : {"", ".", "images..en", "images.localized.", ".images", "images/localized/en",
-                            "images.localized.../etc", "images.localized.e n", "images.localized.-",
-                            "images.localized.\\x", "images.localized.en\n"})
+    for (const char* bad :
+         {"", ".", "images..en", "images.localized.", ".images", "images/localized/en", "images.localized.../etc",
+          "images.localized.e n", "images.localized.-", "images.localized.\\x", "images.localized.en\n"})
         EXPECT_EQ(art::descriptorFileForModule(bad), std::nullopt) << bad;
     EXPECT_EQ(art::companionModulePath("images.help.help-assets", 4), "images.help.help-assets@4x");
     EXPECT_EQ(art::companionModulePath("images.help.help-assets", 1), "images.help.help-assets");
@@ -105,8 +99,7 @@ TEST(ModulePaths, MapToFilesOnlyWhenWellFormed)
     EXPECT_EQ(art::companionImagePath("images/splash/game-splash.jpg", 4), "images/splash/game-splash@4x.jpg");
 }
 
-TEST(FrameOrder, IsTheByteOrderOfTheFileNames)
-{
+TEST(FrameOrder, IsTheByteOrderOfTheFileNames) {
     EXPECT_TRUE(art::frameNameLess("STAR-RANK-BG", "STAR-RANK"));
     EXPECT_TRUE(art::frameNameLess("AMERICAN", "AMERICAN_PRESSED"));
     EXPECT_TRUE(art::frameNameLess("VIETNAMESE_PRESSED", "follow-taliven"));
@@ -117,8 +110,7 @@ TEST(FrameOrder, IsTheByteOrderOfTheFileNames)
 
 class LibraryFolder : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         root = std::filesystem::temp_directory_path() /
                ("prismora-sheet-library-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -129,8 +121,7 @@ protected:
     std::filesystem::path root;
 };
 
-TEST_F(LibraryFolder, LoadsOnceAndAnswersTheSameRecord)
-{
+TEST_F(LibraryFolder, LoadsOnceAndAnswersTheSameRecord) {
     write("images/help/help-assets.json", twoFrames().toJson().dump());
     art::SheetInfoLibrary lib(root);
     const auto first = lib.load("images.help.help-assets");
@@ -139,13 +130,12 @@ TEST_F(LibraryFolder, LoadsOnceAndAnswersTheSameRecord)
     EXPECT_EQ(lib.load("images.help.help-assets"), first);
 }
 
-TEST_F(LibraryFolder, MissingBrokenOrUnsafeDescriptorsGiveNothing)
-{
+TEST_F(LibraryFolder, MissingBrokenOrUnsafeDescriptorsGiveNothing) {
     write("images/help/broken.json", "{\"sheet\": ");
     write("images/help/wrong.json", "{\"sheet\": {}, \"frameIndex\": {}}");
     art::SheetInfoLibrary lib(root);
-    for (const char* module : {"images.help.absent", "images.help.broken", "images.help.wrong", "..images.help",
-                               "images/help/broken"}) {
+    for (const char* module :
+         {"images.help.absent", "images.help.broken", "images.help.wrong", "..images.help", "images/help/broken"}) {
         EXPECT_EQ(lib.load(module), nullptr) << module;
         EXPECT_FALSE(lib.lastError().empty());
     }

@@ -89,15 +89,60 @@ TEST(SavedBoard, WrongShapesAreRefusedWithOneLine) {
         {"not a record", json::array()},
         {"no board", json{{"rows", 1}}},
         {"board of the wrong type", json{{"board", "full"}}},
-        {"missing row", [] { json r = goodRecord(); r["board"].erase("4"); return r; }()},
-        {"row of the wrong type", [] { json r = goodRecord(); r["board"]["4"] = 7; return r; }()},
-        {"missing cell", [] { json r = goodRecord(); r["board"]["10"].erase("11"); return r; }()},
-        {"cell of the wrong type", [] { json r = goodRecord(); r["board"]["0"]["0"] = 3; return r; }()},
-        {"no value", [] { json r = goodRecord(); r["board"]["0"]["0"].erase("value"); return r; }()},
-        {"text value", [] { json r = goodRecord(); r["board"]["0"]["0"]["value"] = "3"; return r; }()},
-        {"fractional value", [] { json r = goodRecord(); r["board"]["0"]["0"]["value"] = 2.5; return r; }()},
-        {"text flag", [] { json r = goodRecord(); r["board"]["0"]["0"]["collectible"] = "yes"; return r; }()},
-        {"text colour", [] { json r = goodRecord(); r["board"]["0"]["0"]["colorValue"] = "red"; return r; }()},
+        {"missing row",
+         [] {
+             json r = goodRecord();
+             r["board"].erase("4");
+             return r;
+         }()},
+        {"row of the wrong type",
+         [] {
+             json r = goodRecord();
+             r["board"]["4"] = 7;
+             return r;
+         }()},
+        {"missing cell",
+         [] {
+             json r = goodRecord();
+             r["board"]["10"].erase("11");
+             return r;
+         }()},
+        {"cell of the wrong type",
+         [] {
+             json r = goodRecord();
+             r["board"]["0"]["0"] = 3;
+             return r;
+         }()},
+        {"no value",
+         [] {
+             json r = goodRecord();
+             r["board"]["0"]["0"].erase("value");
+             return r;
+         }()},
+        {"text value",
+         [] {
+             json r = goodRecord();
+             r["board"]["0"]["0"]["value"] = "3";
+             return r;
+         }()},
+        {"fractional value",
+         [] {
+             json r = goodRecord();
+             r["board"]["0"]["0"]["value"] = 2.5;
+             return r;
+         }()},
+        {"text flag",
+         [] {
+             json r = goodRecord();
+             r["board"]["0"]["0"]["collectible"] = "yes";
+             return r;
+         }()},
+        {"text colour",
+         [] {
+             json r = goodRecord();
+             r["board"]["0"]["0"]["colorValue"] = "red";
+             return r;
+         }()},
         {"rows as an array", json{{"board", json::array()}}},
     };
     for (const Case& c : cases) {
@@ -117,7 +162,7 @@ TEST(SavedBoard, UnknownPieceValuesLoadAsEmptyCells) {
     r["board"]["10"]["1"]["value"] = 999;
     r["board"]["10"]["2"]["value"] = 102;  // never a piece
     r["board"]["10"]["3"]["value"] = -4;
-    r["board"]["10"]["4"]["value"] = 7.0;  // a whole number written as a decimal
+    r["board"]["10"]["4"]["value"] = 7.0;                                       // a whole number written as a decimal
     r["board"]["10"]["6"]["value"] = 4294967296LL + COLOR_DESTROY_PIECE_VALUE;  // not 103 cut short
     r["board"]["10"]["7"]["value"] = 1e300;
     r["board"]["10"]["5"]["value"] = COLOR_DESTROY_PIECE_VALUE;

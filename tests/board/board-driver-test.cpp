@@ -92,8 +92,8 @@ TEST(BoardDriver, SwipeFeederIsASwipeOverTheFeeder) {
 
 TEST(BoardDriver, MalformedCommandsAreRefused) {
     DriverRig rig;
-    const std::vector<engine::DriverRegistry::Args> bad{{}, {"3"}, {"a", "1"}, {"11", "0"}, {"0", "12"},
-                                                        {"-1", "0"}, {"1", "2", "3"}, {"1.5", "2"}};
+    const std::vector<engine::DriverRegistry::Args> bad{{},          {"3"},       {"a", "1"},      {"11", "0"},
+                                                        {"0", "12"}, {"-1", "0"}, {"1", "2", "3"}, {"1.5", "2"}};
     for (const auto& args : bad) EXPECT_TRUE(rig.run("tap-cell", args)) << args.size();
     EXPECT_TRUE(rig.run("swipe-feeder", {"now"}));
     rig.hasBoard = false;

@@ -86,15 +86,19 @@ struct FakeController : BoardEngineDelegate, FeederCallback {
     }
     void prepareGameOver() override {
         calls.push_back("prepareGameOver");
-        if (!board->isBoardReady(false)) board->prepareGameOver();
-        else readyForGameOver();
+        if (!board->isBoardReady(false))
+            board->prepareGameOver();
+        else
+            readyForGameOver();
     }
     void readyForGameOver() override { calls.push_back("readyForGameOver"); }
     void continueTutorial() override {}
     void lockBoard(bool locked) override {
         calls.push_back(locked ? "lock" : "unlock");
-        if (locked) feederPtr->pause();
-        else feederPtr->resume();
+        if (locked)
+            feederPtr->pause();
+        else
+            feederPtr->resume();
     }
     void piecesDestroyed(int, std::optional<PiecePos>, bool, bool, bool) override {}
     void notifyProgress(bool) override { calls.push_back("notifyProgress"); }

@@ -404,10 +404,8 @@ TEST(HitTest, NothingOffTheBoardAndNoMirroredCell) {
         double x, y;
         std::optional<CellIndex> cell;
     } cases[] = {
-        {left, top, CellIndex{0, 0}},
-        {left + 25.9, top + 25.9, CellIndex{0, 0}},
-        {left + 26, top + 52, CellIndex{2, 1}},
-        {left + 311.9, top + 285.9, CellIndex{10, 11}},
+        {left, top, CellIndex{0, 0}},           {left + 25.9, top + 25.9, CellIndex{0, 0}},
+        {left + 26, top + 52, CellIndex{2, 1}}, {left + 311.9, top + 285.9, CellIndex{10, 11}},
         {left + 312, top, std::nullopt},      // right edge: column 12
         {left, top + 286, std::nullopt},      // bottom edge: row 11
         {left - 10, top + 10, std::nullopt},  // left of the board, not column 0 mirrored

@@ -156,8 +156,7 @@ TEST(Feeder, ReverseEatsTheFeederThenTheBottomRows) {
     // The first tick eats the newest piece (slot 0).
     const auto before = rig.feeder.getNextPiecesList().elements();
     rig.advance(300 + 2 * kFrame);
-    EXPECT_EQ(rig.feeder.getNextPiecesList().elements(),
-              std::vector<PiecePtr>(before.begin(), before.end() - 1));
+    EXPECT_EQ(rig.feeder.getNextPiecesList().elements(), std::vector<PiecePtr>(before.begin(), before.end() - 1));
     rig.advance(7 * 300);
     EXPECT_EQ(fed(rig), 0u);
     // The ninth tick eats nothing: the bottom row falls into the feeder and
@@ -414,14 +413,13 @@ TEST(Swipe, ThirtyAlongOneAxisAtMostTenAlongTheOther) {
         double x0, y0, x, y;
         bool swipe;
     } cases[] = {
-        {x, y, x + 35, y - 8, true},   // right with a little drift
-        {x, y - 12, x + 35, y, false}, // too much drift
-        {x, y - 40, x + 9, y, true},   // downwards onto the feeder
-        {x, y, x - 30, y, true},       // left, exactly 30
-        {x, y, x + 29, y, false},
-        {x, y, x + 20, y + 20 - 8, false},  // diagonal
-        {x, y, x, y, false},                // not moved
-        {x, y, x + 40, y + 20, false},      // ends below the feeder's box
+        {x, y, x + 35, y - 8, true},                                       // right with a little drift
+        {x, y - 12, x + 35, y, false},                                     // too much drift
+        {x, y - 40, x + 9, y, true},                                       // downwards onto the feeder
+        {x, y, x - 30, y, true},                                           // left, exactly 30
+        {x, y, x + 29, y, false},      {x, y, x + 20, y + 20 - 8, false},  // diagonal
+        {x, y, x, y, false},                                               // not moved
+        {x, y, x + 40, y + 20, false},                                     // ends below the feeder's box
     };
     for (const Case& c : cases)
         EXPECT_EQ(rig.utils->isFeederSwipe(c.x0, c.y0, c.x, c.y), c.swipe) << c.x - c.x0 << "," << c.y - c.y0;

@@ -77,9 +77,12 @@ TEST(Cell, DestroyPicksItsEffectAndRespectsFrostAndLocks) {
         int override;
         const char* effect;  // nullptr: none
     } cases[] = {
-        {3, 0, "destroy 3"},          {3, -1, nullptr},
-        {BOMB_PIECE_VALUE, 0, "bomb"}, {STAR_PIECE_VALUE, 0, "star 118"},
-        {3, BONUS_PIECE_VALUE, "bonus"}, {CHEST_OF_STARS_PIECE_VALUE, 0, "star 120"},
+        {3, 0, "destroy 3"},
+        {3, -1, nullptr},
+        {BOMB_PIECE_VALUE, 0, "bomb"},
+        {STAR_PIECE_VALUE, 0, "star 118"},
+        {3, BONUS_PIECE_VALUE, "bonus"},
+        {CHEST_OF_STARS_PIECE_VALUE, 0, "star 120"},
         {CROSS_DESTROY_PIECE_VALUE, 0, "destroy 104"},
     };
     for (const Case& c : cases) {
@@ -180,10 +183,9 @@ TEST(Layout, BoardShiftByDevice) {
         BoardDevice device;
         double shift, hud;
     } cases[] = {
-        {{true, 1.78, 1136, 320}, 30, -3},  {{true, 1.5, 960, 320}, 0, 0},
-        {{false, 1.78, 1280, 320}, 50, -25}, {{false, 1.6, 800, 320}, 40, -13},
-        {{false, 1.5, 960, 320}, 0, 0},      {{false, 1.78, 520, 320}, 40, -13},
-        {{false, 1.78, 480, 320}, 20, -5},   {{false, 1.78, 320, 320}, 0, 0},
+        {{true, 1.78, 1136, 320}, 30, -3}, {{true, 1.5, 960, 320}, 0, 0},   {{false, 1.78, 1280, 320}, 50, -25},
+        {{false, 1.6, 800, 320}, 40, -13}, {{false, 1.5, 960, 320}, 0, 0},  {{false, 1.78, 520, 320}, 40, -13},
+        {{false, 1.78, 480, 320}, 20, -5}, {{false, 1.78, 320, 320}, 0, 0},
     };
     for (const Case& c : cases) {
         const BoardLayout l = BoardLayout::forDevice(c.device);

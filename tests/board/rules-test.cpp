@@ -41,8 +41,7 @@ TEST(GroupSearch, ThreeOrMoreOfAColourClear) {
         {"pair", {10, 4}, false},       // 1 1 side by side
         {"single", {9, 7}, false},      // a lone 1
         {"empty cell", {0, 0}, false},  //
-        {"group of 7", {10, 7}, true},
-        {"off the board", {11, 0}, false},
+        {"group of 7", {10, 7}, true}, {"off the board", {11, 0}, false},
     };
     BoardRig rig;
     rig.setBoard(kGroupBoard);

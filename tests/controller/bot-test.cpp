@@ -73,9 +73,9 @@ GameResult playToEnd(GameMode mode, std::uint64_t seed, engine::Ms limit) {
     result.score = w.game.levels.scoreManager.getScore();
     result.time = w.engine.now();
     result.taps = bot.taps();
-    std::printf("mode %d: %d level starts, highest %d, score %lld, %d lives lost, %.0f s, %d taps, %s\n", gameModeNumber(mode),
-                result.levelsStarted, result.highestLevel, result.score, result.livesLost, result.time / 1000,
-                result.taps, result.end.c_str());
+    std::printf("mode %d: %d level starts, highest %d, score %lld, %d lives lost, %.0f s, %d taps, %s\n",
+                gameModeNumber(mode), result.levelsStarted, result.highestLevel, result.score, result.livesLost,
+                result.time / 1000, result.taps, result.end.c_str());
     return result;
 }
 

@@ -60,7 +60,8 @@ TEST_F(DriverTest, TouchesOfTheScreenReachTheGame) {
 }
 
 TEST_F(DriverTest, BadArgumentsAnswerTheUsage) {
-    for (const engine::DriverRegistry::Args& args : {engine::DriverRegistry::Args{}, {"3"}, {"-1"}, {"x"}, {"1", "2"}}) {
+    for (const engine::DriverRegistry::Args& args :
+         {engine::DriverRegistry::Args{}, {"3"}, {"-1"}, {"x"}, {"1", "2"}}) {
         const auto error = run("new-game", args);
         ASSERT_TRUE(error);
         EXPECT_NE(error->find("usage: new-game MODE"), std::string::npos);
@@ -83,7 +84,6 @@ TEST_F(DriverTest, ASeedReplaysTheSameBoard) {
     EXPECT_EQ(boardAfterSeed("43") == first, false);
     EXPECT_EQ(boardAfterSeed("42"), first);
 }
-
 
 // A script may start a new game at any moment, also while the level's end
 // runs: nothing of the old game may act on the new one.

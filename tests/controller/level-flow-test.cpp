@@ -27,10 +27,10 @@ TEST_F(LevelFlow, LevelOneCompletesOnTheEleventhPushAndCountsDownSixSeconds) {
     EXPECT_EQ(w.c.levelUpDelay(), -1);
     push();
     EXPECT_EQ(w.view.calls.all("progressUpdate"),
-              (std::vector<std::string>{"progressUpdate 0", "progressUpdate 0", "progressUpdate 10", "progressUpdate 20",
-                                        "progressUpdate 30", "progressUpdate 40", "progressUpdate 50", "progressUpdate 60",
-                                        "progressUpdate 70", "progressUpdate 80", "progressUpdate 90",
-                                        "progressUpdate 100"}));
+              (std::vector<std::string>{"progressUpdate 0", "progressUpdate 0", "progressUpdate 10",
+                                        "progressUpdate 20", "progressUpdate 30", "progressUpdate 40",
+                                        "progressUpdate 50", "progressUpdate 60", "progressUpdate 70",
+                                        "progressUpdate 80", "progressUpdate 90", "progressUpdate 100"}));
     EXPECT_EQ(w.c.levelUpDelay(), 6);
     EXPECT_FALSE(w.c.feeder().isRunning());
     EXPECT_EQ(w.c.feeder().getNextPiecesList().length(), 0u);
@@ -198,7 +198,8 @@ TEST_P(PushCancel, TheLevelsEndCancelsAWaitingPush) {
     EXPECT_EQ(w.board.board[9][0].value, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(FrenzyTimeUpAndCountdown, PushCancel, ::testing::Values(GameMode::GAME_MODE_TUMBRIX, GameMode::GAME_MODE_60S));
+INSTANTIATE_TEST_SUITE_P(FrenzyTimeUpAndCountdown, PushCancel,
+                         ::testing::Values(GameMode::GAME_MODE_TUMBRIX, GameMode::GAME_MODE_60S));
 
 struct OverflowCase {
     const char* name;
@@ -266,8 +267,7 @@ TEST_P(TutorialBomb, IsGivenWheneverNoneIsHeld) {
 
 INSTANTIATE_TEST_SUITE_P(Holdings, TutorialBomb,
                          ::testing::Values(TutorialBombCase{"noEntry", std::nullopt, 1},
-                                           TutorialBombCase{"entryOfZero", 0, 1},
-                                           TutorialBombCase{"twoHeld", 2, 2}),
+                                           TutorialBombCase{"entryOfZero", 0, 1}, TutorialBombCase{"twoHeld", 2, 2}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Tutorial, APowerUpFedDuringItEndsItAndStartsTheFeeder) {
@@ -307,15 +307,24 @@ struct DifficultyCase {
 
 TEST(Difficulty, FollowsTheLevel) {
     const DifficultyCase cases[] = {
-        {GameMode::GAME_MODE_TUMBRIX, 1, 3, 4, 6, 300, 10},   {GameMode::GAME_MODE_TUMBRIX, 3, 4, 4, 6, 300, 10},
-        {GameMode::GAME_MODE_TUMBRIX, 5, 4, 4, 7, 300, 11},   {GameMode::GAME_MODE_TUMBRIX, 10, 4, 4, 8, 300, 12},
-        {GameMode::GAME_MODE_TUMBRIX, 13, 4, 4, 1, 300, 12},  {GameMode::GAME_MODE_TUMBRIX, 17, 4, 4, 6, 300, 13},
-        {GameMode::GAME_MODE_RELAPSE, 1, 3, 4, 9, 300, 10},   {GameMode::GAME_MODE_RELAPSE, 5, 4, 4, 2, 299.996, 11},
-        {GameMode::GAME_MODE_RELAPSE, 10, 4, 4, 3, 299.991, 12}, {GameMode::GAME_MODE_RELAPSE, 16, 4, 4, 4, 299.985, 13},
-        {GameMode::GAME_MODE_TUMBRIX, 20, 5, 4, 6, 300, 14},  {GameMode::GAME_MODE_TUMBRIX, 40, 6, 4, 7, 300, 18},
-        {GameMode::GAME_MODE_TUMBRIX, 50, 6, 5, 6, 300, 20},  {GameMode::GAME_MODE_TUMBRIX, 60, 7, 5, 8, 300, 22},
-        {GameMode::GAME_MODE_TUMBRIX, 150, 7, 7, 7, 300, 40}, {GameMode::GAME_MODE_TUMBRIX, 200, 7, 8, 7, 300, 50},
-        {GameMode::GAME_MODE_RELAPSE, 1001, 7, 8, 3, 299, 210}, {GameMode::GAME_MODE_60S, 1, 3, 4, 0, 300, 10},
+        {GameMode::GAME_MODE_TUMBRIX, 1, 3, 4, 6, 300, 10},
+        {GameMode::GAME_MODE_TUMBRIX, 3, 4, 4, 6, 300, 10},
+        {GameMode::GAME_MODE_TUMBRIX, 5, 4, 4, 7, 300, 11},
+        {GameMode::GAME_MODE_TUMBRIX, 10, 4, 4, 8, 300, 12},
+        {GameMode::GAME_MODE_TUMBRIX, 13, 4, 4, 1, 300, 12},
+        {GameMode::GAME_MODE_TUMBRIX, 17, 4, 4, 6, 300, 13},
+        {GameMode::GAME_MODE_RELAPSE, 1, 3, 4, 9, 300, 10},
+        {GameMode::GAME_MODE_RELAPSE, 5, 4, 4, 2, 299.996, 11},
+        {GameMode::GAME_MODE_RELAPSE, 10, 4, 4, 3, 299.991, 12},
+        {GameMode::GAME_MODE_RELAPSE, 16, 4, 4, 4, 299.985, 13},
+        {GameMode::GAME_MODE_TUMBRIX, 20, 5, 4, 6, 300, 14},
+        {GameMode::GAME_MODE_TUMBRIX, 40, 6, 4, 7, 300, 18},
+        {GameMode::GAME_MODE_TUMBRIX, 50, 6, 5, 6, 300, 20},
+        {GameMode::GAME_MODE_TUMBRIX, 60, 7, 5, 8, 300, 22},
+        {GameMode::GAME_MODE_TUMBRIX, 150, 7, 7, 7, 300, 40},
+        {GameMode::GAME_MODE_TUMBRIX, 200, 7, 8, 7, 300, 50},
+        {GameMode::GAME_MODE_RELAPSE, 1001, 7, 8, 3, 299, 210},
+        {GameMode::GAME_MODE_60S, 1, 3, 4, 0, 300, 10},
     };
     engine::Random random(3);
     for (const DifficultyCase& c : cases) {
@@ -323,10 +332,11 @@ TEST(Difficulty, FollowsTheLevel) {
         EXPECT_EQ(TumbrixDifficulty::getMaxPieces(c.level), c.colours);
         EXPECT_EQ(TumbrixDifficulty::getPreFilledRows(c.level, false), c.rows);
         EXPECT_EQ(TumbrixDifficulty::getPreFilledRows(c.level, true), 4);
-        EXPECT_NEAR(TumbrixDifficulty::calcPieceFeederSpeedForLevel(c.mode == GameMode::GAME_MODE_RELAPSE, c.level), c.speed, 1e-9);
+        EXPECT_NEAR(TumbrixDifficulty::calcPieceFeederSpeedForLevel(c.mode == GameMode::GAME_MODE_RELAPSE, c.level),
+                    c.speed, 1e-9);
         EXPECT_EQ(TumbrixDifficulty::calcRequiredRowsForLevel(c.level), c.requiredRows);
-        const int skin = TumbrixDifficulty::calcPiecesGroup(c.mode == GameMode::GAME_MODE_TUMBRIX, c.mode == GameMode::GAME_MODE_60S,
-                                                            c.level, random);
+        const int skin = TumbrixDifficulty::calcPiecesGroup(c.mode == GameMode::GAME_MODE_TUMBRIX,
+                                                            c.mode == GameMode::GAME_MODE_60S, c.level, random);
         if (c.skin)
             EXPECT_EQ(skin, c.skin);
         else

@@ -210,7 +210,8 @@ TEST(GameLifetime, APanicGameDestroyedWithAStrikePendingLeavesNothingBehind) {
     records.state().showedTutorial = true;
     records.state().showedGameContextHelp["1"] = true;
     auto game = std::make_unique<GameContext>(
-        engine, timers, GameContextPorts{LevelPorts{.records = &records}, &view, nullptr, nullptr, nullptr, BoardLayout{}, true});
+        engine, timers,
+        GameContextPorts{LevelPorts{.records = &records}, &view, nullptr, nullptr, nullptr, BoardLayout{}, true});
     game->startNewGame(GameMode::GAME_MODE_RELAPSE);
     BoardEngine& board = game->controller.boardEngine();
     for (int frame = 0; frame < 300 && !(board.isStateReady() && board.isBoardReady(true)); ++frame) engine.step();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -12,8 +14,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -350,8 +350,8 @@ TEST_F(DriverScripts, WithoutItsArtTheGameStopsWithOneLine) {
     std::filesystem::create_directories(data_ / "bin" / "assets");
     const auto program = data_ / "bin" / "prismora";
     std::filesystem::copy_file(std::filesystem::path(PRISMORA_BUILD_DIR) / "prismora", program);
-    const std::string command = "'" + program.string() + "' --headless --data '" + (data_ / "docs").string() +
-                                "' --script /dev/null 2>&1";
+    const std::string command =
+        "'" + program.string() + "' --headless --data '" + (data_ / "docs").string() + "' --script /dev/null 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     std::array<char, 4096> buf{};

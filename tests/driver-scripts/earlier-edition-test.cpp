@@ -55,7 +55,8 @@ protected:
     static std::string script(const nlohmann::json& v) {
         if (v.is_object()) {
             std::string out = "{";
-            for (const auto& [key, element] : v.items()) out += "[" + nlohmann::json(key).dump() + "] = " + script(element) + ", ";
+            for (const auto& [key, element] : v.items())
+                out += "[" + nlohmann::json(key).dump() + "] = " + script(element) + ", ";
             return out + "}";
         }
         if (v.is_array()) {

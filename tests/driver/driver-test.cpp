@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <sstream>
-#include <unistd.h>
 
 #include "platform/driver.h"
 #include "platform/engine.h"
@@ -156,9 +156,9 @@ TEST_F(DriverTest, WaitsAdvanceTheClockByTheirSumInWholeFrames) {
     };
     const Case cases[] = {
         {"wait 0", 0},
-        {"wait 300", 18},            // 300 ms is 18 frames exactly
+        {"wait 300", 18},  // 300 ms is 18 frames exactly
         {"wait 1000\nwait 1000", 120},
-        {"wait 10", 1},              // the next whole frame
+        {"wait 10", 1},                                               // the next whole frame
         {"wait 10\nwait 10\nwait 10\nwait 10\nwait 10\nwait 10", 4},  // 60 ms, not six frames
         {"wait 16.5\nwait 16.5", 2},
         {"tap 1 1\nwait 1000", 61},  // the tap takes its frame, then 1000 ms more
@@ -219,7 +219,9 @@ TEST_F(DriverTest, KeysAndAppEvents) {
         return true;
     });
     engine_.app().addSystemListener([&](engine::AppEventType t) {
-        seen.push_back(t == engine::AppEventType::suspend ? "suspend" : t == engine::AppEventType::resume ? "resume" : "exit");
+        seen.push_back(t == engine::AppEventType::suspend  ? "suspend"
+                       : t == engine::AppEventType::resume ? "resume"
+                                                           : "exit");
     });
     ASSERT_EQ(run("key back\nsuspend\nresume\n"), 0) << err_.str();
     const std::vector<std::string> expected{"back down", "back up", "suspend", "resume"};
@@ -267,11 +269,12 @@ TEST_F(DriverTest, StateIsOneLineOfJsonWithTheRegisteredFields) {
 
 TEST_F(DriverTest, RegisteredCommandsGetTheirWordsAndReportBadOnes) {
     std::vector<std::string> got;
-    ASSERT_TRUE(registry_.registerCommand("board", "board fill COLOR", [&](const auto& args) -> std::optional<std::string> {
-        if (args.size() != 2 || args[0] != "fill") return "expected 'board fill COLOR'";
-        got = args;
-        return std::nullopt;
-    }));
+    ASSERT_TRUE(
+        registry_.registerCommand("board", "board fill COLOR", [&](const auto& args) -> std::optional<std::string> {
+            if (args.size() != 2 || args[0] != "fill") return "expected 'board fill COLOR'";
+            got = args;
+            return std::nullopt;
+        }));
     EXPECT_EQ(run("board fill 3   # comment\nboard spill\nstate\n"), 2);
     EXPECT_EQ(got, (std::vector<std::string>{"fill", "3"}));
     EXPECT_EQ(err_.str(), "line 2: expected 'board fill COLOR'\n");

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -22,8 +22,8 @@ TEST(LaunchOptions, GoodCommandLines) {
     ASSERT_TRUE(parsed.options);
     EXPECT_FALSE(parsed.options->headless);
 
-    parsed = engine::parseLaunchOptions(
-        {"--headless", "--seed", "42", "--data", "/tmp/d", "--device", "ipad", "--script", "run.txt", "--test-fixtures"});
+    parsed = engine::parseLaunchOptions({"--headless", "--seed", "42", "--data", "/tmp/d", "--device", "ipad",
+                                         "--script", "run.txt", "--test-fixtures"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const auto& o = *parsed.options;
     EXPECT_TRUE(o.headless);
@@ -50,7 +50,7 @@ TEST(LaunchOptions, GoodCommandLines) {
     parsed = engine::parseLaunchOptions({"--lang", "ja"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     EXPECT_EQ(parsed.options->language, "ja");
-    EXPECT_FALSE(parsed.options->now);        // the real wall clock
+    EXPECT_FALSE(parsed.options->now);  // the real wall clock
 
     parsed = engine::parseLaunchOptions({"--now", "1800000000"});
     ASSERT_TRUE(parsed.options) << parsed.error;

@@ -26,14 +26,22 @@ TEST(BuiltParticles, EverySetReadsAsAuthored) {
         bool additive;
     };
     const Expected sets[] = {
-        {"piece-destroy-flash", 59, 0.06, true},   {"piece-destroy-spark", 105, 0.08, true},
-        {"star-destroy", 10, 0.9, false},         {"bonus-piece-destroy-1", 60, 0.06, true},
-        {"bonus-piece-destroy-2", 160, 0.06, false}, {"bonus-piece-destroy-spark", 140, 0.1, true},
-        {"slow-feeder", 60, -1, false},            {"fireworks-1", 1575, 0.08, true},
-        {"fireworks-2", 309, 0.35, true},           {"piece-sparking", 6, 1.2, true},
-        {"bomb-wave", 36, 0.05, true},              {"bomb-piece", 375, 0.08, false},
-        {"nuke-wave", 20, 0.25, true},              {"nuke-flame", 240, 0.8, true},
-        {"clear-spark", 40, -1, true},             {"clear-star", 12, -1, false},
+        {"piece-destroy-flash", 59, 0.06, true},
+        {"piece-destroy-spark", 105, 0.08, true},
+        {"star-destroy", 10, 0.9, false},
+        {"bonus-piece-destroy-1", 60, 0.06, true},
+        {"bonus-piece-destroy-2", 160, 0.06, false},
+        {"bonus-piece-destroy-spark", 140, 0.1, true},
+        {"slow-feeder", 60, -1, false},
+        {"fireworks-1", 1575, 0.08, true},
+        {"fireworks-2", 309, 0.35, true},
+        {"piece-sparking", 6, 1.2, true},
+        {"bomb-wave", 36, 0.05, true},
+        {"bomb-piece", 375, 0.08, false},
+        {"nuke-wave", 20, 0.25, true},
+        {"nuke-flame", 240, 0.8, true},
+        {"clear-spark", 40, -1, true},
+        {"clear-star", 12, -1, false},
     };
     engine::ResourceReader resources(ASSETS);
     engine::Log log;
@@ -80,11 +88,16 @@ TEST(BuiltSounds, EveryEffectIsShortAndAudibleAndEveryPieceLoads) {
         double maxSeconds;
     };
     const Effect effects[] = {
-        {"bomb-explode", 1.5},     {"countdown-timer-tick", 0.3}, {"cross-destroy", 1},  {"demon-laugh", 2},
-        {"electric-crackle", 1.5}, {"flare", 1.5},                {"hit-button", 0.2},   {"item-earned", 1},
-        {"level-clear", 2},        {"level-start", 2},            {"lucky-spin-win", 2}, {"multi-destroy", 1},
-        {"nuke-explode", 3},       {"piece-destroy", 0.3},        {"piece-drop", 0.3},   {"screamer", 1.5},
-        {"thunder-strike", 2.5},   {"tick", 0.1},                 {"timer-rewind", 0.3}, {"virus-bubble", 2.5},
+        {"bomb-explode", 1.5},     {"countdown-timer-tick", 0.3},
+        {"cross-destroy", 1},      {"demon-laugh", 2},
+        {"electric-crackle", 1.5}, {"flare", 1.5},
+        {"hit-button", 0.2},       {"item-earned", 1},
+        {"level-clear", 2},        {"level-start", 2},
+        {"lucky-spin-win", 2},     {"multi-destroy", 1},
+        {"nuke-explode", 3},       {"piece-destroy", 0.3},
+        {"piece-drop", 0.3},       {"screamer", 1.5},
+        {"thunder-strike", 2.5},   {"tick", 0.1},
+        {"timer-rewind", 0.3},     {"virus-bubble", 2.5},
     };
     engine::Log log;
     log.capture(true);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "platform/files.h"
 #include "run-prismora.h"
@@ -49,9 +49,11 @@ TEST(DiskAudio, AMinuteOfPlayIsHeardWhereGroupsWereCleared) {
         << R"({"showedTutorial": true, "showedGameContextHelp": {"0": true}})";
     std::ostringstream script;
     script << "wait 3500\nnew-game 0\nwait 2000\nstate\n";
-    for (int n = 0; n < 116; ++n) script << "tap-cell " << 10 - (n / 12) % 4 << ' ' << (n * 5) % 12 << "\nstate\nwait 500\n";
-    const std::vector<nlohmann::json> states = runPrismora(
-        dir, script.str(), "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + (dir / "out.raw").string() + "' PRISMORA_REAL_TIME=1");
+    for (int n = 0; n < 116; ++n)
+        script << "tap-cell " << 10 - (n / 12) % 4 << ' ' << (n * 5) % 12 << "\nstate\nwait 500\n";
+    const std::vector<nlohmann::json> states =
+        runPrismora(dir, script.str(),
+                    "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + (dir / "out.raw").string() + "' PRISMORA_REAL_TIME=1");
     ASSERT_FALSE(states.empty());
 
     // The times the level started and groups were cleared, from the state lines.

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
@@ -47,16 +47,26 @@ TEST_F(EffectGeneratorTest, EachKindMakesItsEmittersAndRemovesThemAfterItsLifeti
     };
     const Case cases[] = {
         {[&](double x, double y, engine::Group& g) { effects.createPieceDestroyEffect(x, y, g, 3); },
-         {"piece-destroy-flash", "piece-destroy-spark"}, 1500},
+         {"piece-destroy-flash", "piece-destroy-spark"},
+         1500},
         {[&](double x, double y, engine::Group& g) { effects.createStarPieceDestroyEffect(x, y, g, STAR_PIECE_VALUE); },
-         {"star-destroy"}, 1500},
+         {"star-destroy"},
+         1500},
         {[&](double x, double y, engine::Group& g) { effects.createBonusPieceDestroy(x, y, g); },
-         {"bonus-piece-destroy-1", "bonus-piece-destroy-2", "bonus-piece-destroy-spark"}, 1500},
-        {[&](double x, double y, engine::Group& g) { effects.createBombEffect(x, y, g); }, {"bomb-wave", "bomb-piece"}, 2000},
-        {[&](double x, double y, engine::Group& g) { effects.createNukeEffect(x, y, g); }, {"nuke-wave", "nuke-flame"}, 2000},
+         {"bonus-piece-destroy-1", "bonus-piece-destroy-2", "bonus-piece-destroy-spark"},
+         1500},
+        {[&](double x, double y, engine::Group& g) { effects.createBombEffect(x, y, g); },
+         {"bomb-wave", "bomb-piece"},
+         2000},
+        {[&](double x, double y, engine::Group& g) { effects.createNukeEffect(x, y, g); },
+         {"nuke-wave", "nuke-flame"},
+         2000},
         {[&](double x, double y, engine::Group& g) { effects.createFireworkEffect(x, y, g); },
-         {"fireworks-1", "fireworks-2"}, 2000},
-        {[&](double x, double y, engine::Group& g) { effects.createPieceSparkingEffect(x, y, g); }, {"piece-sparking"}, 5000},
+         {"fireworks-1", "fireworks-2"},
+         2000},
+        {[&](double x, double y, engine::Group& g) { effects.createPieceSparkingEffect(x, y, g); },
+         {"piece-sparking"},
+         5000},
     };
     for (const Case& c : cases) {
         c.create(12, -30, *layer);
@@ -104,8 +114,8 @@ TEST_F(SmallDeviceEffects, SkipTheSecondaryEmitters) {
     effects.createBonusPieceDestroy(0, 0, *layer);
     effects.createBombEffect(0, 0, *layer);
     effects.createNukeEffect(0, 0, *layer);
-    EXPECT_EQ(effects.aliveEffects(), (Names{"piece-destroy-flash", "bonus-piece-destroy-1", "bomb-wave", "nuke-wave",
-                                             "nuke-flame"}));
+    EXPECT_EQ(effects.aliveEffects(),
+              (Names{"piece-destroy-flash", "bonus-piece-destroy-1", "bomb-wave", "nuke-wave", "nuke-flame"}));
 }
 
 TEST_F(EffectGeneratorTest, CallersEmittersAreTheirsToPlaceAndRemove) {

@@ -1,11 +1,11 @@
 // The meters over a level of the shipped game, as the driver reports them.
-#include <fstream>
 #include <gtest/gtest.h>
+#include <fstream>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
-#include <unistd.h>
 
 #include "run-prismora.h"
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using engine::EmitterParams;
@@ -40,16 +40,16 @@ protected:
 };
 
 TEST(ParticleDesignerRead, FieldsFollowTheReadingRules) {
-    const std::string text = pex(
-        "<speed value=\"12.5\"/><speed value=\"99\"/>"        // the first of a name counts
-        "<startColor red=\"0.5\" green=\"0.25\" blue=\"1\" alpha=\"0.75\"/>"
-        "<particleLifeSpan value=\"1.5\"/>"                   // the designer's spelling
-        "<particleLifespanVariance value=\"0.25\"/>"
-        "<duration/>"                                          // attribute missing: the default
-        "<blendFuncSource value=\"one\"/>"                     // not a number: the default
-        "<maxParticles value=\" 40 \"/>"
-        "<group><angle value=\"45\"/></group>"                 // not a child of the root: unread
-        "<absolutePosition value=\"true\"/>");
+    const std::string text =
+        pex("<speed value=\"12.5\"/><speed value=\"99\"/>"  // the first of a name counts
+            "<startColor red=\"0.5\" green=\"0.25\" blue=\"1\" alpha=\"0.75\"/>"
+            "<particleLifeSpan value=\"1.5\"/>"  // the designer's spelling
+            "<particleLifespanVariance value=\"0.25\"/>"
+            "<duration/>"                       // attribute missing: the default
+            "<blendFuncSource value=\"one\"/>"  // not a number: the default
+            "<maxParticles value=\" 40 \"/>"
+            "<group><angle value=\"45\"/></group>"  // not a child of the root: unread
+            "<absolutePosition value=\"true\"/>");
     auto p = particleDesigner::parsePex(text, "images/x.png");
     ASSERT_TRUE(p);
     EXPECT_EQ(p->speed, 12.5);

@@ -7,8 +7,7 @@
 
 void checkParticleFuzzInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    for (const auto& params :
-         {particleDesigner::parsePex(text, "t.png"), particleDesigner::parseJson(text, "t.png")}) {
+    for (const auto& params : {particleDesigner::parsePex(text, "t.png"), particleDesigner::parseJson(text, "t.png")}) {
         if (params && (params->maxParticles < 0 || params->maxParticles > particleDesigner::MAX_PARTICLES)) {
             std::abort();
         }

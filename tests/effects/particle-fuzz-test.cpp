@@ -20,12 +20,24 @@ std::string mutate(std::string text, engine::Random& random) {
     for (int i = 0; i < edits && !text.empty(); ++i) {
         const auto at = static_cast<std::size_t>(random.random(0, static_cast<int>(text.size()) - 1));
         switch (random.random(0, 5)) {
-            case 0: text[at] = static_cast<char>(random.random(0, 255)); break;
-            case 1: text.erase(at, static_cast<std::size_t>(random.random(1, 40))); break;
-            case 2: text.insert(at, text.substr(static_cast<std::size_t>(random.random(0, static_cast<int>(at))), 30)); break;
-            case 3: text.resize(at); break;
-            case 4: text.insert(at, random.random(0, 1) ? "\"1e308\"" : "<a><b></a>"); break;
-            default: text.insert(at, "-999999999999"); break;
+            case 0:
+                text[at] = static_cast<char>(random.random(0, 255));
+                break;
+            case 1:
+                text.erase(at, static_cast<std::size_t>(random.random(1, 40)));
+                break;
+            case 2:
+                text.insert(at, text.substr(static_cast<std::size_t>(random.random(0, static_cast<int>(at))), 30));
+                break;
+            case 3:
+                text.resize(at);
+                break;
+            case 4:
+                text.insert(at, random.random(0, 1) ? "\"1e308\"" : "<a><b></a>");
+                break;
+            default:
+                text.insert(at, "-999999999999");
+                break;
         }
     }
     return text;

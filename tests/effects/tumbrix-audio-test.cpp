@@ -1,5 +1,5 @@
-#include "levels/music-manager.h"
 #include "levels/tumbrix-audio.h"
+#include "levels/music-manager.h"
 
 #include "levels/level-manager.h"
 #include "platform/audio-mixer.h"
@@ -31,7 +31,9 @@ struct MemoryConfig : SoundConfig {
 // says so, so every step of the channel model is exact.
 class RecordedAudio : public ::testing::Test {
 protected:
-    RecordedAudio() { engine.log().setSink([](std::string_view) {}); }
+    RecordedAudio() {
+        engine.log().setSink([](std::string_view) {});
+    }
     void init() {
         sound.init();
         service.clearCalls();
@@ -97,8 +99,8 @@ TEST_F(RecordedAudio, AStopReachesOnlyItsOwnPlayNeverTheEffectThatTookTheChannel
     for (const char* kept : {"level-start", "countdown-timer-tick", "virus-bubble"}) {
         sound.play(kept);
         const int channel = sound.keptPlay(kept).channel;
-        service.finish(channel);            // the kept sound ran out
-        sound.play("piece-destroy");        // and a pop took its channel
+        service.finish(channel);      // the kept sound ran out
+        sound.play("piece-destroy");  // and a pop took its channel
         ASSERT_TRUE(service.isChannelActive(channel)) << kept;
         service.clearCalls();
         sound.stop(kept);

@@ -47,13 +47,14 @@ struct GameWorld {
     explicit GameWorld(std::uint64_t seed = 7, SavedGameStore* store = nullptr)
         : engine(engine::EngineConfig{seed}),
           game{engine, timers,
-               GameContextPorts{.levels = LevelPorts{&holdings, &energy, nullptr, &sound, &effects, &dialogs, nullptr, &records},
-                                .view = &view,
-                                .tutorial = &tutorial,
-                                .withBoardExtras = true,
-                                .savedGames = store,
-                                .gameLayer = gameLayer,
-                                .effectsLayer = effectsLayer}} {
+               GameContextPorts{
+                   .levels = LevelPorts{&holdings, &energy, nullptr, &sound, &effects, &dialogs, nullptr, &records},
+                   .view = &view,
+                   .tutorial = &tutorial,
+                   .withBoardExtras = true,
+                   .savedGames = store,
+                   .gameLayer = gameLayer,
+                   .effectsLayer = effectsLayer}} {
         engine.log().setSink([](std::string_view) {});
         engine.log().capture(true);
         records.state().showedTutorial = true;

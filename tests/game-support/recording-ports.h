@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "levels/dialog-opener.h"
-#include "sound/recording-game-sound.h"
 #include "levels/game-board-view.h"
 #include "levels/level-effects.h"
+#include "sound/recording-game-sound.h"
 
 struct CallLog {
     std::vector<std::string> lines;
@@ -20,7 +20,8 @@ struct CallLog {
     void add(const std::string& line) { lines.push_back(line); }
     // Lines equal to `line`, or starting with `line` and a blank.
     int count(const std::string& line) const {
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return matches(l, line); }));
+        return static_cast<int>(
+            std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return matches(l, line); }));
     }
     // The last line of that name, or nothing.
     std::optional<std::string> last(const std::string& name) const {
@@ -79,7 +80,9 @@ public:
     void updateEnergy(int e) override { calls.add(line("updateEnergy", e)); }
     void progressUpdate(int p) override { calls.add(line("progressUpdate", p)); }
     void timerUpdate(int p, int s) override { calls.add(line("timerUpdate", p, s)); }
-    void showComboMessage(int c, std::optional<PiecePos> p) override { calls.add(line("showComboMessage", c, posText(p))); }
+    void showComboMessage(int c, std::optional<PiecePos> p) override {
+        calls.add(line("showComboMessage", c, posText(p)));
+    }
     void showPointEarnedEffect(long long pts, PiecePos p, int n) override {
         calls.add(line("showPointEarnedEffect", pts, posText(p), n));
     }
@@ -104,7 +107,9 @@ public:
     void showDelayForLevelUp(int s, bool f) override { calls.add(line("showDelayForLevelUp", s, f)); }
     void showBonusScore(long long p) override { calls.add(line("showBonusScore", p)); }
     void hideBonusScore() override { calls.add("hideBonusScore"); }
-    void showBombBonusEffect(long long p, PiecePos pos) override { calls.add(line("showBombBonusEffect", p, posText(pos))); }
+    void showBombBonusEffect(long long p, PiecePos pos) override {
+        calls.add(line("showBombBonusEffect", p, posText(pos)));
+    }
 };
 
 struct OpenedOverlay {
@@ -126,7 +131,8 @@ public:
         return nullptr;
     }
     int countOf(const std::string& id) const {
-        return static_cast<int>(std::count_if(opened.begin(), opened.end(), [&](const OpenedOverlay& o) { return o.params.id == id; }));
+        return static_cast<int>(
+            std::count_if(opened.begin(), opened.end(), [&](const OpenedOverlay& o) { return o.params.id == id; }));
     }
 };
 

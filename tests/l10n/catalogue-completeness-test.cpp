@@ -46,8 +46,12 @@ std::string readLiteral(const std::string& s, std::size_t& i) {
         }
         const char e = s[++i];
         switch (e) {
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
             case 'u':
             case 'U': {
                 const std::size_t n = e == 'u' ? 4 : 8;
@@ -55,7 +59,9 @@ std::string readLiteral(const std::string& s, std::size_t& i) {
                 i += n;
                 break;
             }
-            default: out += e; break;  // \" \\ \'
+            default:
+                out += e;
+                break;  // \" \\ \'
         }
     }
     ++i;
@@ -100,8 +106,7 @@ std::map<std::string, std::string> lookupTexts() {
             for (const std::string_view call : {"lookup(", "textKey("}) {
                 for (std::size_t at = s.find(call); at != std::string::npos; at = s.find(call, at + 1)) {
                     // A whole name: not the tail of another one.
-                    if (at > 0 && (std::isalnum(static_cast<unsigned char>(s[at - 1])) || s[at - 1] == '_'))
-                        continue;
+                    if (at > 0 && (std::isalnum(static_cast<unsigned char>(s[at - 1])) || s[at - 1] == '_')) continue;
                     if (auto text = textArgument(s, at + call.size() - 1))
                         texts.emplace(*text, std::filesystem::relative(entry.path(), root).string());
                 }
@@ -119,9 +124,9 @@ std::size_t count(std::string_view text, std::string_view token) {
 
 TEST(CatalogueCompleteness, TheScanFindsTheGamesTexts) {
     const auto texts = lookupTexts();
-    for (const char* known : {"Game Over!", "Options", "Ambient Music", "Level Completing", "RETRY",
-                              "Continue the previous game\nor start a new game?", "You\u2019ve earned 5 Stars",
-                              "You have about  %s "}) {
+    for (const char* known :
+         {"Game Over!", "Options", "Ambient Music", "Level Completing", "RETRY",
+          "Continue the previous game\nor start a new game?", "You\u2019ve earned 5 Stars", "You have about  %s "}) {
         EXPECT_TRUE(texts.count(known)) << known;
     }
     // Not a text: the reader's own declaration.

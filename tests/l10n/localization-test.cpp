@@ -56,8 +56,8 @@ TEST_F(LocalizationTest, ChoosesFromTheLocaleWhenNothingIsSaved) {
         const char* country;
         const char* code;
     } cases[] = {
-        {"en", "AU", "en_us"}, {"en", "GB", "en_gb"}, {"EN", "us", "en_us"}, {"en", "", "en_us"},
-        {"pt", "BR", "en_us"}, {"ja", "JP", "ja"},    {"ZH", "CN", "zh"},    {"vi", "VN", "vi"},
+        {"en", "AU", "en_us"}, {"en", "GB", "en_gb"},  {"EN", "us", "en_us"}, {"en", "", "en_us"},
+        {"pt", "BR", "en_us"}, {"ja", "JP", "ja"},     {"ZH", "CN", "zh"},    {"vi", "VN", "vi"},
         {"de", "AT", "de"},    {"en_gb", "", "en_us"}, {"", "", "en_us"},
     };
     for (const Case& c : cases) {
@@ -211,9 +211,9 @@ TEST_F(LocalizationTest, EnergyMessagesAreWhollyInTheLanguage) {
     const std::string span = "<span style='color:rgb(1, 0.84, 0);'>";
     EXPECT_NE(noEnergyText(l10n, "40 seconds").find("You have about  " + span + "40 seconds</span> to go... "),
               std::string::npos);
-    EXPECT_NE(replayText(l10n, 0, "5 minutes")
-                  .find("You have about &nbsp; " + span + "5 minutes </span>  to go... &nbsp;"),
-              std::string::npos);
+    EXPECT_NE(
+        replayText(l10n, 0, "5 minutes").find("You have about &nbsp; " + span + "5 minutes </span>  to go... &nbsp;"),
+        std::string::npos);
     ASSERT_TRUE(l10n.selectLanguage("fr"));
     for (const std::string& text : {noEnergyText(l10n, "40 secondes"), replayText(l10n, 0, "40 secondes")}) {
         SCOPED_TRACE(text);

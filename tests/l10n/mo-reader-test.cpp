@@ -73,12 +73,11 @@ TEST(MoReader, RejectsADamagedCatalogueWhole) {
         {"cut in the header", [](std::string& b) { b.resize(12); }, "ERROR: Truncated catalogue"},
         {"entry count past the file", [](std::string& b) { putWord(b, 8, 0x10000000); }, "ERROR: Truncated"},
         {"source table past the end", [size](std::string& b) { putWord(b, 12, size - 4); }, "ERROR: Truncated"},
-        {"translation table wraps around",
-         [](std::string& b) { putWord(b, 16, 0xFFFFFFF8); }, "ERROR: Truncated"},
-        {"a text offset past the end",
-         [sources](std::string& b) { putWord(b, sources + 8 + 4, 0x7FFFFFFF); }, "ERROR: Truncated"},
-        {"a length that wraps the offset",
-         [translations](std::string& b) { putWord(b, translations + 8, 0xFFFFFFFF); }, "ERROR: Truncated"},
+        {"translation table wraps around", [](std::string& b) { putWord(b, 16, 0xFFFFFFF8); }, "ERROR: Truncated"},
+        {"a text offset past the end", [sources](std::string& b) { putWord(b, sources + 8 + 4, 0x7FFFFFFF); },
+         "ERROR: Truncated"},
+        {"a length that wraps the offset", [translations](std::string& b) { putWord(b, translations + 8, 0xFFFFFFFF); },
+         "ERROR: Truncated"},
         {"the last text without its end", [](std::string& b) { b.pop_back(); }, "ERROR: Truncated"},
     };
     for (const Case& c : cases) {
@@ -100,7 +99,11 @@ TEST(MoReader, LaterEntryOfTheSameSourceWins) {
     putWord(b, 12, 20);
     putWord(b, 16, 36);
     const std::size_t texts = b.size();
-    b += std::string("a\0" "1\0" "2\0", 6);
+    b += std::string(
+        "a\0"
+        "1\0"
+        "2\0",
+        6);
     putWord(b, 20, 1), putWord(b, 24, texts);
     putWord(b, 28, 1), putWord(b, 32, texts);
     putWord(b, 36, 1), putWord(b, 40, texts + 2);

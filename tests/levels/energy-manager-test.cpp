@@ -20,8 +20,8 @@ constexpr std::int64_t T0 = 1'800'000'000;
 
 fs::path freshDir() {
     std::random_device rd;
-    auto dir = fs::temp_directory_path() /
-               ("prismora-energy-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    auto dir =
+        fs::temp_directory_path() / ("prismora-energy-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
     fs::create_directories(dir);
     return dir;
 }
@@ -121,8 +121,8 @@ TEST_F(EnergyTest, AClockSetBackCreditsNothingAndShowsNoCountdown) {
 
 TEST_F(EnergyTest, TheTextSaysWholeMinutesElseSeconds) {
     auto e = startWith(10);
-    const std::pair<int, const char*> cases[] = {{1, "14 minutes"}, {839, "1 minutes"}, {841, "59 seconds"},
-                                                 {855, "45 seconds"}};
+    const std::pair<int, const char*> cases[] = {
+        {1, "14 minutes"}, {839, "1 minutes"}, {841, "59 seconds"}, {855, "45 seconds"}};
     for (const auto& [elapsed, shown] : cases) {
         wall->set(T0 + elapsed);
         EXPECT_EQ(e->getRechargeRemainingTime(text), shown) << elapsed;

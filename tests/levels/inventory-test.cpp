@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "levels/text-lookup.h"
 #include "levels/item-catalogue.h"
+#include "levels/text-lookup.h"
 #include "player/record-count.h"
 
 namespace fs = std::filesystem;
@@ -20,8 +20,8 @@ class InventoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::random_device rd;
-        dir = fs::temp_directory_path() / ("prismora-inventory-" + std::to_string(::getpid()) + "-" +
-                                           std::to_string(rd()));
+        dir = fs::temp_directory_path() /
+              ("prismora-inventory-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
         fs::create_directories(dir);
         log.capture(true);
         log.setSink([](std::string_view) {});
@@ -44,7 +44,10 @@ protected:
     GameData data{store, log};
 };
 
-#define START() store = engine::DocumentStore(dir); Inventory inv(data); inv.init()
+#define START()                         \
+    store = engine::DocumentStore(dir); \
+    Inventory inv(data);                \
+    inv.init()
 
 TEST_F(InventoryTest, ANewPlayerHasThreeLivesAndNothingElseAndNothingIsWrittenUntilAChange) {
     START();
@@ -119,8 +122,8 @@ TEST_F(InventoryTest, ChangesAreAnnouncedAfterTheyHappenAndStarsBeforeTheyAreAdd
     START();
     std::vector<std::string> heard;
     inv.changed().add([&] { heard.push_back("changed " + std::to_string(inv.getMoney())); });
-    inv.starsCollected().add([&](long long n) { heard.push_back("stars " + std::to_string(n) + " at " +
-                                                                 std::to_string(inv.getMoney())); });
+    inv.starsCollected().add(
+        [&](long long n) { heard.push_back("stars " + std::to_string(n) + " at " + std::to_string(inv.getMoney())); });
     inv.addMoney(5);
     inv.addMoney(0);
     EXPECT_FALSE(inv.deductMoney(50));
@@ -158,7 +161,9 @@ TEST_F(InventoryTest, EachFieldOfASavedRecordStandsOrTakesItsDefault) {
         {R"({"money": 5, "items": [1, 2, 3]})", 5, 3, {}},
         {R"({"items": {"101": {"quantity": -1}, "abc": {"quantity": 2}, "2103": {"quantity": 2},)"
          R"( "105": {"quantity": 2.5}, "106": 7, "110": {"id": 110}}})",
-         0, 3, {{105, 2}}},
+         0,
+         3,
+         {{105, 2}}},
         {R"([1, 2])", 0, 3, {}},
     };
     for (const auto& c : cases) {
@@ -192,10 +197,24 @@ TEST_F(InventoryTest, TheCloudsHoldingsWinOnlyWhereLarger) {
 
 TEST(RecordCount, OnlyFiniteWholeNumbersOfZeroOrMoreCount) {
     const std::pair<Record, std::optional<std::int64_t>> cases[] = {
-        {0, 0}, {12, 12}, {12.9, 12}, {"12", 12}, {"12.5", 12}, {-1, std::nullopt}, {-0.5, std::nullopt},
-        {1e300, std::nullopt}, {"1e3", std::nullopt}, {"inf", std::nullopt}, {"0x1F", std::nullopt},
-        {"", std::nullopt}, {"-3", std::nullopt}, {" 3", std::nullopt}, {true, std::nullopt},
-        {nullptr, std::nullopt}, {Record::array(), std::nullopt}, {"99999999999999999999", std::nullopt},
+        {0, 0},
+        {12, 12},
+        {12.9, 12},
+        {"12", 12},
+        {"12.5", 12},
+        {-1, std::nullopt},
+        {-0.5, std::nullopt},
+        {1e300, std::nullopt},
+        {"1e3", std::nullopt},
+        {"inf", std::nullopt},
+        {"0x1F", std::nullopt},
+        {"", std::nullopt},
+        {"-3", std::nullopt},
+        {" 3", std::nullopt},
+        {true, std::nullopt},
+        {nullptr, std::nullopt},
+        {Record::array(), std::nullopt},
+        {"99999999999999999999", std::nullopt},
     };
     for (const auto& [value, expected] : cases) EXPECT_EQ(wholeCount(value), expected) << value.dump();
     EXPECT_EQ(wholeCount(Record(std::numeric_limits<double>::quiet_NaN())), std::nullopt);

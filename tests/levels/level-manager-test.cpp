@@ -147,7 +147,8 @@ TEST(LevelManager, ClassicCompletionShowsReportsAndStopsTheCombo) {
     w.lm.completeLevel();
     w.lm.comboAwarded(60, 3, std::nullopt);
     w.lm.progressUpdate(50);
-    EXPECT_EQ(w.view.calls.all("showComboMessage"), (std::vector<std::string>{"showComboMessage 1 -", "showComboMessage 2 -"}));
+    EXPECT_EQ(w.view.calls.all("showComboMessage"),
+              (std::vector<std::string>{"showComboMessage 1 -", "showComboMessage 2 -"}));
     EXPECT_EQ(w.view.calls.last("progressUpdate"), "progressUpdate 100");
     EXPECT_EQ(w.view.calls.count("showLevelUpEffect"), 1);
     EXPECT_EQ(w.ctx.sgs.counter("levelsPlayed"), 1);
@@ -243,8 +244,12 @@ TEST(GameModeNumbers, OnlyTheThreeModesHaveNumbers) {
         long long number;
         std::optional<GameMode> mode;
     } cases[] = {
-        {0, GameMode::GAME_MODE_TUMBRIX}, {1, GameMode::GAME_MODE_RELAPSE}, {2, GameMode::GAME_MODE_60S},
-        {-1, std::nullopt},              {3, std::nullopt},                {7, std::nullopt},
+        {0, GameMode::GAME_MODE_TUMBRIX},
+        {1, GameMode::GAME_MODE_RELAPSE},
+        {2, GameMode::GAME_MODE_60S},
+        {-1, std::nullopt},
+        {3, std::nullopt},
+        {7, std::nullopt},
         {1LL << 40, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -267,7 +272,8 @@ struct PercentText : EnglishText {
 TEST(LevelManager, PlaceholderTextIsFilledAsPlainText) {
     PercentText text;
     LevelWorld w;
-    LevelContext ctx{w.tvn, w.log, LevelPorts{nullptr, &w.energy, nullptr, nullptr, nullptr, &w.dialogs, &text, nullptr}};
+    LevelContext ctx{w.tvn, w.log,
+                     LevelPorts{nullptr, &w.energy, nullptr, nullptr, nullptr, &w.dialogs, &text, nullptr}};
     w.energy.setEnergy(0);
     ctx.levelManager.setGameMode(GameMode::GAME_MODE_60S);
     ctx.levelManager.showGameOver();

@@ -6,8 +6,8 @@
 
 #include "platform/engine.h"
 #include "platform/group.h"
-#include "platform/image.h"
 #include "platform/image-sheet.h"
+#include "platform/image.h"
 #include "platform/text.h"
 #include "tvn/timer.h"
 

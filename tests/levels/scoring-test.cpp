@@ -28,10 +28,10 @@ TEST(ComboTracker, GroupsRaiseAndMissesWearDown) {
         std::vector<int> combos;
     };
     const Case cases[] = {
-        {"m", {0}},                                  // a miss at 0 stays at 0
-        {"2", {0}},                                  // a pair is no group
-        {"333m", {1, 2, 3, 2}},                      // 3 survives one miss as 2
-        {"33m", {1, 2, 0}},                          // 2 ends at the first miss
+        {"m", {0}},              // a miss at 0 stays at 0
+        {"2", {0}},              // a pair is no group
+        {"333m", {1, 2, 3, 2}},  // 3 survives one miss as 2
+        {"33m", {1, 2, 0}},      // 2 ends at the first miss
         {"3333333333mmm", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 9, 4, 0}},
         {"3333333333m3m", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 9, 10, 9}},  // a group clears the run
     };

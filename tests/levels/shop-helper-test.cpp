@@ -23,8 +23,8 @@ struct Shop {
 TEST(ShopHelper, EachKindOfPurchaseAddsItsPackForItsPrice) {
     struct Case {
         int id;
-        long long stars;     // before
-        long long left;      // after
+        long long stars;  // before
+        long long left;   // after
         int bombs, lives, bolts;
         const char* event;
     };

@@ -8,10 +8,10 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <cstdlib>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -118,7 +118,10 @@ TEST_F(MixerAudioTest, ReleasingAPlayingSoundStopsItFirst) {
     AudioSound sound = audio.loadSound(longWav);
     bool completed = true;
     int calls = 0;
-    AudioHandle handle = audio.play(sound, {.onComplete = [&](auto& c) { ++calls; completed = c.completed; }});
+    AudioHandle handle = audio.play(sound, {.onComplete = [&](auto& c) {
+                                        ++calls;
+                                        completed = c.completed;
+                                    }});
     audio.release(sound);
     EXPECT_FALSE(audio.isActive(handle));
     audio.update();

@@ -1,15 +1,15 @@
-#include "platform/cairo-texture.h"
 #include "platform/emitter.h"
+#include "platform/cairo-texture.h"
 #include "platform/engine.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -99,11 +99,11 @@ TEST_F(EmitterTest, AnglesAndAccelerationsSteerTheParticles) {
         double vx, vy;  // after one second, units per second
     };
     const Case cases[] = {
-        {90, 0, 0, 0, -60},     // straight up
-        {0, 0, 0, 60, 0},       // to the right
-        {0, 100, 0, 160, 0},    // pushed away from the source
-        {0, -30, 0, 30, 0},     // pulled back towards it
-        {180, 0, 100, 0, 0},    // left of the source, turned anticlockwise
+        {90, 0, 0, 0, -60},   // straight up
+        {0, 0, 0, 60, 0},     // to the right
+        {0, 100, 0, 160, 0},  // pushed away from the source
+        {0, -30, 0, 30, 0},   // pulled back towards it
+        {180, 0, 100, 0, 0},  // left of the source, turned anticlockwise
     };
     for (const Case& c : cases) {
         EmitterParams p = stream();
@@ -235,9 +235,9 @@ TEST(EmitterBlend, DesignerFactorsMapToTheRenderersModes) {
         double source, destination;
         EmitterBlend blend;
     };
-    for (Case c : {Case{770, 1, EmitterBlend::additive}, Case{1, 1, EmitterBlend::additive},
-                   Case{770, 771, EmitterBlend::normal}, Case{1, 771, EmitterBlend::normal},
-                   Case{0, 0, EmitterBlend::normal}}) {
+    for (Case c :
+         {Case{770, 1, EmitterBlend::additive}, Case{1, 1, EmitterBlend::additive},
+          Case{770, 771, EmitterBlend::normal}, Case{1, 771, EmitterBlend::normal}, Case{0, 0, EmitterBlend::normal}}) {
         EXPECT_EQ(emitterBlend(c.source, c.destination), c.blend) << c.source << "/" << c.destination;
     }
 }

@@ -18,9 +18,9 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -64,8 +64,9 @@ std::shared_ptr<ImageSheet> writeArt(const fs::path& dir) {
     cairo_surface_write_to_png(dot, (dir / "dot.png").c_str());
     cairo_surface_destroy(dot);
 
-    return ImageSheet::fromFrames("widgets.png", {{0, 0, 100, 40}, {100, 0, 100, 40}, {200, 0, 40, 40}, {240, 0, 40, 40}},
-                                  280, 40, {{"PLAY", 1}, {"PLAY_PRESSED", 2}, {"CHECKED", 3}, {"UNCHECKED", 4}});
+    return ImageSheet::fromFrames("widgets.png",
+                                  {{0, 0, 100, 40}, {100, 0, 100, 40}, {200, 0, 40, 40}, {240, 0, 40, 40}}, 280, 40,
+                                  {{"PLAY", 1}, {"PLAY_PRESSED", 2}, {"CHECKED", 3}, {"UNCHECKED", 4}});
 }
 
 struct Scene {
@@ -115,9 +116,8 @@ Scene build(Engine& engine, PhysicsWorld& world, const std::shared_ptr<ImageShee
         row->setPosition(100, 20 + 40 * i);
         row->fill = ROWS[i % 2];
         s.list->insertContent(row);
-        auto label = TextButton::create(engine, {.text = "Row " + std::to_string(i + 1), .font = "DejaVuSans.ttf",
-                                                 .fontSize = 14},
-                                        [] {});
+        auto label = TextButton::create(
+            engine, {.text = "Row " + std::to_string(i + 1), .font = "DejaVuSans.ttf", .fontSize = 14}, [] {});
         label->setPosition(100, 20 + 40 * i);
         s.list->insertContent(label);
     }

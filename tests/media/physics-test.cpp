@@ -1,5 +1,5 @@
-#include "platform/engine.h"
 #include "platform/physics.h"
+#include "platform/engine.h"
 #include "platform/rect.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/render-context.h"
 #include "platform/rich-text.h"
+#include "platform/render-context.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -26,27 +26,31 @@ TEST_P(ParseRichText, GivesTheSpans) { EXPECT_EQ(parseRichText(GetParam().markup
 
 INSTANTIATE_TEST_SUITE_P(
     Markup, ParseRichText,
-    ::testing::Values(
-        ParseCase{"WhitespaceCollapses", "a  b\t\n\r c", {{"a b c", {}}}},
-        ParseCase{"NbspIsNeverMerged", "x&nbsp;&nbsp; y", {{"x" + NB + NB + " y", {}}}},
-        ParseCase{"LineBreaks", "a<br/>b<br />c<br/><br/>", {{"a\nb\nc\n\n", {}}}},
-        ParseCase{"GoldSpan", "Points scored:&nbsp; " + GOLD + "1,200</span>",
-                  {{"Points scored:" + NB + " ", {}}, {"1,200", GOLD_COLOR}}},
-        ParseCase{"SpacesMergeAcrossTags", "about " + GOLD + " 5 min </span>  to go",
-                  {{"about ", {}}, {"5 min ", GOLD_COLOR}, {"to go", {}}}},
-        ParseCase{"NestedSpans",
-                  "<span style='color:rgb(1,0,0)'>r<span style=\"color:rgb(0, 0, 1);\">b</span>r</span>",
-                  {{"r", Color{1, 0, 0, 1}}, {"b", Color{0, 0, 1, 1}}, {"r", Color{1, 0, 0, 1}}}},
-        ParseCase{"OtherTagsArePlain", "<b>bold</b> &amp; <br>", {{"<b>bold</b> &amp; <br>", {}}}},
-        ParseCase{"ChannelAboveOneIsPlain", "<span style='color:rgb(2, 0, 0);'>x</span>",
-                  {{"<span style='color:rgb(2, 0, 0);'>x</span>", {}}}},
-        ParseCase{"HugeChannelIsPlain", "<span style='color:rgb(" + std::string(400, '9') + ", 0, 0);'>x</span>",
-                  {{"<span style='color:rgb(" + std::string(400, '9') + ", 0, 0);'>x</span>", {}}}},
-        ParseCase{"UnclosedSpanIsPlain", GOLD + "open", {{GOLD + "open", {}}}},
-        ParseCase{"LoneCloserIsPlain", "x</span>" + GOLD + "y</span>",
-                  {{"x</span>", {}}, {"y", GOLD_COLOR}}},
-        ParseCase{"MismatchedQuotesArePlain", "<span style='color:rgb(1, 0, 0);\">x</span>",
-                  {{"<span style='color:rgb(1, 0, 0);\">x</span>", {}}}}),
+    ::testing::Values(ParseCase{"WhitespaceCollapses", "a  b\t\n\r c", {{"a b c", {}}}},
+                      ParseCase{"NbspIsNeverMerged", "x&nbsp;&nbsp; y", {{"x" + NB + NB + " y", {}}}},
+                      ParseCase{"LineBreaks", "a<br/>b<br />c<br/><br/>", {{"a\nb\nc\n\n", {}}}},
+                      ParseCase{"GoldSpan",
+                                "Points scored:&nbsp; " + GOLD + "1,200</span>",
+                                {{"Points scored:" + NB + " ", {}}, {"1,200", GOLD_COLOR}}},
+                      ParseCase{"SpacesMergeAcrossTags",
+                                "about " + GOLD + " 5 min </span>  to go",
+                                {{"about ", {}}, {"5 min ", GOLD_COLOR}, {"to go", {}}}},
+                      ParseCase{"NestedSpans",
+                                "<span style='color:rgb(1,0,0)'>r<span style=\"color:rgb(0, 0, 1);\">b</span>r</span>",
+                                {{"r", Color{1, 0, 0, 1}}, {"b", Color{0, 0, 1, 1}}, {"r", Color{1, 0, 0, 1}}}},
+                      ParseCase{"OtherTagsArePlain", "<b>bold</b> &amp; <br>", {{"<b>bold</b> &amp; <br>", {}}}},
+                      ParseCase{"ChannelAboveOneIsPlain",
+                                "<span style='color:rgb(2, 0, 0);'>x</span>",
+                                {{"<span style='color:rgb(2, 0, 0);'>x</span>", {}}}},
+                      ParseCase{"HugeChannelIsPlain",
+                                "<span style='color:rgb(" + std::string(400, '9') + ", 0, 0);'>x</span>",
+                                {{"<span style='color:rgb(" + std::string(400, '9') + ", 0, 0);'>x</span>", {}}}},
+                      ParseCase{"UnclosedSpanIsPlain", GOLD + "open", {{GOLD + "open", {}}}},
+                      ParseCase{
+                          "LoneCloserIsPlain", "x</span>" + GOLD + "y</span>", {{"x</span>", {}}, {"y", GOLD_COLOR}}},
+                      ParseCase{"MismatchedQuotesArePlain",
+                                "<span style='color:rgb(1, 0, 0);\">x</span>",
+                                {{"<span style='color:rgb(1, 0, 0);\">x</span>", {}}}}),
     [](const auto& test) { return test.param.name; });
 
 TEST(RichTextMarkup, EscapesEveryText) {

@@ -121,7 +121,7 @@ TEST(DisplayObject, CoordinatesThroughNestedTransforms) {
     EXPECT_NEAR(back->y, 0, 1e-9);
     auto b = r->contentBounds();
     ASSERT_TRUE(b);
-    EXPECT_NEAR(b->width(), 40, 1e-9);   // height 20 x scale 2 lies across after the turn
+    EXPECT_NEAR(b->width(), 40, 1e-9);  // height 20 x scale 2 lies across after the turn
     EXPECT_NEAR(b->height(), 20, 1e-9);
     g->xScale = 0;
     EXPECT_FALSE(r->contentToLocal(1, 1));

@@ -136,8 +136,8 @@ TEST(Engine, SharedAndPrivateRandomAreSeededAndIndependent) {
 TEST(Engine, SpritesInTheTreeRunTheirSequencesOnTheClock) {
     Engine e;
     auto strip = ImageSheet::fromGrid("images/effects/attention-effect.png", {64, 64, 0}, 256, 128);
-    auto sprite = Sprite::create(strip, {{.name = "noLoop", .frames = {7, 6, 5, 4, 3, 2, 3, 4, 5, 6},
-                                          .time = 500, .loopCount = 1}});
+    auto sprite = Sprite::create(
+        strip, {{.name = "noLoop", .frames = {7, 6, 5, 4, 3, 2, 3, 4, 5, 6}, .time = 500, .loopCount = 1}});
     e.stage().insert(sprite);
     std::vector<int> shown;
     Ms endedAt = -1;

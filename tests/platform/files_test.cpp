@@ -130,8 +130,8 @@ TEST(ResourceReader, ReadsUnderTheRootOnly) {
     EXPECT_EQ(res.read("./images/../lang/en.txt"), std::nullopt);  // ".." refused even when it stays inside
     EXPECT_EQ(res.read("link-in"), "hello");
     EXPECT_TRUE(res.exists("images/a.png"));
-    for (const char* bad : {"../secret.txt", "images/../../secret.txt", "/etc/passwd", "link-out", "images",
-                            "", "missing.txt"}) {
+    for (const char* bad :
+         {"../secret.txt", "images/../../secret.txt", "/etc/passwd", "link-out", "images", "", "missing.txt"}) {
         EXPECT_FALSE(res.read(bad)) << bad;
     }
     const fs::path full = res.resolve("images/a.png").value();

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/group.h"
 #include "platform/image-sheet.h"
 #include "platform/image.h"
 #include "platform/sprite.h"
-#include "platform/group.h"
 #include "platform/texture-cache.h"
 
 using namespace engine;

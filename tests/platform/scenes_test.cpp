@@ -38,8 +38,8 @@ struct SceneRig {
     std::map<std::string, std::function<void(const std::string&, const SceneEvent&)>> hooks;
 
     SceneRig() {
-        for (const char* name : {"scripts.splash", "scripts.menu", "scripts.game-scene", "scripts.modal",
-                                 "scripts.other"}) {
+        for (const char* name :
+             {"scripts.splash", "scripts.menu", "scripts.game-scene", "scripts.modal", "scripts.other"}) {
             e.scenes().registerScene(name, [this, n = std::string(name)] {
                 auto s = std::make_shared<Recorder>();
                 s->log = &log;
@@ -58,8 +58,8 @@ TEST(Scenes, GotoWithoutEffectSendsEventsInOrderAndKeepsTheOldSceneLoaded) {
     EXPECT_TRUE(r.scenes().gotoScene("scripts.splash"));
     EXPECT_TRUE(r.scenes().gotoScene("scripts.menu"));
     EXPECT_EQ(r.log, (Lines{"scripts.splash.create", "scripts.splash.show.will", "scripts.splash.show.did",
-                          "scripts.menu.create", "scripts.splash.hide.will", "scripts.menu.show.will",
-                          "scripts.splash.hide.did", "scripts.menu.show.did"}));
+                            "scripts.menu.create", "scripts.splash.hide.will", "scripts.menu.show.will",
+                            "scripts.splash.hide.did", "scripts.menu.show.did"}));
     EXPECT_EQ(r.scenes().currentSceneName(), "scripts.menu");
     ASSERT_TRUE(r.scenes().hasScene("scripts.splash"));
     EXPECT_FALSE(r.scenes().getScene("scripts.splash")->view().visible);
@@ -164,8 +164,9 @@ TEST(Overlay, OpensAndClosesWithoutTellingTheSceneBelow) {
             paramSeen = std::any_cast<std::string>(*e.params);
         }
     };
-    r.scenes().showOverlay("scripts.modal", {.effect = SceneEffect::zoomInOutFade, .time = 300,
-                                             .isModal = true, .params = std::string("pause")});
+    r.scenes().showOverlay(
+        "scripts.modal",
+        {.effect = SceneEffect::zoomInOutFade, .time = 300, .isModal = true, .params = std::string("pause")});
     EXPECT_EQ(parentSeen, r.scenes().currentScene().get());
     EXPECT_EQ(paramSeen, "pause");
     auto overlay = r.scenes().overlay();
@@ -181,7 +182,7 @@ TEST(Overlay, OpensAndClosesWithoutTellingTheSceneBelow) {
     EXPECT_TRUE(r.scenes().hasScene("scripts.modal"));
     r.e.advance(350);
     EXPECT_EQ(r.log, (Lines{"scripts.modal.create", "scripts.modal.show.will", "scripts.modal.show.did",
-                          "scripts.modal.hide.will", "scripts.modal.hide.did", "scripts.modal.destroy"}));
+                            "scripts.modal.hide.will", "scripts.modal.hide.did", "scripts.modal.destroy"}));
     EXPECT_FALSE(r.scenes().hasScene("scripts.modal"));
     EXPECT_FALSE(r.e.touch().hasModalBarrier());
 }
@@ -198,8 +199,8 @@ TEST(Overlay, ANewOverlayDestroysTheOldOneFirstEvenWhileClosing) {
         EXPECT_TRUE(first.expired());
         Lines expected;
         if (!closing) expected = {"scripts.modal.hide.will"};
-        expected.insert(expected.end(), {"scripts.modal.hide.did", "scripts.modal.destroy",
-                                         "scripts.modal.create", "scripts.modal.show.will"});
+        expected.insert(expected.end(), {"scripts.modal.hide.did", "scripts.modal.destroy", "scripts.modal.create",
+                                         "scripts.modal.show.will"});
         EXPECT_EQ(r.log, expected) << "closing " << closing;
         r.e.advance(400);
         EXPECT_EQ(r.log.back(), "scripts.modal.show.did");
@@ -214,8 +215,8 @@ TEST(Overlay, ChangingSceneClosesTheOverlay) {
     r.log.clear();
     r.scenes().gotoScene("scripts.menu", {.effect = SceneEffect::fade, .time = 2000});
     EXPECT_EQ(r.log, (Lines{"scripts.modal.show.did", "scripts.modal.hide.will", "scripts.modal.hide.did",
-                          "scripts.modal.destroy", "scripts.menu.create", "scripts.game-scene.hide.will",
-                          "scripts.menu.show.will"}));
+                            "scripts.modal.destroy", "scripts.menu.create", "scripts.game-scene.hide.will",
+                            "scripts.menu.show.will"}));
     EXPECT_FALSE(r.e.touch().hasModalBarrier());
     EXPECT_FALSE(r.scenes().hasScene("scripts.modal"));
 }
@@ -230,7 +231,7 @@ TEST(Overlay, HideAtOnceAndHandlersThatCloseThemselves) {
     r.log.clear();
     r.scenes().showOverlay("scripts.modal");
     EXPECT_EQ(r.log, (Lines{"scripts.modal.create", "scripts.modal.show.will", "scripts.modal.show.did",
-                          "scripts.modal.hide.will", "scripts.modal.hide.did", "scripts.modal.destroy"}));
+                            "scripts.modal.hide.will", "scripts.modal.hide.did", "scripts.modal.destroy"}));
     EXPECT_FALSE(r.scenes().hasScene("scripts.modal"));
     EXPECT_FALSE(r.scenes().showOverlay("scripts.menu"));  // the current scene is no overlay
 }

@@ -21,7 +21,8 @@ TEST(Scope, EndsTimersTweensAndListenersStillAliveWhenItGoes) {
     std::vector<std::string> called;
     {
         engine::Scope scope;
-        scope.keep(eng.timers(), eng.timers().start(100, 1, [&](const engine::TimerEvent&) { called.push_back("timer"); }));
+        scope.keep(eng.timers(),
+                   eng.timers().start(100, 1, [&](const engine::TimerEvent&) { called.push_back("timer"); }));
         scope.keep(game, game.startTimer(100, [&] { called.push_back("game timer"); }));
         engine::TweenParams p;
         p.time = 100;

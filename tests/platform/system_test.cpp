@@ -59,11 +59,9 @@ TEST(ContentArea, ScaleViewableSizeAndSuffix) {
     };
     const std::vector<ImageSuffix> suffixes = {{"@4x", 2.5}, {"@2x", 1.5}};
     const Case cases[] = {
-        {640, 400, 1280, 800, 2, 640, 400, "@2x"},
-        {640, 400, 640, 400, 1, 640, 400, ""},
-        {640, 400, 1920, 1080, 3, 640, 360, "@4x"},       // wider screen: top and bottom cropped
-        {512, 384, 1024, 768, 2, 512, 384, "@2x"},
-        {600, 400, 1136, 640, 1.8933333333, 600, 338.028169, "@2x"},
+        {640, 400, 1280, 800, 2, 640, 400, "@2x"},  {640, 400, 640, 400, 1, 640, 400, ""},
+        {640, 400, 1920, 1080, 3, 640, 360, "@4x"},  // wider screen: top and bottom cropped
+        {512, 384, 1024, 768, 2, 512, 384, "@2x"},  {600, 400, 1136, 640, 1.8933333333, 600, 338.028169, "@2x"},
     };
     for (const Case& c : cases) {
         ContentArea area{c.w, c.h, c.pw, c.ph, suffixes};
@@ -106,8 +104,8 @@ TEST(Device, ProfilesAndLocale) {
         const char* lang;
         const char* country;
     };
-    const Case cases[] = {{"de_DE.UTF-8", "de", "DE"}, {"zh_CN", "zh", "CN"}, {"ja", "ja", ""},
-                          {"C", "en", "US"},           {"POSIX", "en", "US"}, {nullptr, "en", "US"},
+    const Case cases[] = {{"de_DE.UTF-8", "de", "DE"}, {"zh_CN", "zh", "CN"},  {"ja", "ja", ""},
+                          {"C", "en", "US"},           {"POSIX", "en", "US"},  {nullptr, "en", "US"},
                           {"pt_br@euro", "pt", "BR"},  {"../../x", "en", "US"}};
     for (const Case& c : cases) {
         std::string lang, country;
@@ -138,14 +136,14 @@ TEST(AppEvents, SuspendResumeExitAndBackKey) {
     AppEvents app;
     std::vector<AppEventType> seen;
     app.addSystemListener([&](AppEventType t) { seen.push_back(t); });
-    app.resume();   // not suspended: nothing
+    app.resume();  // not suspended: nothing
     app.suspend();
     app.suspend();  // once until a resume
     app.resume();
-    app.close();    // closing the window suspends, then exits
+    app.close();  // closing the window suspends, then exits
     app.close();
-    EXPECT_EQ(seen, (std::vector<AppEventType>{AppEventType::suspend, AppEventType::resume,
-                                               AppEventType::suspend, AppEventType::exit}));
+    EXPECT_EQ(seen, (std::vector<AppEventType>{AppEventType::suspend, AppEventType::resume, AppEventType::suspend,
+                                               AppEventType::exit}));
 
     AppEvents keys;
     std::vector<std::string> order;

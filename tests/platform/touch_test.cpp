@@ -15,8 +15,7 @@ struct TouchRig {
     Engine e;
     std::vector<std::string> log;
 
-    std::shared_ptr<Rect> box(Group& parent, double x, double y, double size, std::string name,
-                              bool handles = true) {
+    std::shared_ptr<Rect> box(Group& parent, double x, double y, double size, std::string name, bool handles = true) {
         auto r = Rect::create(size, size);
         r->setPosition(x, y);
         parent.insert(r);
@@ -121,7 +120,7 @@ TEST(Touch, HandlerMayRemoveItsOwnObjectAndOthers) {
         top->addTouchListener([&](const TouchEvent& ev) {
             ev.target->removeSelf();  // destroys its own button
             lower->removeSelf();
-            return false;             // would pass on, but "lower" is gone
+            return false;  // would pass on, but "lower" is gone
         });
     }
     r.e.touch().dispatch(TouchPhase::began, 60, 60);
@@ -170,8 +169,8 @@ TEST(Touch, ModalOverlayTakesEveryTouch) {
     r.box(r.e.stage(), 600, 50, 40, "stage");  // above every scene and overlay
 
     r.e.scenes().showOverlay("overlay", {.isModal = true});
-    r.e.touch().dispatch(TouchPhase::began, 50, 50);     // scene object below: blocked
-    r.e.touch().dispatch(TouchPhase::began, 400, 380);   // empty: app listener blocked too
+    r.e.touch().dispatch(TouchPhase::began, 50, 50);    // scene object below: blocked
+    r.e.touch().dispatch(TouchPhase::began, 400, 380);  // empty: app listener blocked too
     r.e.touch().dispatch(TouchPhase::began, 320, 200);
     r.e.touch().dispatch(TouchPhase::began, 600, 50);
     EXPECT_EQ(r.log, (std::vector<std::string>{"panel", "stage:0"}));

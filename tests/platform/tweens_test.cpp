@@ -50,9 +50,8 @@ TEST(Easing, CurvesHitTheirEndsAndKnownMidpoints) {
         double at50;
     };
     const Case cases[] = {
-        {Easing::linear, 0.25, 0.5},        {Easing::inQuad, 0.0625, 0.25},
-        {Easing::outQuad, 0.4375, 0.75},    {Easing::inOutQuad, 0.125, 0.5},
-        {Easing::inCubic, 0.015625, 0.125}, {Easing::outCubic, 0.578125, 0.875},
+        {Easing::linear, 0.25, 0.5},       {Easing::inQuad, 0.0625, 0.25},     {Easing::outQuad, 0.4375, 0.75},
+        {Easing::inOutQuad, 0.125, 0.5},   {Easing::inCubic, 0.015625, 0.125}, {Easing::outCubic, 0.578125, 0.875},
         {Easing::inOutCubic, 0.0625, 0.5},
     };
     for (const Case& c : cases) {
@@ -146,7 +145,7 @@ TEST(Tweens, DelayHoldsTheStartAndStartValuesAreTakenThen) {
     r.run(150);
     obj->x = 50;  // moved during the delay: the tween starts from here
     EXPECT_FALSE(started);
-    r.run(100);   // 250 ms: half way
+    r.run(100);  // 250 ms: half way
     EXPECT_TRUE(started);
     EXPECT_NEAR(obj->x, 75, 1.0);
     r.run(100);

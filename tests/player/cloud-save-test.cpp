@@ -60,7 +60,8 @@ class CloudSave : public ::testing::Test {
 protected:
     static fs::path freshFolder() {
         std::random_device rd;
-        auto dir = fs::temp_directory_path() / ("prismora-cloud-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+        auto dir =
+            fs::temp_directory_path() / ("prismora-cloud-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
         fs::create_directories(dir);
         return dir;
     }
@@ -161,9 +162,8 @@ TEST_F(CloudSave, ConflictsKeepTheHigherLevel) {
     const std::string earlier9 =
         "local function init() return { levelData = { level = 9 }, pointData = {}, feederData = {}, boardData = {} } end";
     const std::vector<Case> cases{
-        {level7, level9, level9},  {level9, level7, level9}, {level9, level9 + " ", level9},
-        {level7, noLevel, level7}, {level7, noBoard, level7}, {noLevel, level9, level9},
-        {level7, earlier9, earlier9},
+        {level7, level9, level9},  {level9, level7, level9},  {level9, level9 + " ", level9}, {level7, noLevel, level7},
+        {level7, noBoard, level7}, {noLevel, level9, level9}, {level7, earlier9, earlier9},
     };
     for (const auto& c : cases) {
         fs::remove_all(folder);

@@ -17,8 +17,8 @@ class GameDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::random_device rd;
-        dir = fs::temp_directory_path() / ("prismora-gamedata-" + std::to_string(::getpid()) + "-" +
-                                           std::to_string(rd()));
+        dir = fs::temp_directory_path() /
+              ("prismora-gamedata-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
         fs::create_directories(dir);
         log.capture(true);
         log.setSink([](std::string_view) {});
@@ -44,7 +44,9 @@ protected:
     engine::DocumentStore store{""};
 };
 
-#define MAKE_DATA() store = engine::DocumentStore(dir); GameData data(store, log)
+#define MAKE_DATA()                     \
+    store = engine::DocumentStore(dir); \
+    GameData data(store, log)
 
 TEST_F(GameDataTest, FileNamesAreExact) {
     EXPECT_EQ(*GameDataFiles::game(0), "0game-data.lua");
@@ -95,8 +97,7 @@ TEST_F(GameDataTest, SavedGameGoesToTheModesFileOnly) {
     // The board is saved with number keys; they come back as text.
     Record board;
     board["cells"][std::to_string(10)][std::to_string(11)] = {{"value", 5}};
-    data.saveGame(2, {{"isGameOver", false}, {"list", {101, 103}}}, {{"levelPoints", 40}},
-                  {{"rowsPushed", 3}}, board);
+    data.saveGame(2, {{"isGameOver", false}, {"list", {101, 103}}}, {{"levelPoints", 40}}, {{"rowsPushed", 3}}, board);
     EXPECT_EQ(files(), std::vector<std::string>{"2game-data.lua"});
     auto game = data.loadGame(2);
     ASSERT_TRUE(game);
@@ -177,8 +178,8 @@ TEST_F(GameDataTest, ABadFileIsKeptAsideWithOneLineAndLoadsAsNothing) {
         writeRaw("config-data.lua", c.text);
         EXPECT_FALSE(data.loadConfig());
         EXPECT_FALSE(fs::exists(dir / "config-data.lua"));
-        const std::string aside = n == 0 ? "config-data.lua.corrupt"
-                                         : "config-data.lua.corrupt-" + std::to_string(n + 1);
+        const std::string aside =
+            n == 0 ? "config-data.lua.corrupt" : "config-data.lua.corrupt-" + std::to_string(n + 1);
         ++n;
         EXPECT_EQ(readRaw(aside), c.text);
         ASSERT_EQ(log.lines().size(), 1u);
@@ -234,8 +235,8 @@ TEST_F(GameDataTest, AFileTooDeepOrTooLargeIsKeptAsideWithoutBuildingIt) {
     }
     // A saved game that nests too deep is set aside when the game-modes
     // dialog looks for it, so the next look finds nothing instead of crashing.
-    writeRaw("0game-data.lua", "{\"levelData\": {\"level\": 1, \"x\": " + std::string(50000, '[') +
-                                   std::string(50000, ']') + "}}");
+    writeRaw("0game-data.lua",
+             "{\"levelData\": {\"level\": 1, \"x\": " + std::string(50000, '[') + std::string(50000, ']') + "}}");
     EXPECT_FALSE(data.loadGame(0));
     EXPECT_FALSE(data.loadGame(0));
     EXPECT_TRUE(fs::exists(dir / "0game-data.lua.corrupt"));

@@ -55,9 +55,9 @@ TEST(OstrelRecord, WrittenOutIndicesFromOneAreAnArray) {
 TEST(OstrelRecord, RefusedTexts) {
     const std::string deep = std::string(70, '{') + std::string(70, '}');
     const std::string huge = "{s='" + std::string(ostrelRecord::MAX_BYTES, 'x') + "'}";
-    for (const std::string& text : std::vector<std::string>{
-             "", "local function init() return 5 end", "{a = }", "{a = 1", "{'open}", "{a = 1e999}",
-             "{a = os.exit()}", "{[{}] = 1}", deep, huge}) {
+    for (const std::string& text :
+         std::vector<std::string>{"", "local function init() return 5 end", "{a = }", "{a = 1", "{'open}",
+                                  "{a = 1e999}", "{a = os.exit()}", "{[{}] = 1}", deep, huge}) {
         EXPECT_FALSE(ostrelRecord::parse(text)) << text.substr(0, 40);
     }
 }
@@ -87,7 +87,8 @@ TEST(OstrelRecord, MutatedTextsNeverBreakTheReader) {
         " s = 'a\\'b\\65', z = [==[x]]y]==], n = -0x1F, r = 2.5e3 } --[[ c ]] return t end",
         "{ {}, { true, false, nil }, { a = { b = { c = \"d\" } } } }",
     };
-    static const char* inserts[] = {"{", "}", "[", "]", "=", ",", "\"", "'", "--", "[[", "]]", "\\", "0x", "1e999", "nil"};
+    static const char* inserts[] = {"{",  "}",  "[",  "]",  "=",  ",",     "\"", "'",
+                                    "--", "[[", "]]", "\\", "0x", "1e999", "nil"};
     std::mt19937_64 rng(20261226);
     int read = 0;
     for (int round = 0; round < 20000; ++round) {
@@ -95,10 +96,18 @@ TEST(OstrelRecord, MutatedTextsNeverBreakTheReader) {
         for (int edits = 1 + static_cast<int>(rng() % 4); edits > 0 && !t.empty(); --edits) {
             const std::size_t at = rng() % t.size();
             switch (rng() % 4) {
-                case 0: t[at] = static_cast<char>(rng()); break;
-                case 1: t.insert(at, inserts[rng() % std::size(inserts)]); break;
-                case 2: t.erase(at, 1 + rng() % 6); break;
-                default: t.resize(at); break;
+                case 0:
+                    t[at] = static_cast<char>(rng());
+                    break;
+                case 1:
+                    t.insert(at, inserts[rng() % std::size(inserts)]);
+                    break;
+                case 2:
+                    t.erase(at, 1 + rng() % 6);
+                    break;
+                default:
+                    t.resize(at);
+                    break;
             }
         }
         if (auto r = ostrelRecord::parse(t)) {

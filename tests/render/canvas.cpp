@@ -2,17 +2,16 @@
 
 #include "render/canvas.h"
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "render/demo-scene.h"
 
 namespace testing_canvas {
 
 std::filesystem::path tempDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("prismora-" + name + "-" + std::to_string(::getpid()));
+    auto dir = std::filesystem::temp_directory_path() / ("prismora-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <memory>
 
-#include "platform/engine.h"
 #include <gtest/gtest.h>
+#include "platform/engine.h"
 
 #include "platform/render-software.h"
 

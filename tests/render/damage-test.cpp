@@ -165,12 +165,8 @@ TEST(SoftwareRenderer, DrawingOnlyTheChangesGivesTheWholeFrame) {
     auto sprite = std::dynamic_pointer_cast<engine::Sprite>(kids[10]);
     ASSERT_TRUE(sprite);
     const std::function<void()> changesAt[] = {
-        [&] { text->visible = false; },
-        [&] { badge->rotation = 40; },
-        [&] { engine::toFront(*kids[1]); },
-        [&] { text->visible = true; },
-        [&] { badge->removeSelf(); },
-        [&] { scene.root->y = 5; },
+        [&] { text->visible = false; }, [&] { badge->rotation = 40; }, [&] { engine::toFront(*kids[1]); },
+        [&] { text->visible = true; },  [&] { badge->removeSelf(); },  [&] { scene.root->y = 5; },
         [&] { sprite->pause(); },
     };
     int drawn = 0, worst = 0;

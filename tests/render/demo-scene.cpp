@@ -3,8 +3,8 @@
 #include <initializer_list>
 
 #include "platform/container.h"
-#include "platform/image.h"
 #include "platform/image-sheet.h"
+#include "platform/image.h"
 #include "platform/line.h"
 #include "platform/render-software.h"
 #include "platform/sprite.h"
@@ -58,7 +58,8 @@ void writeImages(const std::filesystem::path& dir) {
     writeSheet(dir / "sheet.png", 1, {1, 0, 0, 1});
     writeSheet(dir / "sheet@2x.png", 2, {1, 0.5, 0, 1});
     const engine::Color yellow{1, 1, 0, 1}, magenta{1, 0, 1, 1};
-    writePng(dir / "badge.png", 2, 2, 1, {{0, 0, 1, yellow}, {1, 0, 1, magenta}, {0, 1, 1, magenta}, {1, 1, 1, yellow}});
+    writePng(dir / "badge.png", 2, 2, 1,
+             {{0, 0, 1, yellow}, {1, 0, 1, magenta}, {0, 1, 1, magenta}, {1, 1, 1, yellow}});
 }
 
 engine::EngineConfig config(const std::filesystem::path& dir) {
@@ -147,14 +148,18 @@ DemoScene build(engine::Engine& e) {
         text->y = y;
         scene.root->insert(text);
     };
-    addText({.text = "Prismora: tap three alike!", .font = "arial-rounded.ttf", .fontSize = 28,
-             .color = {1, 1, 1, 1}},
+    addText({.text = "Prismora: tap three alike!", .font = "arial-rounded.ttf", .fontSize = 28, .color = {1, 1, 1, 1}},
             170);
-    addText({.text = "消除方块 ブロックを消す", .font = "DroidSansFallback.ttf", .fontSize = 26,
+    addText({.text = "消除方块 ブロックを消す",
+             .font = "DroidSansFallback.ttf",
+             .fontSize = 26,
              .color = {1, 0.85, 0.2, 1}},
             220);
     addText({.text = "A wrapped, centred paragraph in the mono face of the score board.",
-             .font = "VeraMono.ttf", .fontSize = 14, .width = 300, .align = engine::TextAlign::center,
+             .font = "VeraMono.ttf",
+             .fontSize = 14,
+             .width = 300,
+             .align = engine::TextAlign::center,
              .color = {0.6, 0.8, 1, 1}},
             280);
 

@@ -25,8 +25,7 @@ using testing_canvas::Canvas;
 using testing_canvas::near;
 using testing_canvas::pixelsAre;
 
-std::shared_ptr<engine::Rect> square(engine::Group& parent, double x, double y, double size,
-                                     engine::Color color) {
+std::shared_ptr<engine::Rect> square(engine::Group& parent, double x, double y, double size, engine::Color color) {
     auto r = engine::Rect::create(size, size);
     r->x = x;
     r->y = y;
@@ -51,12 +50,12 @@ TEST(SoftwareRenderer, RectanglesBlendAndFade) {
     c.render();
 
     EXPECT_TRUE(pixelsAre(c, {
-        {20, 20, 128, 0, 0},
-        {40, 20, 64, 64, 64},
-        {60, 20, 191, 64, 64},
-        {80, 20, 0, 0, 0},
-        {14, 20, 0, 0, 0},  // just outside the first square
-    }));
+                                 {20, 20, 128, 0, 0},
+                                 {40, 20, 64, 64, 64},
+                                 {60, 20, 191, 64, 64},
+                                 {80, 20, 0, 0, 0},
+                                 {14, 20, 0, 0, 0},  // just outside the first square
+                             }));
     // Top of the ramp red, bottom blue.
     EXPECT_GT(c.at(50, 51).r, 240);
     EXPECT_GT(c.at(50, 89).b, 240);
@@ -100,10 +99,10 @@ TEST(SoftwareRenderer, GroupsCarryTheirTransformAndOpacity) {
     EXPECT_NEAR(centre.x, 50, 1e-9);
     EXPECT_NEAR(centre.y, 70, 1e-9);
     EXPECT_TRUE(pixelsAre(c, {
-        {50, 70, 64, 64, 64},
-        {53, 73, 64, 64, 64},  // scaled to 8 x 8
-        {70, 50, 0, 0, 0},
-    }));
+                                 {50, 70, 64, 64, 64},
+                                 {53, 73, 64, 64, 64},  // scaled to 8 x 8
+                                 {70, 50, 0, 0, 0},
+                             }));
 }
 
 TEST(SoftwareRenderer, ContainersClipTheirChildren) {
@@ -115,11 +114,11 @@ TEST(SoftwareRenderer, ContainersClipTheirChildren) {
     square(*box, 0, 0, 60, {0, 1, 0, 1});
     c.render();
     EXPECT_TRUE(pixelsAre(c, {
-        {41, 46, 0, 255, 0},
-        {59, 54, 0, 255, 0},
-        {38, 50, 0, 0, 0},
-        {50, 57, 0, 0, 0},
-    }));
+                                 {41, 46, 0, 255, 0},
+                                 {59, 54, 0, 255, 0},
+                                 {38, 50, 0, 0, 0},
+                                 {50, 57, 0, 0, 0},
+                             }));
 }
 
 TEST(SoftwareRenderer, LinesStrokeBetweenTheirPoints) {
@@ -130,11 +129,11 @@ TEST(SoftwareRenderer, LinesStrokeBetweenTheirPoints) {
     c.stage().insert(line);
     c.render();
     EXPECT_TRUE(pixelsAre(c, {
-        {50, 30, 255, 255, 0},
-        {89, 29.5, 255, 255, 0},
-        {50, 33, 0, 0, 0},
-        {95, 30, 0, 0, 0},
-    }));
+                                 {50, 30, 255, 255, 0},
+                                 {89, 29.5, 255, 255, 0},
+                                 {50, 33, 0, 0, 0},
+                                 {95, 30, 0, 0, 0},
+                             }));
 }
 
 TEST(SoftwareRenderer, ImagesComeFromTheFileOfTheContentScale) {
@@ -177,15 +176,15 @@ TEST(SoftwareRenderer, TrimmedFramesSitInsideTheirUntrimmedBox) {
     c.stage().insert(big);
     c.render();
     EXPECT_TRUE(pixelsAre(c, {
-        {24.5, 24.5, 255, 255, 255},
-        {31.5, 31.5, 255, 255, 255},
-        {22, 22, 0, 0, 0},
-        {33, 28, 0, 0, 0},
-        {58.5, 58.5, 255, 255, 255},
-        {73.5, 73.5, 255, 255, 255},
-        {56, 56, 0, 0, 0},
-        {75, 75, 0, 0, 0},
-    }));
+                                 {24.5, 24.5, 255, 255, 255},
+                                 {31.5, 31.5, 255, 255, 255},
+                                 {22, 22, 0, 0, 0},
+                                 {33, 28, 0, 0, 0},
+                                 {58.5, 58.5, 255, 255, 255},
+                                 {73.5, 73.5, 255, 255, 255},
+                                 {56, 56, 0, 0, 0},
+                                 {75, 75, 0, 0, 0},
+                             }));
 }
 
 TEST(SoftwareRenderer, FramesPastTheImageEdgeDrawOnlyWhatTheImageHas) {
@@ -201,10 +200,10 @@ TEST(SoftwareRenderer, FramesPastTheImageEdgeDrawOnlyWhatTheImageHas) {
     c.stage().insert(img);
     c.render();
     EXPECT_TRUE(pixelsAre(c, {
-        {32, 32, 255, 255, 255},  // the white square at x 48
-        {42, 32, 0, 0, 0},  // the sheet's black at x 60
-        {50, 32, 255, 0, 0},  // past the edge: nothing drawn
-    }));
+                                 {32, 32, 255, 255, 255},  // the white square at x 48
+                                 {42, 32, 0, 0, 0},        // the sheet's black at x 60
+                                 {50, 32, 255, 0, 0},      // past the edge: nothing drawn
+                             }));
 }
 
 TEST(SoftwareRenderer, TintMultipliesAndFades) {
@@ -221,15 +220,15 @@ TEST(SoftwareRenderer, TintMultipliesAndFades) {
     c.stage().insert(faded);
     c.render();
     EXPECT_TRUE(pixelsAre(c, {
-        {30, 30, 128, 255, 64},
-        {26.5, 26.5, 128, 255, 64},
-        {24.5, 24.5, 0, 0, 0},  // the trimmed-away margin stays empty
-    }));
+                                 {30, 30, 128, 255, 64},
+                                 {26.5, 26.5, 128, 255, 64},
+                                 {24.5, 24.5, 0, 0, 0},  // the trimmed-away margin stays empty
+                             }));
     // The badge's top-left quarter is yellow, at half opacity.
     EXPECT_TRUE(pixelsAre(c, {
-        {62, 62, 128, 128, 0},
-        {78, 62, 128, 0, 128},
-    }));
+                                 {62, 62, 128, 128, 0},
+                                 {78, 62, 128, 0, 128},
+                             }));
 }
 
 TEST(SoftwareRenderer, SpritesShowTheirCurrentFrame) {

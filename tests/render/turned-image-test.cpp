@@ -148,14 +148,14 @@ Difference compare(cairo_surface_t* a, cairo_surface_t* b, cairo_surface_t* unto
 TEST(TurnedImage, GivesCairosPixelsAtEveryAngleScaleOffsetAndOpacity) {
     cairo_surface_t* image = sheet();
     const Turn turns[] = {
-        {7, 1, 60, 60, 1, false},      {33, 1, 60.3, 59.7, 1, false},  {45, 1.25, 61.5, 58.25, 1, false},
-        {90.5, 0.8, 60, 60, 1, false}, {181, 1, 59.9, 60.1, 0.6, false}, {300, 1.1, 60.5, 60.5, 0.35, false},
+        {7, 1, 60, 60, 1, false},      {33, 1, 60.3, 59.7, 1, false},      {45, 1.25, 61.5, 58.25, 1, false},
+        {90.5, 0.8, 60, 60, 1, false}, {181, 1, 59.9, 60.1, 0.6, false},   {300, 1.1, 60.5, 60.5, 0.35, false},
         {20, 1, 60, 60, 1, true},      {-140, 0.9, 57.2, 63.8, 0.8, true},
     };
     for (const cairo_format_t format : {CAIRO_FORMAT_ARGB32, CAIRO_FORMAT_RGB24}) {
         for (const Turn& t : turns) {
-            const std::string name = "at " + std::to_string(t.degrees) + " degrees, scale " +
-                                     std::to_string(t.scale) + ", opacity " + std::to_string(t.opacity) +
+            const std::string name = "at " + std::to_string(t.degrees) + " degrees, scale " + std::to_string(t.scale) +
+                                     ", opacity " + std::to_string(t.opacity) +
                                      (format == CAIRO_FORMAT_RGB24 ? ", opaque target" : "");
             cairo_surface_t* byCairo = background(format);
             cairo_surface_t* byHand = background(format);

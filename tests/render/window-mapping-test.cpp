@@ -10,10 +10,10 @@ TEST(Letterbox, FitsTheFrameEvenlyWithEvenBars) {
         double scale, offsetX, offsetY;
     };
     const Case cases[] = {
-        {1280, 800, 1, 0, 0},        // the frame's own size
-        {640, 400, 0.5, 0, 0},       // smaller, same shape
-        {1280, 1000, 1, 0, 100},     // taller: bars above and below
-        {2000, 800, 1, 360, 0},      // wider: bars left and right
+        {1280, 800, 1, 0, 0},     // the frame's own size
+        {640, 400, 0.5, 0, 0},    // smaller, same shape
+        {1280, 1000, 1, 0, 100},  // taller: bars above and below
+        {2000, 800, 1, 360, 0},   // wider: bars left and right
         {640, 800, 0.5, 0, 200},
     };
     for (const Case& k : cases) {

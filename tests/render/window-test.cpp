@@ -94,7 +94,7 @@ protected:
 };
 
 TEST_F(WindowLoopTest, TheLeftMouseButtonIsTheTouchInContentCoordinates) {
-    loop_->handle(mouse(SDL_MOUSEMOTION, 10, 10));            // not pressed: no touch
+    loop_->handle(mouse(SDL_MOUSEMOTION, 10, 10));  // not pressed: no touch
     loop_->handle(mouse(SDL_MOUSEBUTTONDOWN, 100, 50, SDL_BUTTON_RIGHT));
     loop_->handle(mouse(SDL_MOUSEBUTTONDOWN, 100, 50));
     loop_->handle(mouse(SDL_MOUSEMOTION, 200, 150));
@@ -238,10 +238,11 @@ TEST(XvfbWindow, OpensDrawsAndClosesOnQuit) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     // The X and D-Bus client libraries SDL loads keep buffers to the end; the
     // window code's own leaks are checked by the dummy-driver tests above.
-    const std::string command = "xvfb-run -a -s '-screen 0 1600x1000x24' env SDL_VIDEODRIVER=x11 "
-                                "ASAN_OPTIONS=detect_leaks=0 PRISMORA_XVFB_SHOT='" +
-                                shot.string() + "' '" + self + "' --gtest_filter=XvfbWindow.*:Paths/PresentationPaths.* > '" +
-                                (dir / "log.txt").string() + "' 2>&1";
+    const std::string command =
+        "xvfb-run -a -s '-screen 0 1600x1000x24' env SDL_VIDEODRIVER=x11 "
+        "ASAN_OPTIONS=detect_leaks=0 PRISMORA_XVFB_SHOT='" +
+        shot.string() + "' '" + self + "' --gtest_filter=XvfbWindow.*:Paths/PresentationPaths.* > '" +
+        (dir / "log.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_EQ(status, 0) << "the window run failed; see " << (dir / "log.txt");
     ASSERT_TRUE(std::filesystem::exists(shot));

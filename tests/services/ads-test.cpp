@@ -8,7 +8,8 @@
 namespace {
 
 struct AdsWorld {
-    explicit AdsWorld(BuildFlavour flavour = BuildFlavour::iOS) : ads(local.chartboost(), local.vungle(), &timers, flavour) {
+    explicit AdsWorld(BuildFlavour flavour = BuildFlavour::iOS)
+        : ads(local.chartboost(), local.vungle(), &timers, flavour) {
         ads.init();
     }
     engine::Clock clock;
@@ -62,12 +63,12 @@ TEST(Ads, WhichVideosAreReadyPerBuild) {
         bool chartboost, vungle;
         RewardedVideoState answer;
     };
-    for (const Case& c : {Case{BuildFlavour::iOS, false, true, {true, true}},
-                          Case{BuildFlavour::android, true, false, {true, false}},
-                          Case{BuildFlavour::amazon, false, true, {false, false}},
-                          Case{BuildFlavour::amazon, true, true, {true, false}},
-                          Case{BuildFlavour::desktop, false, true, {false, false}},
-                          Case{BuildFlavour::desktop, true, false, {true, false}}}) {
+    for (const Case& c :
+         {Case{BuildFlavour::iOS, false, true, {true, true}}, Case{BuildFlavour::android, true, false, {true, false}},
+          Case{BuildFlavour::amazon, false, true, {false, false}},
+          Case{BuildFlavour::amazon, true, true, {true, false}},
+          Case{BuildFlavour::desktop, false, true, {false, false}},
+          Case{BuildFlavour::desktop, true, false, {true, false}}}) {
         SCOPED_TRACE(std::string(flavourName(c.flavour)));
         AdsWorld w(c.flavour);
         w.local.setVideoReady(AdNetworkId::chartboost, c.chartboost);

@@ -132,9 +132,9 @@ TEST(AnalyticsKeys, EachBuildStartsTheClientWithItsOwnPair) {
         const char* secret;
         bool debug;
     };
-    for (const Case& c : {Case{BuildFlavour::iOS, "ig", "is", false}, Case{BuildFlavour::android, "ag", "as", false},
-                          Case{BuildFlavour::amazon, "zg", "zs", false},
-                          Case{BuildFlavour::desktop, "ig", "is", true}}) {
+    for (const Case& c :
+         {Case{BuildFlavour::iOS, "ig", "is", false}, Case{BuildFlavour::android, "ag", "as", false},
+          Case{BuildFlavour::amazon, "zg", "zs", false}, Case{BuildFlavour::desktop, "ig", "is", true}}) {
         Recorder client;
         Analytics analytics(client, c.flavour, keys);
         analytics.init();

@@ -56,18 +56,23 @@ TEST_F(SgsTest, EveryFamilyReportsEachMetThresholdInAscendingOrderOnEveryCall) {
         std::vector<AchievementId> met;
     };
     const std::vector<Case> cases = {
-        {"level 30", [](Sgs& s) { s.reportReachedLevel(30); },
+        {"level 30",
+         [](Sgs& s) { s.reportReachedLevel(30); },
          {ACHIEVEMENT_ID_REACHED_LEVEL_10, ACHIEVEMENT_ID_REACHED_LEVEL_20, ACHIEVEMENT_ID_REACHED_LEVEL_30}},
         {"level 9", [](Sgs& s) { s.reportReachedLevel(9); }, {}},
-        {"100 levels", [](Sgs& s) { s.reportPlayedLevel(100); },
+        {"100 levels",
+         [](Sgs& s) { s.reportPlayedLevel(100); },
          {ACHIEVEMENT_ID_PLAYED_50_LEVELS, ACHIEVEMENT_ID_PLAYED_100_LEVELS}},
-        {"5 million", [](Sgs& s) { s.reportAchievingPoints(5'000'000); },
+        {"5 million",
+         [](Sgs& s) { s.reportAchievingPoints(5'000'000); },
          {ACHIEVEMENT_ID_ACHIEVING_1_MIL_POINTS, ACHIEVEMENT_ID_ACHIEVING_5_MIL_POINTS}},
         {"999,999", [](Sgs& s) { s.reportAchievingPoints(999'999); }, {}},
-        {"100k stars", [](Sgs& s) { s.reportCollectedStars(100'000); },
+        {"100k stars",
+         [](Sgs& s) { s.reportCollectedStars(100'000); },
          {ACHIEVEMENT_ID_COLLECTING_1K_STARS, ACHIEVEMENT_ID_COLLECTING_10K_STARS,
           ACHIEVEMENT_ID_COLLECTING_100K_STARS}},
-        {"240 s", [](Sgs& s) { s.reportPlayedFrenzyTime(240); },
+        {"240 s",
+         [](Sgs& s) { s.reportPlayedFrenzyTime(240); },
          {ACHIEVEMENT_ID_PLAY_120S_FRENZY, ACHIEVEMENT_ID_PLAY_180S_FRENZY, ACHIEVEMENT_ID_PLAY_240S_FRENZY}},
         {"frenzy", [](Sgs& s) { s.reportPlayedGameMode(2); }, {ACHIEVEMENT_ID_PLAYED_FRENZY_MODE}},
         {"classic", [](Sgs& s) { s.reportPlayedGameMode(0); }, {ACHIEVEMENT_ID_PLAYED_TUMBRIX_MODE}},
@@ -107,10 +112,9 @@ TEST_F(SgsTest, ReachingLevelTenRewardsOnceAndLevelElevenOnlyResends) {
 TEST_F(SgsTest, ACarriedOverMaximumReportsEveryLevelAchievementEvenForLevelOne) {
     audit.audit() = Record{{"maxLevelReached", 120}};
     sgs.reportReachedLevel(1);
-    EXPECT_EQ(service.unlocks,
-              ids({ACHIEVEMENT_ID_REACHED_LEVEL_10, ACHIEVEMENT_ID_REACHED_LEVEL_20, ACHIEVEMENT_ID_REACHED_LEVEL_30,
-                   ACHIEVEMENT_ID_REACHED_LEVEL_40, ACHIEVEMENT_ID_REACHED_LEVEL_50,
-                   ACHIEVEMENT_ID_REACHED_LEVEL_100}));
+    EXPECT_EQ(service.unlocks, ids({ACHIEVEMENT_ID_REACHED_LEVEL_10, ACHIEVEMENT_ID_REACHED_LEVEL_20,
+                                    ACHIEVEMENT_ID_REACHED_LEVEL_30, ACHIEVEMENT_ID_REACHED_LEVEL_40,
+                                    ACHIEVEMENT_ID_REACHED_LEVEL_50, ACHIEVEMENT_ID_REACHED_LEVEL_100}));
     EXPECT_EQ(rewards.granted.size(), 6u);
     EXPECT_EQ(audit.audit()["maxLevelReached"], 120);
 }

@@ -22,9 +22,9 @@
 #include "platform/window-loop.h"
 #include "platform/window-renderer.h"
 #include "shell/app.h"
+#include "shell/controller-session.h"
 #include "shell/help-handler.h"
 #include "shell/shop-handler.h"
-#include "shell/controller-session.h"
 
 namespace fs = std::filesystem;
 
@@ -206,9 +206,10 @@ TEST(PlayWindow, MenuGamePauseMenuAndContinueByMouse) {
     fs::create_directories(dir);
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     // The X and D-Bus client libraries SDL loads keep buffers to the end.
-    const std::string command = "xvfb-run -a -s '-screen 0 1600x1000x24' env SDL_VIDEODRIVER=x11 "
-                                "ASAN_OPTIONS=detect_leaks=0 PRISMORA_PLAY_DIR='" + dir.string() + "' '" + self +
-                                "' --gtest_filter=PlayWindow.* > '" + (dir / "log.txt").string() + "' 2>&1";
+    const std::string command =
+        "xvfb-run -a -s '-screen 0 1600x1000x24' env SDL_VIDEODRIVER=x11 "
+        "ASAN_OPTIONS=detect_leaks=0 PRISMORA_PLAY_DIR='" +
+        dir.string() + "' '" + self + "' --gtest_filter=PlayWindow.* > '" + (dir / "log.txt").string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << "the window run failed; see " << (dir / "log.txt");
     for (const char* shot : {"menu.png", "game.png", "pause.png", "shop.png"}) {
         ASSERT_TRUE(fs::exists(dir / shot)) << shot;

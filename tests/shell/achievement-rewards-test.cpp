@@ -1,9 +1,9 @@
 // The achievement rewards as the app grants them through the game service
 // front: once per device, with their two banners.
 
+#include "shell/achievement-rewards.h"
 #include "levels/item-catalogue.h"
 #include "shell-fixture.h"
-#include "shell/achievement-rewards.h"
 #include "shell/banners.h"
 
 namespace {
@@ -28,8 +28,7 @@ TEST(AchievementRewardTable, EachKindAndQuantityReadsAsTheBannerSaysIt) {
         {ACHIEVEMENT_ID_PLAYED_1000_LEVELS, ITEM_ENERGY_ID, 20, "Veteran", "SCORE_BOARD_ENERGY",
          "You received 20 energies"},
         {ACHIEVEMENT_ID_ACHIEVING_100_MIL_POINTS, ITEM_STAR_ID, 50, "Leader", "STAR", "You received 50 stars"},
-        {ACHIEVEMENT_ID_SURVIVING_VIRUS, ITEM_ONE_LIFE_ID, 2, "Doctor in the House", "HEART_1",
-         "You received 2 lives"},
+        {ACHIEVEMENT_ID_SURVIVING_VIRUS, ITEM_ONE_LIFE_ID, 2, "Doctor in the House", "HEART_1", "You received 2 lives"},
         {ACHIEVEMENT_ID_PLAY_240S_FRENZY, ITEM_ENERGY_ID, 5, "Time Traveller", "SCORE_BOARD_ENERGY",
          "You received 5 energies"},
     };
@@ -43,9 +42,9 @@ TEST(AchievementRewardTable, EachKindAndQuantityReadsAsTheBannerSaysIt) {
         EXPECT_EQ(rewardMessage(*entry, english), c.message);
     }
     // A quantity of one reads in the singular for every kind.
-    for (auto [itemId, message] : {std::pair{ITEM_STAR_ID, "You received 1 star"},
-                                   std::pair{ITEM_ENERGY_ID, "You received 1 energy"},
-                                   std::pair{ITEM_ONE_LIFE_ID, "You received 1 life"}}) {
+    for (auto [itemId, message] :
+         {std::pair{ITEM_STAR_ID, "You received 1 star"}, std::pair{ITEM_ENERGY_ID, "You received 1 energy"},
+          std::pair{ITEM_ONE_LIFE_ID, "You received 1 life"}}) {
         EXPECT_EQ(rewardMessage({"id", itemId, 1, "", ""}, english), message);
     }
     for (int bad : {-1, ACHIEVEMENT_COUNT, 99}) EXPECT_FALSE(getReward(static_cast<AchievementId>(bad), "id")) << bad;

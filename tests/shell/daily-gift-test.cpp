@@ -166,9 +166,8 @@ TEST_F(GiftReveal, ThrowsOneItemEach200MsLandsGrantsTheLastFirstAndClosesAfterTh
     };
     const Checkpoint timeline[] = {
         {950, "opening", 0, 0},   {1050, "throwing", 0, 0}, {1150, "throwing", 1, 0}, {1350, "throwing", 2, 0},
-        {1950, "throwing", 5, 0},
-        {4050, "throwing", 5, 0}, {4150, "granting", 5, 0}, {4250, "granting", 4, 1}, {4650, "granting", 0, 5},
-        {6650, "closing", 0, 0},
+        {1950, "throwing", 5, 0}, {4050, "throwing", 5, 0}, {4150, "granting", 5, 0}, {4250, "granting", 4, 1},
+        {4650, "granting", 0, 5}, {6650, "closing", 0, 0},
     };
     std::vector<std::shared_ptr<engine::DisplayObject>> sprites;
     for (const Checkpoint& c : timeline) {
@@ -189,8 +188,9 @@ TEST_F(GiftReveal, ThrowsOneItemEach200MsLandsGrantsTheLastFirstAndClosesAfterTh
             EXPECT_EQ(app->hud().state()["flights"], 1);  // into the hud's power-ups panel
         }
         if (c.at == 4650) {
-            EXPECT_EQ(app->giftReveal().state()["granted"],
-                      nlohmann::json({ITEM_COLOR_DESTROY_ID, ITEM_BOMB_ID, ITEM_BOMB_ID, ITEM_ONE_LIFE_ID, ITEM_STAR_ID}));
+            EXPECT_EQ(
+                app->giftReveal().state()["granted"],
+                nlohmann::json({ITEM_COLOR_DESTROY_ID, ITEM_BOMB_ID, ITEM_BOMB_ID, ITEM_ONE_LIFE_ID, ITEM_STAR_ID}));
         }
         EXPECT_EQ(doneCalls, 0) << c.at;
     }

@@ -14,8 +14,7 @@
 
 namespace {
 
-engine::EngineConfig builtArt()
-{
+engine::EngineConfig builtArt() {
     engine::EngineConfig config;
     config.seed = 7;
     config.resourceDir = art::builtAssetsRoot();
@@ -29,8 +28,7 @@ protected:
     Datablock data;
 };
 
-TEST_F(DatablockTest, FieldsAreAbsentUntilLoaded)
-{
+TEST_F(DatablockTest, FieldsAreAbsentUntilLoaded) {
     EXPECT_FALSE(data.commonSheet());
     EXPECT_FALSE(data.commonSheetInfo());
     EXPECT_FALSE(data.gameSheet());
@@ -40,8 +38,7 @@ TEST_F(DatablockTest, FieldsAreAbsentUntilLoaded)
 }
 
 // Common and game sheets: load once, drop the sheet only, rebuild from the same descriptor.
-TEST_F(DatablockTest, HeldSheetsLoadOnceAndRebuildFromTheSameDescriptor)
-{
+TEST_F(DatablockTest, HeldSheetsLoadOnceAndRebuildFromTheSameDescriptor) {
     struct Case {
         void (Datablock::*load)();
         void (Datablock::*unload)();
@@ -82,8 +79,7 @@ TEST_F(DatablockTest, HeldSheetsLoadOnceAndRebuildFromTheSameDescriptor)
     }
 }
 
-TEST_F(DatablockTest, WheelAndHelpDropTheirDescriptorsToo)
-{
+TEST_F(DatablockTest, WheelAndHelpDropTheirDescriptorsToo) {
     data.loadHelpAssets();
     const auto help = data.helpSheet();
     data.loadWheelAssets();
@@ -104,11 +100,10 @@ TEST_F(DatablockTest, WheelAndHelpDropTheirDescriptorsToo)
     EXPECT_FALSE(data.wheelSheetInfo());
 }
 
-TEST_F(DatablockTest, LocalizedSheetFollowsTheInterfaceCode)
-{
+TEST_F(DatablockTest, LocalizedSheetFollowsTheInterfaceCode) {
     const std::pair<std::optional<std::string_view>, const char*> cases[] = {
-        {"en_gb", "en"}, {"en_us", "en"}, {std::nullopt, "en"}, {"ja", "ja"}, {"zh", "zh"}, {"fr", "fr"},
-        {"de", "de"},    {"it", "it"},    {"es", "es"},         {"vi", "vi"},
+        {"en_gb", "en"}, {"en_us", "en"}, {std::nullopt, "en"}, {"ja", "ja"}, {"zh", "zh"},
+        {"fr", "fr"},    {"de", "de"},    {"it", "it"},         {"es", "es"}, {"vi", "vi"},
     };
     for (const auto& [code, file] : cases) {
         data.loadLocalizedAssets(code);
@@ -120,8 +115,7 @@ TEST_F(DatablockTest, LocalizedSheetFollowsTheInterfaceCode)
     EXPECT_FALSE(engine.log().contains("no interface language"));
 }
 
-TEST_F(DatablockTest, OtherCodesFallBackToEnglishAndNeverReachAPath)
-{
+TEST_F(DatablockTest, OtherCodesFallBackToEnglishAndNeverReachAPath) {
     for (const char* code : {"xx", "", "EN_GB", "en", "../../etc/passwd", "ja/../../x", "de.png", "en_gb\n"}) {
         SCOPED_TRACE(code);
         engine.log().clear();
@@ -139,8 +133,7 @@ TEST_F(DatablockTest, OtherCodesFallBackToEnglishAndNeverReachAPath)
     EXPECT_TRUE(engine.log().contains("\"fr\\x0aERROR: forged\""));
 }
 
-TEST_F(DatablockTest, ReloadingTheSameLanguageBuildsANewSheet)
-{
+TEST_F(DatablockTest, ReloadingTheSameLanguageBuildsANewSheet) {
     data.loadLocalizedAssets("de");
     const auto first = data.localizedSheet();
     const auto info = data.localizedSheetInfo();
@@ -152,8 +145,7 @@ TEST_F(DatablockTest, ReloadingTheSameLanguageBuildsANewSheet)
     EXPECT_EQ(data.localizedSheetInfo(), info);
 }
 
-TEST_F(DatablockTest, EngineSheetCarriesTheDescriptorsFrameTable)
-{
+TEST_F(DatablockTest, EngineSheetCarriesTheDescriptorsFrameTable) {
     data.loadWheelAssets();
     const auto& sheet = data.wheelSheet();
     const auto& info = data.wheelSheetInfo();
@@ -167,8 +159,7 @@ TEST_F(DatablockTest, EngineSheetCarriesTheDescriptorsFrameTable)
     EXPECT_EQ(sheet->frameIndex("Needle"), info->getFrameIndex("Needle"));
 }
 
-TEST_F(DatablockTest, UnknownFramesDrawNothingAndDroppedSheetsKeepTheirImages)
-{
+TEST_F(DatablockTest, UnknownFramesDrawNothingAndDroppedSheetsKeepTheirImages) {
     data.loadGameAssets();
     for (const char* name : {"NOPE", "", "bomb", "CLOSE_BUTTON"}) {
         const auto image = frameImage(data.gameSheet(), data.gameSheetInfo().get(), name);
@@ -187,8 +178,7 @@ TEST_F(DatablockTest, UnknownFramesDrawNothingAndDroppedSheetsKeepTheirImages)
 
 // A frame name a sheet lacks is logged once for that sheet, however often
 // it is asked for and however often the sheet is built again.
-TEST_F(DatablockTest, AMissingFrameNameIsLoggedOncePerSheet)
-{
+TEST_F(DatablockTest, AMissingFrameNameIsLoggedOncePerSheet) {
     data.loadGameAssets();
     for (int i = 0; i < 3; ++i) {
         frameImage(data.gameSheet(), data.gameSheetInfo().get(), "NO_SUCH_FRAME");
@@ -199,8 +189,7 @@ TEST_F(DatablockTest, AMissingFrameNameIsLoggedOncePerSheet)
     EXPECT_TRUE(engine.log().contains("images/dialog/dialog-assets.png has no frame \"NO_SUCH_FRAME\""));
 }
 
-TEST_F(DatablockTest, ScreensGetTheirSheetsByKey)
-{
+TEST_F(DatablockTest, ScreensGetTheirSheetsByKey) {
     const auto game = data.sheet("game");
     ASSERT_TRUE(game);
     EXPECT_EQ(game, data.gameSheet());
@@ -209,9 +198,9 @@ TEST_F(DatablockTest, ScreensGetTheirSheetsByKey)
     EXPECT_EQ(data.sheet("help"), data.helpSheet());
     EXPECT_EQ(data.sheet("wheel"), data.wheelSheet());
     const std::pair<const char*, const char*> own[] = {{"dialog", "images/dialog/dialog-assets.png"},
-                                                      {"menu", "images/menu/menu-assets.png"},
-                                                      {"shop", "images/shop/shop-assets.png"},
-                                                      {"shop-tabs", "images/shop/shop-assets-2.png"}};
+                                                       {"menu", "images/menu/menu-assets.png"},
+                                                       {"shop", "images/shop/shop-assets.png"},
+                                                       {"shop-tabs", "images/shop/shop-assets-2.png"}};
     for (const auto& [key, path] : own) {
         const auto sheet = data.sheet(key);
         ASSERT_TRUE(sheet) << key;
@@ -230,8 +219,7 @@ TEST_F(DatablockTest, ScreensGetTheirSheetsByKey)
     EXPECT_EQ(data.sheet("localized")->path(), "images/localized/ja.png");
 }
 
-TEST(DatablockMissingArt, SheetsWithoutDescriptorsHoldNoFrames)
-{
+TEST(DatablockMissingArt, SheetsWithoutDescriptorsHoldNoFrames) {
     engine::EngineConfig config;
     config.resourceDir = std::filesystem::temp_directory_path() / "prismora-datablock-no-art";
     engine::Engine engine(config);
@@ -247,20 +235,17 @@ TEST(DatablockMissingArt, SheetsWithoutDescriptorsHoldNoFrames)
     EXPECT_TRUE(engine.log().contains("datablock"));
     // Each sheet says so once, not once a screen or a frame.
     engine.log().clear();
-    for (int i = 0; i < 5; ++i)
-        engine::Image::fromSheet(data.sheet("dialog"), "DIALOG_BOARD");
+    for (int i = 0; i < 5; ++i) engine::Image::fromSheet(data.sheet("dialog"), "DIALOG_BOARD");
     EXPECT_EQ(engine.log().lines().size(), 1u);
 }
 
 // Frames a sprite shows while it plays, one entry per engine frame.
 std::vector<int> framesShown(engine::Engine& e, const std::shared_ptr<engine::Sprite>& sprite, engine::Ms time,
-                             bool* ended = nullptr)
-{
+                             bool* ended = nullptr) {
     e.stage().insert(sprite);
     if (ended)
         sprite->addSpriteListener([ended](const engine::SpriteEvent& ev) {
-            if (ev.phase == engine::SpritePhase::ended)
-                *ended = true;
+            if (ev.phase == engine::SpritePhase::ended) *ended = true;
         });
     sprite->play();
     std::vector<int> shown;
@@ -272,8 +257,7 @@ std::vector<int> framesShown(engine::Engine& e, const std::shared_ptr<engine::Sp
     return shown;
 }
 
-TEST_F(DatablockTest, EffectSpritesStartStoppedOnTheirFirstFrame)
-{
+TEST_F(DatablockTest, EffectSpritesStartStoppedOnTheirFirstFrame) {
     const std::pair<std::shared_ptr<engine::Sprite>, int> cases[] = {
         {data.createAttentionEffectAnim(), 7},    {data.createLifeEarnedEffectAnim(), 1},
         {data.createStopFeederEffectAnim(), 1},   {data.createStopFeederEffectEndAnim(), 1},
@@ -290,8 +274,7 @@ TEST_F(DatablockTest, EffectSpritesStartStoppedOnTheirFirstFrame)
     EXPECT_NE(data.createStopFeederEffectAnim()->sheet(), data.createStopFeederEffectAnim()->sheet());
 }
 
-TEST_F(DatablockTest, StripsFollowTheColourAndKindGiven)
-{
+TEST_F(DatablockTest, StripsFollowTheColourAndKindGiven) {
     const std::pair<std::shared_ptr<engine::Sprite>, const char*> cases[] = {
         {data.createGiftBagOpenEffectAnim(1), "images/effects/gift-bag-red-open.png"},
         {data.createGiftBagOpenEffectAnim(2), "images/effects/gift-bag-yellow-open.png"},
@@ -314,22 +297,19 @@ TEST_F(DatablockTest, StripsFollowTheColourAndKindGiven)
     }
 }
 
-TEST_F(DatablockTest, AttentionShowsTenFramesInHalfASecondWithoutTheOuterOnes)
-{
+TEST_F(DatablockTest, AttentionShowsTenFramesInHalfASecondWithoutTheOuterOnes) {
     bool ended = false;
     const std::vector<int> shown = framesShown(engine, data.createAttentionEffectAnim(), 600, &ended);
     EXPECT_TRUE(ended);
     std::vector<int> distinctRuns;
     for (int f : shown)
-        if (distinctRuns.empty() || distinctRuns.back() != f)
-            distinctRuns.push_back(f);
+        if (distinctRuns.empty() || distinctRuns.back() != f) distinctRuns.push_back(f);
     EXPECT_EQ(distinctRuns, (std::vector<int>{7, 6, 5, 4, 3, 2, 3, 4, 5, 6}));
     EXPECT_EQ(std::count(shown.begin(), shown.end(), 1), 0);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), 8), 0);
 }
 
-TEST_F(DatablockTest, StopFeederStaysOnItsLastFrame)
-{
+TEST_F(DatablockTest, StopFeederStaysOnItsLastFrame) {
     bool ended = false;
     const auto sprite = data.createStopFeederEffectAnim();
     const std::vector<int> shown = framesShown(engine, sprite, 1000, &ended);
@@ -340,8 +320,7 @@ TEST_F(DatablockTest, StopFeederStaysOnItsLastFrame)
     EXPECT_EQ(std::count(shown.begin(), shown.end(), 2) > 0, true);
 }
 
-TEST_F(DatablockTest, LifeFlareCyclesUntilRemoved)
-{
+TEST_F(DatablockTest, LifeFlareCyclesUntilRemoved) {
     bool ended = false;
     const auto sprite = data.createLifeEarnedEffectAnim();
     const std::vector<int> shown = framesShown(engine, sprite, 4000, &ended);
@@ -350,8 +329,7 @@ TEST_F(DatablockTest, LifeFlareCyclesUntilRemoved)
     EXPECT_GE(std::count(shown.begin(), shown.end(), 16), 2);
 }
 
-TEST_F(DatablockTest, LineFireRandomOrdersArePermutationsOfTheirOwn)
-{
+TEST_F(DatablockTest, LineFireRandomOrdersArePermutationsOfTheirOwn) {
     const auto order = [](const std::shared_ptr<engine::Sprite>& sprite) {
         EXPECT_TRUE(sprite->setSequence("random"));
         std::vector<int> frames;
@@ -373,8 +351,7 @@ TEST_F(DatablockTest, LineFireRandomOrdersArePermutationsOfTheirOwn)
     EXPECT_EQ(normal->sequence(), "normal");
 }
 
-TEST(DatablockStrips, GridsOfTheCatalogue)
-{
+TEST(DatablockStrips, GridsOfTheCatalogue) {
     EXPECT_EQ(Datablock::stripSheet("images/effects/nothing.png"), nullptr);
     const auto globe = Datablock::stripSheet("images/menu/globe.png");
     ASSERT_TRUE(globe);
@@ -386,12 +363,10 @@ TEST(DatablockStrips, GridsOfTheCatalogue)
     EXPECT_EQ(Datablock::stripSheet("images/effects/speed-demon-lightning.png")->frameCount(), 4u);
 }
 
-TEST(LanguageCodes, OnlyTheNineInterfaceCodesAreKnown)
-{
+TEST(LanguageCodes, OnlyTheNineInterfaceCodesAreKnown) {
     for (const char* code : {"en_gb", "en_us", "zh", "fr", "de", "it", "es", "ja", "vi"})
         EXPECT_TRUE(isInterfaceLanguageCode(code)) << code;
-    for (const char* code : {"en", "EN_US", "pt", "", "zh_CN"})
-        EXPECT_FALSE(isInterfaceLanguageCode(code)) << code;
+    for (const char* code : {"en", "EN_US", "pt", "", "zh_CN"}) EXPECT_FALSE(isInterfaceLanguageCode(code)) << code;
     EXPECT_EQ(localizedFileCode(std::nullopt), "en");
     EXPECT_EQ(localizedFileCode("vi"), "vi");
     EXPECT_EQ(localizedFileCode("pt"), "en");

@@ -1,8 +1,8 @@
 #include <functional>
 
 #include "art/sheet-library.h"
-#include "shell-fixture.h"
 #include "platform/widget-button.h"
+#include "shell-fixture.h"
 #include "shell/datablock.h"
 #include "shell/game-dialogs.h"
 #include "shell/info-dialogs.h"
@@ -134,7 +134,10 @@ TEST_F(Dialogs, EveryDialogsButtonsLieInsideItsBoardInEveryLanguage) {
         {"pause", 5, [&] { return createPauseDialog(h, params([](ModalRecord&) {})); }},
         {"gameModes", 5, [&] { return createGameModesDialog(h, params([](ModalRecord&) {})); }},
         {"newGameConfirmation", 5,
-         [&] { return createNewGameConfirmationDialog(h, params([](ModalRecord& r) { r.mode = GameMode::GAME_MODE_TUMBRIX; })); }},
+         [&] {
+             return createNewGameConfirmationDialog(
+                 h, params([](ModalRecord& r) { r.mode = GameMode::GAME_MODE_TUMBRIX; }));
+         }},
         {"gameOver continue", 5,
          [&] { return createGameOverDialog(h, params([](ModalRecord& r) { r.canContinue = true; })); }},
         {"gameOver retry", 5,
@@ -318,9 +321,10 @@ TEST_F(Dialogs, ReplayOffersRetryWhileEnergyLasts) {
               "You have&nbsp; <span style='color:rgb(1, 0.84, 0);'>1</span> &nbsp; energy bolt remaining."
               "<br/><br/>Would you like to use an energy bolt for a replay?");
     EXPECT_NE(replayText(english, 3, "").find("3</span> &nbsp; energy bolts remaining."), std::string::npos);
-    EXPECT_NE(replayText(english, 0, "40 seconds")
-                  .find("You have about &nbsp; <span style='color:rgb(1, 0.84, 0);'>40 seconds </span>  to go... &nbsp;"),
-              std::string::npos);
+    EXPECT_NE(
+        replayText(english, 0, "40 seconds")
+            .find("You have about &nbsp; <span style='color:rgb(1, 0.84, 0);'>40 seconds </span>  to go... &nbsp;"),
+        std::string::npos);
     startToMenu();
     for (int energy : {1, 0}) {
         setBolts(*app, energy);

@@ -1,9 +1,9 @@
 #include "art/sheet-library.h"
-#include "shell/datablock.h"
-#include "shell/help-handler.h"
 #include "platform/driver-options.h"
 #include "platform/driver-registry.h"
 #include "shell-fixture.h"
+#include "shell/datablock.h"
+#include "shell/help-handler.h"
 
 namespace {
 

@@ -169,8 +169,8 @@ TEST_F(Flow, AnUnplayedClassicGameOverflowsIntoGameOverAndTheMenu) {
 namespace {
 
 TEST_F(Flow, AStateFileWithoutTheHelpMapGetsItWhenTheFirstModeHelpShows) {
-    std::ofstream(dir / "state-data.lua") << R"({"showedWelcome": true, "showedTutorial": true, )" << kTodaysGiftGiven
-                                          << "}";
+    std::ofstream(dir / "state-data.lua")
+        << R"({"showedWelcome": true, "showedTutorial": true, )" << kTodaysGiftGiven << "}";
     restart();
     startToMenu();
     startGame("panic");
@@ -284,9 +284,8 @@ TEST_F(Flow, TheMenuTheLevelFlowAndTheAppEventsSoundThroughTheOneSoundPort) {
     eng->advance(4000);
     eng->app().suspend();
     eng->app().resume();
-    const std::vector<std::string> expected = {"music menu",      "stop-music fade", "play level-start",
-                                               "stop level-start", "music game",      "pause-all",
-                                               "resume-all"};
+    const std::vector<std::string> expected = {"music menu", "stop-music fade", "play level-start", "stop level-start",
+                                               "music game", "pause-all",       "resume-all"};
     std::vector<std::string> seen;
     for (const auto& call : sound.calls())
         if (std::find(expected.begin(), expected.end(), call) != expected.end()) seen.push_back(call);

@@ -17,10 +17,10 @@ namespace {
 TEST(FrenzyPrizes, EachSectorEndsOnItsUpperBound) {
     using P = FrenzyPrize;
     const std::vector<std::pair<double, P>> cases = {
-        {0, P::twoLives},   {30, P::twoLives},   {31, P::oneStar},    {60, P::oneStar},  {61, P::fiveStars},
-        {90, P::fiveStars}, {91, P::oneStar},    {120, P::oneStar},   {121, P::twoStars}, {150, P::twoStars},
-        {180, P::oneStar},  {181, P::oneBolt},   {210, P::oneBolt},   {240, P::oneStar}, {241, P::oneLife},
-        {270, P::oneLife},  {300, P::oneStar},   {301, P::spinAgain}, {330, P::spinAgain}, {331, P::oneStar},
+        {0, P::twoLives},   {30, P::twoLives}, {31, P::oneStar},    {60, P::oneStar},    {61, P::fiveStars},
+        {90, P::fiveStars}, {91, P::oneStar},  {120, P::oneStar},   {121, P::twoStars},  {150, P::twoStars},
+        {180, P::oneStar},  {181, P::oneBolt}, {210, P::oneBolt},   {240, P::oneStar},   {241, P::oneLife},
+        {270, P::oneLife},  {300, P::oneStar}, {301, P::spinAgain}, {330, P::spinAgain}, {331, P::oneStar},
         {360, P::oneStar},
     };
     for (const auto& [angle, prize] : cases)
@@ -40,7 +40,8 @@ protected:
     }
     // The wheel's stop at an angle, as the wheel reports it.
     void stopAt(double angle) {
-        app->frenzyBonus().luckySpinStopped(angle, [this] { ++again; }, [this] { ++done; });
+        app->frenzyBonus().luckySpinStopped(
+            angle, [this] { ++again; }, [this] { ++done; });
     }
     void touchPrize(engine::TouchPhase phase) {
         eng->touch().dispatch(phase, eng->content().centerX(), eng->content().centerY());
@@ -61,8 +62,8 @@ TEST_F(FrenzyBonus, WithoutATouchThePrizeIsGrantedOnceAt3000Ms) {
         int lives, bolts, again, done;
     };
     const std::vector<Case> cases = {
-        {45, 1, 0, 0, 0, 1}, {135, 2, 0, 0, 0, 1}, {75, 5, 0, 0, 0, 1},  {195, 0, 0, 1, 0, 1},
-        {255, 0, 1, 0, 0, 1}, {15, 0, 2, 0, 0, 1}, {315, 0, 0, 0, 1, 0},
+        {45, 1, 0, 0, 0, 1},  {135, 2, 0, 0, 0, 1}, {75, 5, 0, 0, 0, 1},  {195, 0, 0, 1, 0, 1},
+        {255, 0, 1, 0, 0, 1}, {15, 0, 2, 0, 0, 1},  {315, 0, 0, 0, 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.angle);
@@ -71,7 +72,8 @@ TEST_F(FrenzyBonus, WithoutATouchThePrizeIsGrantedOnceAt3000Ms) {
         const int lives = app->holdings().getLife();
         const int bolts = app->energy().getEnergy();
         stopAt(c.angle);
-        EXPECT_EQ(app->frenzyBonus().rewardState()["items"].size(), static_cast<std::size_t>(c.stars + c.lives + c.bolts));
+        EXPECT_EQ(app->frenzyBonus().rewardState()["items"].size(),
+                  static_cast<std::size_t>(c.stars + c.lives + c.bolts));
         eng->advance(2950);
         EXPECT_EQ(app->holdings().getMoney(), stars);
         EXPECT_NE(app->frenzyBonus().prizeGroup(), nullptr);

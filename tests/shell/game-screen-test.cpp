@@ -89,8 +89,8 @@ TEST_F(GameScreen, ComboPulsesOnlyOnANewCountAboveOne) {
 
 TEST_F(GameScreen, CountdownTexts) {
     auto& effects = *screen->layer(3);
-    const std::pair<int, const char*> cases[] = {{5, "Level Up"}, {4, "Keep Tapping"}, {3, "Level Up"},
-                                                 {2, "Keep Tapping"}, {1, "Level Up"}};
+    const std::pair<int, const char*> cases[] = {
+        {5, "Level Up"}, {4, "Keep Tapping"}, {3, "Level Up"}, {2, "Keep Tapping"}, {1, "Level Up"}};
     for (bool frenzy : {false, true}) {
         for (const auto& [count, english] : cases) {
             const auto n = effects.numChildren();

@@ -48,8 +48,8 @@ TEST(HelpTexts, TheGameHelpKeepsItsSectionsAndItemsInOrder) {
     const auto sections = gameHelpSections(text);
     std::vector<std::string> titles;
     for (const auto& s : sections) titles.push_back(s.title);
-    EXPECT_EQ(titles, (std::vector<std::string>{"Game Play", "Bonus Points", "Energy", "Lucky Stars", "Power Ups",
-                                                "Keys"}));
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"Game Play", "Bonus Points", "Energy", "Lucky Stars", "Power Ups", "Keys"}));
     // The power-ups section's five pieces, the catalogue's spelling kept.
     const std::string& powerUps = sections[4].text;
     EXPECT_NE(powerUps.find("reek havoc"), std::string::npos);

@@ -1,5 +1,6 @@
 // The menu hud on the app's own wiring: its counters follow the holdings and
 // the energy, the earn effects fly into them, and the banners of the run.
+#include "shell/hud.h"
 #include "art/sheet-library.h"
 #include "levels/energy-manager.h"
 #include "platform/group.h"
@@ -9,7 +10,6 @@
 #include "shell-fixture.h"
 #include "shell/banners.h"
 #include "shell/controller-session.h"
-#include "shell/hud.h"
 
 namespace {
 
@@ -35,9 +35,7 @@ protected:
             if (dynamic_cast<const engine::Sprite*>(child.get())) ++n;
         return n;
     }
-    void setWallClock(std::int64_t seconds) {
-        eng->setSystemTime(std::make_unique<engine::ManualSystemTime>(seconds));
-    }
+    void setWallClock(std::int64_t seconds) { eng->setSystemTime(std::make_unique<engine::ManualSystemTime>(seconds)); }
     std::string banner() {
         auto text = app->banners().state()["text"];
         return text.is_null() ? "(none)" : text.get<std::string>();

@@ -109,7 +109,7 @@ TEST_F(InfoDialogs, TheCreditsLinksOpenTheirAddresses) {
     for (const char* link : {"website", "facebook", "twitter", "likePrismora"}) ASSERT_TRUE(app->press(link)) << link;
     const AppSettings& settings = app->context().app;
     EXPECT_EQ(opened, (std::vector<std::string>{settings.talivenUrl, settings.fbUrl, settings.twitterUrl,
-                                                 settings.fbPrismoraUrl}));
+                                                settings.fbPrismoraUrl}));
     EXPECT_EQ(dialogs(), std::vector<std::string>{"credits"});
     EXPECT_TRUE(backKey());
     eng->advance(400);

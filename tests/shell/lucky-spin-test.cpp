@@ -60,14 +60,14 @@ TEST(WheelSwipe, ReadsDirectionAndLengthPastTheThreshold) {
         double length;
     };
     const std::vector<Case> cases = {
-        {15, 15, false, false, 0},    // 15 on both axes is no swipe
-        {-15, 0, false, false, 0},    //
-        {16, 0, true, true, 16},      // right: counter-clockwise
-        {-120, 30, true, false, 120}, // left: clockwise
-        {3, -16, true, true, 16},     // up: counter-clockwise
-        {0, 250, true, false, 250},   // down: clockwise
-        {20, 20, true, false, 20},    // equal is vertical (down here)
-        {40, -40, true, true, 40},    // equal is vertical (up here)
+        {15, 15, false, false, 0},     // 15 on both axes is no swipe
+        {-15, 0, false, false, 0},     //
+        {16, 0, true, true, 16},       // right: counter-clockwise
+        {-120, 30, true, false, 120},  // left: clockwise
+        {3, -16, true, true, 16},      // up: counter-clockwise
+        {0, 250, true, false, 250},    // down: clockwise
+        {20, 20, true, false, 20},     // equal is vertical (down here)
+        {40, -40, true, true, 40},     // equal is vertical (up here)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
@@ -84,8 +84,8 @@ TEST(WheelTurn, EachSwipeLengthTurnsWithinItsBand) {
         double length;
         int low, high;
     };
-    const std::vector<Band> bands = {
-        {16, 751, 1059}, {99, 751, 1059}, {100, 1051, 1359}, {250, 1051, 1359}, {299, 1051, 1359}, {300, 1351, 1659}};
+    const std::vector<Band> bands = {{16, 751, 1059},   {99, 751, 1059},   {100, 1051, 1359},
+                                     {250, 1051, 1359}, {299, 1051, 1359}, {300, 1351, 1659}};
     engine::Random random(7);
     for (const auto& band : bands) {
         SCOPED_TRACE(band.length);
@@ -104,8 +104,8 @@ TEST(WheelTurn, EachSwipeLengthTurnsWithinItsBand) {
 }
 
 TEST(WheelAngle, ReducesOnlyWhatLiesOutsideOneTurn) {
-    const std::vector<std::pair<double, double>> cases = {
-        {-800, 280}, {-100, 260}, {360, 360}, {-360, 0}, {0, 0}, {725, 5}, {720, 0}, {-1080, 0}, {359, 359}};
+    const std::vector<std::pair<double, double>> cases = {{-800, 280}, {-100, 260}, {360, 360}, {-360, 0}, {0, 0},
+                                                          {725, 5},    {720, 0},    {-1080, 0}, {359, 359}};
     for (const auto& [rotation, angle] : cases) EXPECT_EQ(wheelAngle(rotation), angle) << rotation;
 }
 

@@ -231,9 +231,9 @@ TEST_F(Menu, ButtonsLogTheirEventsAndOpenTheirPages) {
         eng->scenes().hideOverlay();
     }
     const auto ids = app->services().analyticsLog.eventIds();
-    EXPECT_EQ(std::vector<std::string>(ids.end() - 4, ids.end()),
-              (std::vector<std::string>{"Clicked:options", "Clicked:facebook", "Clicked:twitter",
-                                        "Clicked:leaderBoard"}));
+    EXPECT_EQ(
+        std::vector<std::string>(ids.end() - 4, ids.end()),
+        (std::vector<std::string>{"Clicked:options", "Clicked:facebook", "Clicked:twitter", "Clicked:leaderBoard"}));
     EXPECT_EQ(opened.size(), 2u);
 }
 

@@ -188,10 +188,14 @@ TEST_F(PowerUpGridTest, EachLevelDrawsItsCollectiblesAtTheModesChances) {
         double chance;
     };
     const Case cases[] = {
-        {GameMode::GAME_MODE_TUMBRIX, ITEM_NUCLEAR_BOMB_ID, 0.015}, {GameMode::GAME_MODE_TUMBRIX, ITEM_SLOW_FEEDER_ID, 0.18},
-        {GameMode::GAME_MODE_TUMBRIX, ITEM_BRONZE_KEY_ID, 0},        {GameMode::GAME_MODE_RELAPSE, ITEM_BOMB_ID, 0.12},
-        {GameMode::GAME_MODE_RELAPSE, ITEM_BRONZE_KEY_ID, 0.4},      {GameMode::GAME_MODE_60S, ITEM_LIGHTING_BALL_ID, 0.25},
-        {GameMode::GAME_MODE_60S, ITEM_GOLD_KEY_ID, 0.2},            {GameMode::GAME_MODE_60S, ITEM_SLOW_FEEDER_ID, 0.6},
+        {GameMode::GAME_MODE_TUMBRIX, ITEM_NUCLEAR_BOMB_ID, 0.015},
+        {GameMode::GAME_MODE_TUMBRIX, ITEM_SLOW_FEEDER_ID, 0.18},
+        {GameMode::GAME_MODE_TUMBRIX, ITEM_BRONZE_KEY_ID, 0},
+        {GameMode::GAME_MODE_RELAPSE, ITEM_BOMB_ID, 0.12},
+        {GameMode::GAME_MODE_RELAPSE, ITEM_BRONZE_KEY_ID, 0.4},
+        {GameMode::GAME_MODE_60S, ITEM_LIGHTING_BALL_ID, 0.25},
+        {GameMode::GAME_MODE_60S, ITEM_GOLD_KEY_ID, 0.2},
+        {GameMode::GAME_MODE_60S, ITEM_SLOW_FEEDER_ID, 0.6},
     };
     constexpr int levels = 4000;
     for (GameMode mode : {GameMode::GAME_MODE_TUMBRIX, GameMode::GAME_MODE_RELAPSE, GameMode::GAME_MODE_60S}) {

@@ -7,7 +7,8 @@ namespace {
 
 struct RatingPrompt : ShellTest {
     // A run of a build with the prompt due (a count carried over).
-    void startDue(BuildFlavour flavour, const std::string& state = R"({"showedWelcome": true, "rewardCheckCount": 10})") {
+    void startDue(BuildFlavour flavour,
+                  const std::string& state = R"({"showedWelcome": true, "rewardCheckCount": 10})") {
         // A returning player whose gift of the day is behind them.
         Record saved = Record::parse(state);
         saved.update(Record::parse(std::string("{") + kTodaysGiftGiven + "}"));
@@ -68,9 +69,9 @@ TEST_F(RatingPrompt, EachPageOptionOpensItsPageOnceAndLeavesTheListASecondLater)
         const char* flag;
         std::string page;
     };
-    for (const Case& c : {Case{"rate-app", "didRateApp", s.rateAppUrl}, Case{"like-taliven", "didLikeTaliven", s.fbUrl},
-                          Case{"like-game", "didLikeApp", s.fbPrismoraUrl},
-                          Case{"follow-taliven", "didFollowTwitter", s.twitterUrl}}) {
+    for (const Case& c :
+         {Case{"rate-app", "didRateApp", s.rateAppUrl}, Case{"like-taliven", "didLikeTaliven", s.fbUrl},
+          Case{"like-game", "didLikeApp", s.fbPrismoraUrl}, Case{"follow-taliven", "didFollowTwitter", s.twitterUrl}}) {
         SCOPED_TRACE(c.option);
         ASSERT_TRUE(app->press(c.option));
         EXPECT_EQ(opened.back(), c.page);

@@ -43,8 +43,8 @@ TEST_F(ServiceViews, TheLeaderboardShowsEachModesBestScore) {
     ASSERT_TRUE(app->press("leaderboard"));
     eng->advance(400);
     EXPECT_EQ(dialogs(), std::vector<std::string>{"leaderboard"});
-    EXPECT_EQ(shownTexts(), (std::vector<std::string>{"Leaderboard", "Tumbrix", "1,234,567", "Panic", "-", "Frenzy",
-                                                      "800"}));
+    EXPECT_EQ(shownTexts(),
+              (std::vector<std::string>{"Leaderboard", "Tumbrix", "1,234,567", "Panic", "-", "Frenzy", "800"}));
 }
 
 TEST_F(ServiceViews, EachAchievementShowsWhetherItIsUnlockedAndHowFarItsCounterIs) {
@@ -56,12 +56,12 @@ TEST_F(ServiceViews, EachAchievementShowsWhetherItIsUnlockedAndHowFarItsCounterI
         bool unlocked;
         const char* progress;
     };
-    for (const Case& c : {Case{ACHIEVEMENT_ID_PLAYED_FRENZY_MODE, false, ""},
-                          Case{ACHIEVEMENT_ID_REACHED_LEVEL_10, true, "10 / 10"},
-                          Case{ACHIEVEMENT_ID_REACHED_LEVEL_20, false, "12 / 20"},
-                          Case{ACHIEVEMENT_ID_PLAYED_50_LEVELS, false, "37 / 50"},
-                          Case{ACHIEVEMENT_ID_ACHIEVING_1_MIL_POINTS, false, "0 / 1,000,000"},
-                          Case{ACHIEVEMENT_ID_SURVIVING_VIRUS, false, ""}}) {
+    for (const Case& c :
+         {Case{ACHIEVEMENT_ID_PLAYED_FRENZY_MODE, false, ""}, Case{ACHIEVEMENT_ID_REACHED_LEVEL_10, true, "10 / 10"},
+          Case{ACHIEVEMENT_ID_REACHED_LEVEL_20, false, "12 / 20"},
+          Case{ACHIEVEMENT_ID_PLAYED_50_LEVELS, false, "37 / 50"},
+          Case{ACHIEVEMENT_ID_ACHIEVING_1_MIL_POINTS, false, "0 / 1,000,000"},
+          Case{ACHIEVEMENT_ID_SURVIVING_VIRUS, false, ""}}) {
         const AchievementLine& line = lines[static_cast<std::size_t>(c.key)];
         SCOPED_TRACE(line.title);
         EXPECT_EQ(line.title, achievementTable()[static_cast<std::size_t>(c.key)].title);

@@ -31,9 +31,7 @@ inline void setBolts(App& app, int bolts) {
 
 struct Calls {
     std::vector<std::string> list;
-    int count(const std::string& name) const {
-        return static_cast<int>(std::count(list.begin(), list.end(), name));
-    }
+    int count(const std::string& name) const { return static_cast<int>(std::count(list.begin(), list.end(), name)); }
 };
 
 class RecordingSession : public GameSession {
@@ -188,9 +186,7 @@ protected:
     GameScene* gameScene() const {
         return dynamic_cast<GameScene*>(eng->scenes().getScene("scripts.game-scene").get());
     }
-    MenuScene* menuScene() const {
-        return dynamic_cast<MenuScene*>(eng->scenes().getScene("scripts.menu").get());
-    }
+    MenuScene* menuScene() const { return dynamic_cast<MenuScene*>(eng->scenes().getScene("scripts.menu").get()); }
 
     void openDialog(const std::string& id, ModalRecordPtr record = nullptr) {
         if (!record) record = std::make_shared<ModalRecord>();

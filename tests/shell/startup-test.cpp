@@ -23,7 +23,7 @@ TEST(ContentArea, TableByDevice) {
         {deviceOf("iPad", "iPhone OS", 768, 1024), {384, 512}},
         {deviceOf("iPhone", "iPhone OS", 640, 1136), {400, 600}},
         {deviceOf("Phone", "iPhone OS", 1080, 1920), {512, 640}},
-        {deviceOf("iPhone", "iPhone OS", 640, 960), {384, 512}},  // aspect exactly 1.5
+        {deviceOf("iPhone", "iPhone OS", 640, 960), {384, 512}},           // aspect exactly 1.5
         {deviceOf("iPhone Simulator", "Android", 640, 1136), {400, 600}},  // the model decides too
         {deviceOf("Nexus", "Android", 320, 480), {384, 512}},
         {deviceOf("Nexus", "Android", 480, 800), {340, 640}},
@@ -81,11 +81,25 @@ TEST_F(Startup, RunsInItsFixedOrderOnTheVirtualClock) {
 
     std::vector<std::string> names;
     for (const auto& s : app->startupSteps()) names.push_back(s.name + "@" + std::to_string(int(s.time + 0.5)));
-    const std::vector<std::string> expected = {
-        "hideStatusBar@0", "checkFilesSavedFromOstrel@0", "checkStarsSavedFromOstrel@0", "saveHalcyraFlag@0",
-        "loadRecords@0", "splash@0", "Localization@1000", "energyManager@1000", "inventory@1000", "hud@1000",
-        "tumbrixAudio@1000", "musicManager@1000", "effectGenerator@1000", "analytics@1000", "sgs@1000",
-        "ads@1000", "facebook@1000", "GameDataCloud@1000", "menu@3000"};
+    const std::vector<std::string> expected = {"hideStatusBar@0",
+                                               "checkFilesSavedFromOstrel@0",
+                                               "checkStarsSavedFromOstrel@0",
+                                               "saveHalcyraFlag@0",
+                                               "loadRecords@0",
+                                               "splash@0",
+                                               "Localization@1000",
+                                               "energyManager@1000",
+                                               "inventory@1000",
+                                               "hud@1000",
+                                               "tumbrixAudio@1000",
+                                               "musicManager@1000",
+                                               "effectGenerator@1000",
+                                               "analytics@1000",
+                                               "sgs@1000",
+                                               "ads@1000",
+                                               "facebook@1000",
+                                               "GameDataCloud@1000",
+                                               "menu@3000"};
     EXPECT_EQ(names, expected);
 }
 
@@ -126,12 +140,10 @@ TEST_F(Startup, AnotherRunningGameOnTheDataFolderStopsItBeforeAnythingIsWritten)
     std::ostringstream err;
     std::vector<std::string> boxes;
     eng->messages().setStream(&err);
-    eng->messages().setHandler([&](const std::string& title, const std::string& text) {
-        boxes.push_back(title + ": " + text);
-    });
+    eng->messages().setHandler(
+        [&](const std::string& title, const std::string& text) { boxes.push_back(title + ": " + text); });
     EXPECT_FALSE(app->start());
-    EXPECT_NE(err.str().find("Prismora is already running with the saved games in " + dir.string()),
-              std::string::npos)
+    EXPECT_NE(err.str().find("Prismora is already running with the saved games in " + dir.string()), std::string::npos)
         << err.str();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].rfind("Prismora is already running: ", 0), 0u) << boxes[0];

@@ -163,7 +163,10 @@ TEST_F(TutorialFlow, TheFirstGameIsCoachedStepByStepAndTheNextGameIsNot) {
     eng->advance(400);
     EXPECT_EQ(app->overlayState(), nullptr);
     const std::vector<Refused> outsideTheBoard = {
-        {"the combo counter", [&] { touchAt({-190 + app->context().layout.BOARD_HUD_SHIFT_X, -46}); }},
+        {"the combo counter",
+         [&] {
+             touchAt({-190 + app->context().layout.BOARD_HUD_SHIFT_X, -46});
+         }},
         {"a lone piece", [&] { touchCell(BOARD_ROWS - 1, BOARD_COLS - 1); }},
         {"the bomb button", [&] { grid().press(ITEM_BOMB_ID); }},
         {"another power-up", [&] { grid().press(ITEM_SLOW_FEEDER_ID); }},
@@ -203,7 +206,10 @@ TEST_F(TutorialFlow, TheFirstGameIsCoachedStepByStepAndTheNextGameIsNot) {
     std::vector<Refused> stepFour = {
         {"a lone piece", [&] { touchCell(BOARD_ROWS - 1, BOARD_COLS - 1); }},
         {"another power-up", [&] { grid().press(ITEM_SLOW_FEEDER_ID); }},
-        {"the combo counter", [&] { touchAt({-190 + app->context().layout.BOARD_HUD_SHIFT_X, -46}); }},
+        {"the combo counter",
+         [&] {
+             touchAt({-190 + app->context().layout.BOARD_HUD_SHIFT_X, -46});
+         }},
     };
     expectRefused(stepFour);
     EXPECT_EQ(holdings().getItemCount(ITEM_SLOW_FEEDER_ID), 1);

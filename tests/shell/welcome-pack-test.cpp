@@ -16,7 +16,7 @@
 namespace {
 
 TEST(WelcomePack, EachAngleOpensItsBag) {
-    const std::vector<std::pair<double, int>> cases = {{0, 1},   {1, 2},   {90, 2},  {91, 4},  {180, 4},
+    const std::vector<std::pair<double, int>> cases = {{0, 1},   {1, 2},   {90, 2},  {91, 4}, {180, 4},
                                                        {181, 3}, {270, 3}, {271, 1}, {360, 1}};
     for (const auto& [angle, pack] : cases) EXPECT_EQ(welcomePackForAngle(angle), pack) << angle;
 }
@@ -107,8 +107,8 @@ protected:
     }
     long long heldUnits() {
         long long units = app->holdings().getMoney();
-        for (int id : {ITEM_BOMB_ID, ITEM_LEFT_BLOWING_ID, ITEM_SLOW_FEEDER_ID, ITEM_COLOR_DESTROY_ID,
-                       ITEM_NUCLEAR_BOMB_ID})
+        for (int id :
+             {ITEM_BOMB_ID, ITEM_LEFT_BLOWING_ID, ITEM_SLOW_FEEDER_ID, ITEM_COLOR_DESTROY_ID, ITEM_NUCLEAR_BOMB_ID})
             units += app->holdings().getItemCount(id);
         return units;
     }

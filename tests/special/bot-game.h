@@ -27,10 +27,10 @@ struct BotGameResult {
 struct BotGameOptions {
     GameMode mode = GameMode::GAME_MODE_TUMBRIX;
     std::uint64_t seed = 1;
-    int startLevel = 1;                // above 1: continued from a saved game at that level
-    engine::Ms bound = 60000;          // virtual time
-    engine::Ms tapEvery = 250;         // the bot's pace
-    engine::Ms stallAfter = 30000;     // no change for this long is a stall
+    int startLevel = 1;             // above 1: continued from a saved game at that level
+    engine::Ms bound = 60000;       // virtual time
+    engine::Ms tapEvery = 250;      // the bot's pace
+    engine::Ms stallAfter = 30000;  // no change for this long is a stall
 };
 
 inline CellIndex botLargestGroup(BoardEngine& board, std::size_t& size) {
@@ -69,9 +69,9 @@ inline BotGameResult playBotGame(const BotGameOptions& o) {
     engine::Ms lastTap = start, lastChange = start;
     int completedDialogsSeen = 0;
     auto signature = [&] {
-        return std::make_tuple(w.lm.getCurrentLevelNo(), w.feeder().getRow(),
-                               w.feeder().getNextPiecesList().length(), w.game.levels.scoreManager.getScore(),
-                               w.board.getFilledCellsCount(), w.board.state, w.c.levelUpDelay());
+        return std::make_tuple(w.lm.getCurrentLevelNo(), w.feeder().getRow(), w.feeder().getNextPiecesList().length(),
+                               w.game.levels.scoreManager.getScore(), w.board.getFilledCellsCount(), w.board.state,
+                               w.c.levelUpDelay());
     };
     auto last = signature();
     while (w.engine.now() - start < o.bound) {

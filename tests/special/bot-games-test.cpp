@@ -26,8 +26,8 @@ TEST_P(BotGames, PlayToTheirEndWithoutStalling) {
         // longer with the time pieces it meets.
         o.bound = c.mode == GameMode::GAME_MODE_60S ? 180000 : 45000;
         const BotGameResult r = playBotGame(o);
-        ASSERT_FALSE(r.stalled) << "mode " << gameModeWord(c.mode) << " seed " << o.seed << " at " << r.time << " ms, level "
-                                << r.level;
+        ASSERT_FALSE(r.stalled) << "mode " << gameModeWord(c.mode) << " seed " << o.seed << " at " << r.time
+                                << " ms, level " << r.level;
         EXPECT_GT(r.groupsTapped, 0);
         ended += r.ended;
         specials += r.specialsTapped;
@@ -46,8 +46,10 @@ TEST_P(BotGames, PlayToTheirEndWithoutStalling) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BotGames,
-                         ::testing::Values(BotCase{GameMode::GAME_MODE_TUMBRIX, 1, 25}, BotCase{GameMode::GAME_MODE_TUMBRIX, 30, 10},
-                                           BotCase{GameMode::GAME_MODE_RELAPSE, 1, 15}, BotCase{GameMode::GAME_MODE_RELAPSE, 45, 25},
+                         ::testing::Values(BotCase{GameMode::GAME_MODE_TUMBRIX, 1, 25},
+                                           BotCase{GameMode::GAME_MODE_TUMBRIX, 30, 10},
+                                           BotCase{GameMode::GAME_MODE_RELAPSE, 1, 15},
+                                           BotCase{GameMode::GAME_MODE_RELAPSE, 45, 25},
                                            BotCase{GameMode::GAME_MODE_60S, 1, 25}));
 
 }  // namespace

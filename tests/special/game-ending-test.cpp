@@ -186,8 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SavedGameFlow, UnknownCellsLoadEmptyAndAbsurdCountsAreClamped) {
     SavedGame saved = savedFreshGame(GameMode::GAME_MODE_TUMBRIX);
     saved.boardData["board"]["10"]["0"]["value"] = 999;
-    saved.boardData["board"]["10"]["1"] = Record{{"value", COLOR_DESTROY_PIECE_VALUE}, {"colorValue", 42},
-                                                {"collectible", false}};
+    saved.boardData["board"]["10"]["1"] =
+        Record{{"value", COLOR_DESTROY_PIECE_VALUE}, {"colorValue", 42}, {"collectible", false}};
     saved.feederData["rowsCount"] = 1e9;
     saved.levelData["collectibleItems"] = Record::array({101, 5000, -1, 104});
     SpecialWorld b;
@@ -239,9 +239,12 @@ TEST_P(ModeBounds, ALoadedGameIsHeldToWhatItsModeAndLevelAllow) {
 INSTANTIATE_TEST_SUITE_P(
     Records, ModeBounds,
     ::testing::Values(
-        ModeBoundsCase{"frenzyHourLongClock", GameMode::GAME_MODE_60S, {{"remainingTime", 3600}, {"elapseTime", 5}}, 3, 1, 3, 60},
-        ModeBoundsCase{"frenzyClockAsSaved", GameMode::GAME_MODE_60S, {{"remainingTime", 25}, {"elapseTime", 35}}, 3, 1, 3, 25},
-        ModeBoundsCase{"frenzyIsOneLevel", GameMode::GAME_MODE_60S, {{"level", 50}, {"remainingTime", 30}}, 0, 1, 0, 30},
+        ModeBoundsCase{
+            "frenzyHourLongClock", GameMode::GAME_MODE_60S, {{"remainingTime", 3600}, {"elapseTime", 5}}, 3, 1, 3, 60},
+        ModeBoundsCase{
+            "frenzyClockAsSaved", GameMode::GAME_MODE_60S, {{"remainingTime", 25}, {"elapseTime", 35}}, 3, 1, 3, 25},
+        ModeBoundsCase{
+            "frenzyIsOneLevel", GameMode::GAME_MODE_60S, {{"level", 50}, {"remainingTime", 30}}, 0, 1, 0, 30},
         ModeBoundsCase{"classicRowsPastTheLevel", GameMode::GAME_MODE_TUMBRIX, {{"level", 1}}, 1000, 1, 10, 0},
         ModeBoundsCase{"panicRowsOfItsLevel", GameMode::GAME_MODE_RELAPSE, {{"level", 50}}, 1000, 50, 20, 0},
         ModeBoundsCase{"classicRowsAsSaved", GameMode::GAME_MODE_TUMBRIX, {{"level", 5}}, 7, 5, 7, 0}),

@@ -28,7 +28,9 @@ struct HostLog : PanicEventHost {
     void exitSpeedDemonMode() override { note("demon-off"); }
     void changeBoardColor(const engine::Color&) override { note("tint"); }
     void resetBoardColor() override { note("untint"); }
-    void eventSurvived(PanicEventKind kind) override { note(std::string("survived ") + std::string(panicEventName(kind))); }
+    void eventSurvived(PanicEventKind kind) override {
+        note(std::string("survived ") + std::string(panicEventName(kind)));
+    }
     bool canStartBlockStorm() override { return allowStorm; }
     std::shared_ptr<engine::Group> sceneGroup() override { return nullptr; }
 

@@ -44,7 +44,7 @@ TEST_F(PanicGame, BlockStormLocksTheBoardAndRainsPieces) {
     const int before = w.board.getFilledCellsCount();
     const auto fed = w.feeder().getNextPiecesList().length();
     w.advance(1300);  // the first loop tick, 1000 ms after the storm began, and the landings
-    EXPECT_GE(w.board.getFilledCellsCount(), before + 3);  // the first tick's rain
+    EXPECT_GE(w.board.getFilledCellsCount(), before + 3);     // the first tick's rain
     EXPECT_EQ(w.feeder().getNextPiecesList().length(), fed);  // the feeder stands still
     w.advance(5600);
     EXPECT_FALSE(w.c.panicEvents().hasNPC());

@@ -69,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RollCase{50, third * 0.50 * 0.5, third * 50.0 / 75 * 0.5, third * 50.0 / 75 * 0.5},
                       RollCase{79, third * 0.79 * 0.5, third * 79.0 / 118 * 0.5, third * 79.0 / 118 * 0.5},
                       // From 80 the demon too: at 100 it is 1/3 x 100/150 x 1/2.
-                      RollCase{100, third * 100.0 / 150 * 0.5, third * 100.0 / 150 * 0.5,
-                               third * 100.0 / 150 * 0.5}));
+                      RollCase{100, third * 100.0 / 150 * 0.5, third * 100.0 / 150 * 0.5, third * 100.0 / 150 * 0.5}));
 
 TEST(PanicRoll, DrawsOnlyAsFarAsTheTestsGet) {
     // Below level 15 only r is drawn; with r = 2 at level 20 nothing more either.

@@ -410,7 +410,7 @@ TEST_F(SpecialTest, RearrangerNeverPlacesAPieceOnAnOccupiedCell) {
     rig.tap(10, 11);
     // While the two pieces are on their way, a piece lands in a target.
     auto intruder = rig.place(10, 0, 4);
-    rig.at(1000);  // gravity and column closing settle the board
+    rig.at(1000);                // gravity and column closing settle the board
     EXPECT_EQ(rig.filled(), 3);  // nothing lost, nothing stacked on one cell
     EXPECT_FALSE(intruder->isRemoved());
     EXPECT_TRUE(rig.piecesAtRest());

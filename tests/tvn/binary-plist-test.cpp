@@ -216,11 +216,21 @@ TEST(BinaryPlist, MutatedListsNeverBreakTheReader) {
         for (int edits = 1 + static_cast<int>(rng() % 4); edits > 0 && !b.empty(); --edits) {
             const std::size_t at = rng() % b.size();
             switch (rng() % 5) {
-                case 0: b[at] ^= static_cast<char>(1u << (rng() % 8)); break;
-                case 1: b[at] = static_cast<char>(edges[rng() % std::size(edges)]); break;
-                case 2: b.resize(at); break;
-                case 3: b.insert(at, 1, static_cast<char>(rng())); break;
-                default: b.erase(at, 1); break;
+                case 0:
+                    b[at] ^= static_cast<char>(1u << (rng() % 8));
+                    break;
+                case 1:
+                    b[at] = static_cast<char>(edges[rng() % std::size(edges)]);
+                    break;
+                case 2:
+                    b.resize(at);
+                    break;
+                case 3:
+                    b.insert(at, 1, static_cast<char>(rng()));
+                    break;
+                default:
+                    b.erase(at, 1);
+                    break;
             }
         }
         engine::Log log;

@@ -30,7 +30,8 @@ TEST(TVNTimer, OneShotLeavesTheRegistryBeforeItRuns) {
     engine::TimerId once;
     once = rig.tvntimer.startTimer(100, [&] { registeredDuringRun = rig.tvntimer.isRegistered(once); });
     int endlessRuns = 0;
-    auto endless = rig.tvntimer.startTimer(50, [&] { ++endlessRuns; }, 0);
+    auto endless = rig.tvntimer.startTimer(
+        50, [&] { ++endlessRuns; }, 0);
     EXPECT_EQ(rig.tvntimer.registeredCount(), 2u);
     rig.advance(120);
     EXPECT_FALSE(registeredDuringRun);
@@ -46,7 +47,8 @@ TEST(TVNTimer, OneShotLeavesTheRegistryBeforeItRuns) {
 TEST(TVNTimer, CountedTimerRunsItsIterations) {
     TimerRig rig;
     int runs = 0;
-    rig.tvntimer.startTimer(20, [&] { ++runs; }, 3);
+    rig.tvntimer.startTimer(
+        20, [&] { ++runs; }, 3);
     rig.advance(200);
     EXPECT_EQ(runs, 3);
     EXPECT_EQ(rig.tvntimer.registeredCount(), 0u);
@@ -55,7 +57,9 @@ TEST(TVNTimer, CountedTimerRunsItsIterations) {
 TEST(TVNTimer, CancelAllEmptiesTheRegistryNewestFirst) {
     TimerRig rig;
     int runs = 0;
-    for (int i = 0; i < 3; ++i) rig.tvntimer.startTimer(10, [&] { ++runs; }, 0);
+    for (int i = 0; i < 3; ++i)
+        rig.tvntimer.startTimer(
+            10, [&] { ++runs; }, 0);
     rig.tvntimer.cancelAll();
     EXPECT_EQ(rig.tvntimer.registeredCount(), 0u);
     EXPECT_EQ(rig.timers.size(), 0u);
@@ -67,7 +71,8 @@ TEST(TVNTimer, CancelAllEmptiesTheRegistryNewestFirst) {
 TEST(TVNTimer, PauseAllAndResumeAll) {
     TimerRig rig;
     int runs = 0;
-    rig.tvntimer.startTimer(50, [&] { ++runs; }, 0);
+    rig.tvntimer.startTimer(
+        50, [&] { ++runs; }, 0);
     rig.tvntimer.pauseAll();
     rig.advance(500);
     EXPECT_EQ(runs, 0);
@@ -84,8 +89,10 @@ TEST(TVNTimer, PauseAllAndResumeAll) {
 TEST(TVNTimer, ResumeAllLeavesATimerPausedOnItsOwn) {
     TimerRig rig;
     int own = 0, other = 0;
-    auto held = rig.tvntimer.startTimer(50, [&] { ++own; }, 0);
-    rig.tvntimer.startTimer(50, [&] { ++other; }, 0);
+    auto held = rig.tvntimer.startTimer(
+        50, [&] { ++own; }, 0);
+    rig.tvntimer.startTimer(
+        50, [&] { ++other; }, 0);
     rig.tvntimer.pause(held);  // e.g. the feeder paused while the board is locked
     rig.tvntimer.pauseAll();   // the pause dialog
     rig.tvntimer.resumeAll();  // the pause dialog closes
@@ -100,7 +107,8 @@ TEST(TVNTimer, ResumeAllLeavesATimerPausedOnItsOwn) {
 TEST(TVNTimer, ATimerPausedOnItsOwnDuringTheGlobalPauseStaysPaused) {
     TimerRig rig;
     int own = 0;
-    auto held = rig.tvntimer.startTimer(50, [&] { ++own; }, 0);
+    auto held = rig.tvntimer.startTimer(
+        50, [&] { ++own; }, 0);
     rig.tvntimer.pauseAll();   // the pause dialog
     rig.tvntimer.pause(held);  // e.g. the board locked meanwhile pauses the feeder
     rig.tvntimer.resumeAll();  // the pause dialog closes
@@ -116,11 +124,14 @@ TEST(TVNTimer, ListenerMayCancelItselfAndStartOthers) {
     TimerRig rig;
     std::vector<std::string> log;
     engine::TimerId self;
-    self = rig.tvntimer.startTimer(10, [&] {
-        log.push_back("tick");
-        rig.tvntimer.cancel(self);
-        rig.tvntimer.startTimer(10, [&] { log.push_back("next"); });
-    }, 0);
+    self = rig.tvntimer.startTimer(
+        10,
+        [&] {
+            log.push_back("tick");
+            rig.tvntimer.cancel(self);
+            rig.tvntimer.startTimer(10, [&] { log.push_back("next"); });
+        },
+        0);
     rig.advance(100);
     EXPECT_EQ(log, (std::vector<std::string>{"tick", "next"}));
     EXPECT_EQ(rig.tvntimer.registeredCount(), 0u);
@@ -132,7 +143,8 @@ TEST(TVNTimer, DestroyingTheRegistryCancelsItsTimers) {
     int runs = 0;
     {
         TVNTimer t(timers);
-        t.startTimer(10, [&] { ++runs; }, 0);
+        t.startTimer(
+            10, [&] { ++runs; }, 0);
     }
     EXPECT_EQ(timers.size(), 0u);
 }

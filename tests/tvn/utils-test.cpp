@@ -16,9 +16,8 @@ TEST(Utils, FormatTime) {
         bool withHours;
         const char* text;
     } cases[] = {
-        {75, false, "01:15"},      {75, true, "00:01:15"},   {3725, false, "02:05"},
-        {3725, true, "01:02:05"},  {0, false, "00:00"},      {59, false, "00:59"},
-        {36000, true, "10:00:00"}, {-5, false, "00:00"},
+        {75, false, "01:15"}, {75, true, "00:01:15"}, {3725, false, "02:05"},    {3725, true, "01:02:05"},
+        {0, false, "00:00"},  {59, false, "00:59"},   {36000, true, "10:00:00"}, {-5, false, "00:00"},
     };
     for (const Case& c : cases) EXPECT_EQ(utils::formatTime(c.seconds, c.withHours), c.text) << c.seconds;
     EXPECT_EQ(utils::formatTimeParts(3725), (utils::TimeParts{1, 2, 5}));
@@ -76,7 +75,7 @@ TEST(TVNUtils, TouchBoxCountsEdgesAsInside) {
     struct Case {
         double px, py;
         bool inside;
-    } cases[] = {{10, 20, true}, {15, 20, true}, {5, 20, true}, {10, 30, true},
+    } cases[] = {{10, 20, true}, {15, 20, true},     {5, 20, true},    {10, 30, true},
                  {10, 10, true}, {15.01, 20, false}, {10, 9.99, false}};
     for (const Case& c : cases)
         EXPECT_EQ(TVNUtils::isTouchAtObjectEx(10, 20, 10, 20, c.px, c.py), c.inside) << c.px << "," << c.py;

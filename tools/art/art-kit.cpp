@@ -7,23 +7,16 @@
 
 namespace artkit {
 
-Rgb hex(unsigned v)
-{
-    return {((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0};
-}
+Rgb hex(unsigned v) { return {((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0}; }
 
-Rgb mix(Rgb a, Rgb b, double t)
-{
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
+Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 
 Rgb lighter(Rgb c, double t) { return mix(c, {1, 1, 1}, t); }
 Rgb darker(Rgb c, double t) { return mix(c, {0, 0, 0}, t); }
 
 void setColour(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
-{
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::min({r, w / 2, h / 2});
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
@@ -33,16 +26,13 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
     cairo_close_path(cr);
 }
 
-void polygon(cairo_t* cr, const std::vector<Point>& points)
-{
+void polygon(cairo_t* cr, const std::vector<Point>& points) {
     cairo_new_sub_path(cr);
-    for (const Point& p : points)
-        cairo_line_to(cr, p.x, p.y);
+    for (const Point& p : points) cairo_line_to(cr, p.x, p.y);
     cairo_close_path(cr);
 }
 
-void regularPolygon(cairo_t* cr, double cx, double cy, double r, int sides, double rotation)
-{
+void regularPolygon(cairo_t* cr, double cx, double cy, double r, int sides, double rotation) {
     cairo_new_sub_path(cr);
     for (int i = 0; i < sides; ++i) {
         const double a = rotation + 2 * kPi * i / sides;
@@ -51,8 +41,7 @@ void regularPolygon(cairo_t* cr, double cx, double cy, double r, int sides, doub
     cairo_close_path(cr);
 }
 
-void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double rotation)
-{
+void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double rotation) {
     cairo_new_sub_path(cr);
     for (int i = 0; i < points * 2; ++i) {
         const double r = (i % 2 == 0) ? outer : inner;
@@ -62,8 +51,7 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
     cairo_close_path(cr);
 }
 
-void heartPath(cairo_t* cr, double cx, double cy, double s)
-{
+void heartPath(cairo_t* cr, double cx, double cy, double s) {
     const double h = s / 2;
     cairo_new_sub_path(cr);
     cairo_move_to(cr, cx, cy + h * 0.95);
@@ -72,8 +60,7 @@ void heartPath(cairo_t* cr, double cx, double cy, double s)
     cairo_close_path(cr);
 }
 
-void boltPath(cairo_t* cr, double cx, double cy, double s)
-{
+void boltPath(cairo_t* cr, double cx, double cy, double s) {
     const double u = s / 2;
     polygon(cr, {{cx + 0.15 * u, cy - u},
                  {cx - 0.55 * u, cy + 0.12 * u},
@@ -83,16 +70,14 @@ void boltPath(cairo_t* cr, double cx, double cy, double s)
                  {cx + 0.05 * u, cy - 0.15 * u}});
 }
 
-void crescentPath(cairo_t* cr, double cx, double cy, double r)
-{
+void crescentPath(cairo_t* cr, double cx, double cy, double r) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, cx, cy, r, kPi * 0.32, kPi * 1.68);
     cairo_arc_negative(cr, cx + r * 0.45, cy - r * 0.1, r * 0.78, kPi * 1.55, kPi * 0.45);
     cairo_close_path(cr);
 }
 
-void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double alpha)
-{
+void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double alpha) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
     cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, alpha);
     cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, alpha);
@@ -101,8 +86,7 @@ void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double
     cairo_pattern_destroy(p);
 }
 
-void fillRadial(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb outer, double alpha)
-{
+void fillRadial(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb outer, double alpha) {
     cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
     cairo_pattern_add_color_stop_rgba(p, 0, inner.r, inner.g, inner.b, alpha);
     cairo_pattern_add_color_stop_rgba(p, 1, outer.r, outer.g, outer.b, alpha);
@@ -111,22 +95,19 @@ void fillRadial(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb oute
     cairo_pattern_destroy(p);
 }
 
-void strokeColour(cairo_t* cr, Rgb c, double width, double alpha)
-{
+void strokeColour(cairo_t* cr, Rgb c, double width, double alpha) {
     setColour(cr, c, alpha);
     cairo_set_line_width(cr, width);
     cairo_stroke_preserve(cr);
 }
 
-void paintShape(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, Rgb edge, double edgeWidth)
-{
+void paintShape(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, Rgb edge, double edgeWidth) {
     fillVertical(cr, y0, y1, top, bottom);
     strokeColour(cr, edge, edgeWidth);
     cairo_new_path(cr);
 }
 
-void ball(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb outer, Rgb edge, double edgeWidth)
-{
+void ball(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb outer, Rgb edge, double edgeWidth) {
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
     fillRadial(cr, cx - r * 0.22, cy - r * 0.25, r * 1.25, inner, outer);
@@ -134,8 +115,7 @@ void ball(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb outer, Rgb
     cairo_new_path(cr);
 }
 
-void glossRect(cairo_t* cr, double x, double y, double w, double h, double r, double strength)
-{
+void glossRect(cairo_t* cr, double x, double y, double w, double h, double r, double strength) {
     cairo_save(cr);
     cairo_new_path(cr);
     roundedRect(cr, x + w * 0.08, y + h * 0.06, w * 0.84, h * 0.42, std::max(0.5, r * 0.8));
@@ -148,8 +128,7 @@ void glossRect(cairo_t* cr, double x, double y, double w, double h, double r, do
     cairo_restore(cr);
 }
 
-void panel(cairo_t* cr, double x, double y, double w, double h, double r, Rgb body, Rgb rim)
-{
+void panel(cairo_t* cr, double x, double y, double w, double h, double r, Rgb body, Rgb rim) {
     cairo_save(cr);
     cairo_new_path(cr);
     // Drop shadow.
@@ -166,8 +145,7 @@ void panel(cairo_t* cr, double x, double y, double w, double h, double r, Rgb bo
     cairo_restore(cr);
 }
 
-void buttonBody(cairo_t* cr, double x, double y, double w, double h, double r, Rgb base, bool pressed)
-{
+void buttonBody(cairo_t* cr, double x, double y, double w, double h, double r, Rgb base, bool pressed) {
     cairo_save(cr);
     cairo_new_path(cr);
     const Rgb c = pressed ? darker(base, 0.22) : base;
@@ -179,13 +157,11 @@ void buttonBody(cairo_t* cr, double x, double y, double w, double h, double r, R
     fillVertical(cr, y, y + h, lighter(c, 0.28), darker(c, 0.12));
     strokeColour(cr, darker(base, 0.45), 0.8);
     cairo_new_path(cr);
-    if (!pressed)
-        glossRect(cr, x + 0.5, y + 0.5, w - 1, h - 2.5, r, 0.4);
+    if (!pressed) glossRect(cr, x + 0.5, y + 0.5, w - 1, h - 2.5, r, 0.4);
     cairo_restore(cr);
 }
 
-void starIcon(cairo_t* cr, double cx, double cy, double s)
-{
+void starIcon(cairo_t* cr, double cx, double cy, double s) {
     cairo_save(cr);
     cairo_new_path(cr);
     starPath(cr, cx, cy + s * 0.04, s * 0.5, s * 0.22);
@@ -196,8 +172,7 @@ void starIcon(cairo_t* cr, double cx, double cy, double s)
     cairo_restore(cr);
 }
 
-void heartIcon(cairo_t* cr, double cx, double cy, double s)
-{
+void heartIcon(cairo_t* cr, double cx, double cy, double s) {
     cairo_save(cr);
     cairo_new_path(cr);
     heartPath(cr, cx, cy, s);
@@ -208,8 +183,7 @@ void heartIcon(cairo_t* cr, double cx, double cy, double s)
     cairo_restore(cr);
 }
 
-void boltIcon(cairo_t* cr, double cx, double cy, double s)
-{
+void boltIcon(cairo_t* cr, double cx, double cy, double s) {
     cairo_save(cr);
     cairo_new_path(cr);
     boltPath(cr, cx, cy, s);
@@ -217,8 +191,7 @@ void boltIcon(cairo_t* cr, double cx, double cy, double s)
     cairo_restore(cr);
 }
 
-void clockIcon(cairo_t* cr, double cx, double cy, double s, Rgb face)
-{
+void clockIcon(cairo_t* cr, double cx, double cy, double s, Rgb face) {
     cairo_save(cr);
     cairo_new_path(cr);
     const double r = s * 0.45;
@@ -237,8 +210,7 @@ void clockIcon(cairo_t* cr, double cx, double cy, double s, Rgb face)
     cairo_restore(cr);
 }
 
-void bombIcon(cairo_t* cr, double cx, double cy, double s)
-{
+void bombIcon(cairo_t* cr, double cx, double cy, double s) {
     cairo_save(cr);
     cairo_new_path(cr);
     const double r = s * 0.36;
@@ -264,8 +236,7 @@ void bombIcon(cairo_t* cr, double cx, double cy, double s)
     cairo_restore(cr);
 }
 
-void coinIcon(cairo_t* cr, double cx, double cy, double s)
-{
+void coinIcon(cairo_t* cr, double cx, double cy, double s) {
     cairo_save(cr);
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, s * 0.48, 0, 2 * kPi);
@@ -278,8 +249,7 @@ void coinIcon(cairo_t* cr, double cx, double cy, double s)
     cairo_restore(cr);
 }
 
-void closeCross(cairo_t* cr, double cx, double cy, double s, double width)
-{
+void closeCross(cairo_t* cr, double cx, double cy, double s, double width) {
     cairo_save(cr);
     cairo_new_path(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -292,15 +262,13 @@ void closeCross(cairo_t* cr, double cx, double cy, double s, double width)
     cairo_restore(cr);
 }
 
-void arrowHead(cairo_t* cr, double x, double y, double angle, double s)
-{
+void arrowHead(cairo_t* cr, double x, double y, double angle, double s) {
     polygon(cr, {{x + s * std::cos(angle), y + s * std::sin(angle)},
                  {x + s * 0.6 * std::cos(angle + 2.3), y + s * 0.6 * std::sin(angle + 2.3)},
                  {x + s * 0.6 * std::cos(angle - 2.3), y + s * 0.6 * std::sin(angle - 2.3)}});
 }
 
-void giftBox(cairo_t* cr, double s, Rgb box, Rgb ribbon, double lidLift, double lidTilt)
-{
+void giftBox(cairo_t* cr, double s, Rgb box, Rgb ribbon, double lidLift, double lidTilt) {
     cairo_new_path(cr);
     const double x = s * 0.16, w = s * 0.68, top = s * 0.42, bottom = s * 0.9;
     roundedRect(cr, x, top, w, bottom - top, s * 0.03);
@@ -325,8 +293,7 @@ void giftBox(cairo_t* cr, double s, Rgb box, Rgb ribbon, double lidLift, double 
     cairo_new_path(cr);
     for (int side : {-1, 1}) {
         cairo_move_to(cr, s * 0.5, top - s * 0.12);
-        cairo_curve_to(cr, s * (0.5 + side * 0.1), s * 0.08, s * (0.5 + side * 0.3), s * 0.14, s * 0.5,
-                       top - s * 0.12);
+        cairo_curve_to(cr, s * (0.5 + side * 0.1), s * 0.08, s * (0.5 + side * 0.3), s * 0.14, s * 0.5, top - s * 0.12);
     }
     fillVertical(cr, s * 0.1, top, lighter(ribbon, 0.3), ribbon);
     strokeColour(cr, darker(ribbon, 0.5), s * 0.01);
@@ -335,8 +302,7 @@ void giftBox(cairo_t* cr, double s, Rgb box, Rgb ribbon, double lidLift, double 
 }
 
 double drawText(cairo_t* cr, std::string_view text, double cx, double cy, double maxWidth, double maxHeight,
-                const TextStyle& style)
-{
+                const TextStyle& style) {
     cairo_save(cr);
     cairo_new_path(cr);
     PangoLayout* layout = pango_cairo_create_layout(cr);
@@ -361,8 +327,7 @@ double drawText(cairo_t* cr, std::string_view text, double cx, double cy, double
         pango_layout_get_extents(layout, &ink, &logical);
         const double w = ink.width / double(PANGO_SCALE);
         const double h = ink.height / double(PANGO_SCALE);
-        if ((w <= maxWidth && h <= maxHeight) || size < 4)
-            break;
+        if ((w <= maxWidth && h <= maxHeight) || size < 4) break;
         size *= 0.94;
     }
     const double x = cx - (ink.x + ink.width / 2.0) / PANGO_SCALE;

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "art/game-sheet.h"
 #include "art-kit.h"
+#include "art/game-sheet.h"
 #include "frame-art.h"
 #include "piece-art.h"
 
@@ -19,8 +19,7 @@ namespace {
 const Rgb kPanel = kPanelBody;
 const Rgb kRim = kPanelRim;
 
-TextStyle titleStyle(double size, Rgb fill)
-{
+TextStyle titleStyle(double size, Rgb fill) {
     TextStyle s;
     s.size = size;
     s.fill = fill;
@@ -30,8 +29,7 @@ TextStyle titleStyle(double size, Rgb fill)
     return s;
 }
 
-void board(cairo_t* cr, double w, double h)
-{
+void board(cairo_t* cr, double w, double h) {
     // The cells: 312 x 286 from (8, 11); the feeder row 312 x 26 from y 302.
     const double gx = (w - 312) / 2, gy = h / 2 - 159;
     panel(cr, 0, 0, w, h, 10, kPanel, kRim);
@@ -69,8 +67,7 @@ void board(cairo_t* cr, double w, double h)
     }
 }
 
-void hudPanel(cairo_t* cr, double w, double h)
-{
+void hudPanel(cairo_t* cr, double w, double h) {
     // Drawn from 176 to 32 units above the panel's centre (cy): the power-up
     // grid covers the rest. The wells sit behind the score label and score
     // (cy - 162, cy - 150), the level and lives counters (cy - 125, cy - 112)
@@ -91,8 +88,7 @@ void hudPanel(cairo_t* cr, double w, double h)
     cairo_fill(cr);
 }
 
-void gridPanel(cairo_t* cr, double w, double h)
-{
+void gridPanel(cairo_t* cr, double w, double h) {
     panel(cr, 0, 0, w, h, 10, hex(0x222A4A), hex(0x8A70FF));
     cairo_new_path(cr);
     // Sockets of the 15 power-up buttons: columns at 20, 57, 95 of the panel,
@@ -107,8 +103,7 @@ void gridPanel(cairo_t* cr, double w, double h)
         }
 }
 
-void cog(cairo_t* cr, double w, Rgb metal)
-{
+void cog(cairo_t* cr, double w, Rgb metal) {
     const double c = w / 2, r = w / 2 - 0.5;
     cairo_new_path(cr);
     const int teeth = 10;
@@ -125,8 +120,7 @@ void cog(cairo_t* cr, double w, Rgb metal)
     cairo_new_path(cr);
 }
 
-void timerFrame(cairo_t* cr, double w, double h, bool second)
-{
+void timerFrame(cairo_t* cr, double w, double h, bool second) {
     cairo_new_path(cr);
     roundedRect(cr, 1, 1, w - 2, h - 2, w / 2 - 1);
     fillVertical(cr, 0, h, hex(0x3A4466), hex(0x1A2038));
@@ -145,8 +139,7 @@ void timerFrame(cairo_t* cr, double w, double h, bool second)
     }
 }
 
-void progressFrame(cairo_t* cr, double w, double h)
-{
+void progressFrame(cairo_t* cr, double w, double h) {
     cairo_new_path(cr);
     roundedRect(cr, 1, 1, w - 2, h - 2, w / 2 - 1);
     fillVertical(cr, 0, h, hex(0x3A4466), hex(0x1A2038));
@@ -157,14 +150,12 @@ void progressFrame(cairo_t* cr, double w, double h)
     cairo_fill(cr);
 }
 
-void progressFill(cairo_t* cr, double w, double h)
-{
+void progressFill(cairo_t* cr, double w, double h) {
     cairo_new_path(cr);
     roundedRect(cr, 0.5, 0, w - 1, h, 5);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, h, 0, 0);
     const Rgb stops[] = {hex(0x2FBF3A), hex(0xFFD21F), hex(0xFF8A1C), hex(0xE0243A)};
-    for (int i = 0; i < 4; ++i)
-        cairo_pattern_add_color_stop_rgb(p, i / 3.0, stops[i].r, stops[i].g, stops[i].b);
+    for (int i = 0; i < 4; ++i) cairo_pattern_add_color_stop_rgb(p, i / 3.0, stops[i].r, stops[i].g, stops[i].b);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
@@ -173,11 +164,10 @@ void progressFill(cairo_t* cr, double w, double h)
     cairo_fill(cr);
 }
 
-void cloud(cairo_t* cr, double w, double h, Rgb top, Rgb bottom)
-{
+void cloud(cairo_t* cr, double w, double h, Rgb top, Rgb bottom) {
     cairo_new_path(cr);
-    const double circles[][3] = {{0.2, 0.62, 0.18}, {0.38, 0.42, 0.26}, {0.6, 0.38, 0.3},
-                                 {0.8, 0.58, 0.2},  {0.5, 0.68, 0.22}};
+    const double circles[][3] = {
+        {0.2, 0.62, 0.18}, {0.38, 0.42, 0.26}, {0.6, 0.38, 0.3}, {0.8, 0.58, 0.2}, {0.5, 0.68, 0.22}};
     for (const auto& c : circles) {
         cairo_new_sub_path(cr);
         cairo_arc(cr, w * c[0], h * c[1], h * c[2] * 1.3, 0, 2 * kPi);
@@ -187,8 +177,7 @@ void cloud(cairo_t* cr, double w, double h, Rgb top, Rgb bottom)
     cairo_new_path(cr);
 }
 
-void rain(cairo_t* cr, double w, double h, int phase, double alpha)
-{
+void rain(cairo_t* cr, double w, double h, int phase, double alpha) {
     cairo_new_path(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (int i = 0; i < 14; ++i) {
@@ -202,18 +191,21 @@ void rain(cairo_t* cr, double w, double h, int phase, double alpha)
     cairo_stroke(cr);
 }
 
-void lightningBolt(cairo_t* cr, double w, double h)
-{
+void lightningBolt(cairo_t* cr, double w, double h) {
     cairo_new_path(cr);
-    polygon(cr, {{w * 0.55, 0}, {w * 0.1, h * 0.52}, {w * 0.45, h * 0.52}, {w * 0.25, h},
-                 {w * 0.9, h * 0.4}, {w * 0.55, h * 0.4}, {w * 0.8, 0}});
+    polygon(cr, {{w * 0.55, 0},
+                 {w * 0.1, h * 0.52},
+                 {w * 0.45, h * 0.52},
+                 {w * 0.25, h},
+                 {w * 0.9, h * 0.4},
+                 {w * 0.55, h * 0.4},
+                 {w * 0.8, 0}});
     fillVertical(cr, 0, h, hex(0xFFFFD0), hex(0xFFD020));
     strokeColour(cr, hex(0xFFF8A0), 3, 0.35);
     cairo_new_path(cr);
 }
 
-void demonBody(cairo_t* cr, double w, double h)
-{
+void demonBody(cairo_t* cr, double w, double h) {
     const Rgb red = hex(0xD0202A);
     cairo_new_path(cr);
     // Wings.
@@ -249,8 +241,7 @@ void demonBody(cairo_t* cr, double w, double h)
     cairo_fill(cr);
 }
 
-void demonHead(cairo_t* cr, double w, double h)
-{
+void demonHead(cairo_t* cr, double w, double h) {
     const Rgb red = hex(0xE0303A);
     cairo_new_path(cr);
     for (int side : {-1, 1})
@@ -273,8 +264,7 @@ void demonHead(cairo_t* cr, double w, double h)
     cairo_stroke(cr);
 }
 
-void bug(cairo_t* cr, double w, double h)
-{
+void bug(cairo_t* cr, double w, double h) {
     const Rgb green = hex(0x4AD040);
     cairo_new_path(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -294,8 +284,8 @@ void bug(cairo_t* cr, double w, double h)
     fillRadial(cr, w / 2 - 6, h * 0.45, 30, lighter(green, 0.4), darker(green, 0.35));
     strokeColour(cr, hex(0x103008), 1.2);
     cairo_new_path(cr);
-    for (const auto& [x, y, r] : {std::array<double, 3>{-8, -2, 4}, std::array<double, 3>{7, 6, 5},
-                                  std::array<double, 3>{-3, 14, 3.5}}) {
+    for (const auto& [x, y, r] :
+         {std::array<double, 3>{-8, -2, 4}, std::array<double, 3>{7, 6, 5}, std::array<double, 3>{-3, 14, 3.5}}) {
         cairo_arc(cr, w / 2 + x, h * 0.55 + y, r, 0, 2 * kPi);
         setColour(cr, hex(0x2A7A20));
         cairo_fill(cr);
@@ -315,8 +305,7 @@ void bug(cairo_t* cr, double w, double h)
     }
 }
 
-void bugMouth(cairo_t* cr, double w, double h)
-{
+void bugMouth(cairo_t* cr, double w, double h) {
     cairo_new_path(cr);
     cairo_move_to(cr, 1, 1);
     cairo_curve_to(cr, w * 0.25, h, w * 0.75, h, w - 1, 1);
@@ -325,14 +314,12 @@ void bugMouth(cairo_t* cr, double w, double h)
     cairo_fill_preserve(cr);
     strokeColour(cr, hex(0x200008), 1);
     cairo_new_path(cr);
-    for (double x : {0.3, 0.55})
-        polygon(cr, {{w * x, 1}, {w * (x + 0.12), 1}, {w * (x + 0.06), h * 0.5}});
+    for (double x : {0.3, 0.55}) polygon(cr, {{w * x, 1}, {w * (x + 0.12), 1}, {w * (x + 0.06), h * 0.5}});
     setColour(cr, {1, 1, 1});
     cairo_fill(cr);
 }
 
-void notificationBar(cairo_t* cr, double w, double h)
-{
+void notificationBar(cairo_t* cr, double w, double h) {
     cairo_new_path(cr);
     roundedRect(cr, 1, 1, w - 2, h - 2, h / 2 - 1);
     fillVertical(cr, 0, h, hex(0x3A4A8A), hex(0x141A3A), 0.95);
@@ -344,8 +331,7 @@ void notificationBar(cairo_t* cr, double w, double h)
 
 }  // namespace
 
-raster::Painter gameFrame(const art::FrameEntry& frame)
-{
+raster::Painter gameFrame(const art::FrameEntry& frame) {
     const std::string name = frame.name;
     const double w = frame.width, h = frame.height;
     // Coloured pieces "_<skin>_<COLOUR>".
@@ -353,14 +339,11 @@ raster::Painter gameFrame(const art::FrameEntry& frame)
         const int skin = name[1] - '0';
         int value = 0;
         for (int v = 1; v <= 7; ++v)
-            if (name.substr(3) == std::string(art::pieceColourName(v)))
-                value = v;
+            if (name.substr(3) == std::string(art::pieceColourName(v))) value = v;
         return [=](cairo_t* cr) { pieceart::drawPiece(cr, skin, value, w); };
     }
-    if (name == "BONUS")
-        return [=](cairo_t* cr) { pieceart::drawSpecialPiece(cr, name, false, w); };
-    if (pieceart::isSpecialIcon(name))
-        return [=](cairo_t* cr) { pieceart::drawSpecialPiece(cr, name, false, w); };
+    if (name == "BONUS") return [=](cairo_t* cr) { pieceart::drawSpecialPiece(cr, name, false, w); };
+    if (pieceart::isSpecialIcon(name)) return [=](cairo_t* cr) { pieceart::drawSpecialPiece(cr, name, false, w); };
     if (name.back() == '2' && pieceart::isSpecialIcon(name.substr(0, name.size() - 1))) {
         const std::string base = name.substr(0, name.size() - 1);
         return [=](cairo_t* cr) { pieceart::drawSpecialPiece(cr, base, true, w); };
@@ -369,12 +352,9 @@ raster::Painter gameFrame(const art::FrameEntry& frame)
         const int kind = name[0] == 'G' ? 3 : name[0] == 'S' ? 2 : 1;
         return [=](cairo_t* cr) { pieceart::drawLock(cr, kind, w); };
     }
-    if (name == "BOARD")
-        return [=](cairo_t* cr) { board(cr, w, h); };
-    if (name == "hud")
-        return [=](cairo_t* cr) { hudPanel(cr, w, h); };
-    if (name == "power-up-grid")
-        return [=](cairo_t* cr) { gridPanel(cr, w, h); };
+    if (name == "BOARD") return [=](cairo_t* cr) { board(cr, w, h); };
+    if (name == "hud") return [=](cairo_t* cr) { hudPanel(cr, w, h); };
+    if (name == "power-up-grid") return [=](cairo_t* cr) { gridPanel(cr, w, h); };
     if (name == "TUMBRIX_MODE" || name == "PANIC_MODE" || name == "FRENZY_MODE") {
         const char* text = name[0] == 'T' ? "TUMBRIX" : name[0] == 'P' ? "PANIC" : "FRENZY";
         const Rgb c = name[0] == 'T' ? hex(0x7FD8FF) : name[0] == 'P' ? hex(0xFF6A5A) : hex(0xFFD040);
@@ -384,20 +364,15 @@ raster::Painter gameFrame(const art::FrameEntry& frame)
         const char* text = name == "SCORE_BOARD_SCORE_TEXT" ? "SCORE" : "LEVEL";
         return [=](cairo_t* cr) { drawText(cr, text, w / 2, h / 2, w - 2, h - 1, titleStyle(h, hex(0xFFCC80))); };
     }
-    if (name == "SCORE_BOARD_HEART")
-        return [=](cairo_t* cr) { heartIcon(cr, w / 2, h / 2, w * 0.95); };
-    if (name == "SCORE_BOARD_ENERGY")
-        return [=](cairo_t* cr) { boltIcon(cr, w / 2, h / 2, w * 0.95); };
-    if (name == "SCORE_BOARD_STAR_ICON")
-        return [=](cairo_t* cr) { starIcon(cr, w / 2, h / 2, w * 0.95); };
+    if (name == "SCORE_BOARD_HEART") return [=](cairo_t* cr) { heartIcon(cr, w / 2, h / 2, w * 0.95); };
+    if (name == "SCORE_BOARD_ENERGY") return [=](cairo_t* cr) { boltIcon(cr, w / 2, h / 2, w * 0.95); };
+    if (name == "SCORE_BOARD_STAR_ICON") return [=](cairo_t* cr) { starIcon(cr, w / 2, h / 2, w * 0.95); };
     if (name == "TIMER_FRAME_1" || name == "TIMER_FRAME_2") {
         const bool second = name.back() == '2';
         return [=](cairo_t* cr) { timerFrame(cr, w, h, second); };
     }
-    if (name == "COG_TIMER_2")
-        return [=](cairo_t* cr) { cog(cr, w, hex(0xD8B040)); };
-    if (name == "COG")
-        return [=](cairo_t* cr) { cog(cr, w, hex(0xA8B4C8)); };
+    if (name == "COG_TIMER_2") return [=](cairo_t* cr) { cog(cr, w, hex(0xD8B040)); };
+    if (name == "COG") return [=](cairo_t* cr) { cog(cr, w, hex(0xA8B4C8)); };
     if (name == "POINT_TIME")
         return [=](cairo_t* cr) {
             cairo_new_path(cr);
@@ -405,10 +380,8 @@ raster::Painter gameFrame(const art::FrameEntry& frame)
             fillVertical(cr, 0, h, hex(0xFFF6C0), hex(0xE0B040));
             strokeColour(cr, hex(0x6A4A00), 0.8);
         };
-    if (name == "PROCESS_BAR_part-1")
-        return [=](cairo_t* cr) { progressFrame(cr, w, h); };
-    if (name == "TIME_PROGRESS_POINT")
-        return [=](cairo_t* cr) { progressFill(cr, w, h); };
+    if (name == "PROCESS_BAR_part-1") return [=](cairo_t* cr) { progressFrame(cr, w, h); };
+    if (name == "TIME_PROGRESS_POINT") return [=](cairo_t* cr) { progressFill(cr, w, h); };
     if (name == "PROCESS_BAR_part-2")
         return [=](cairo_t* cr) {
             cairo_new_path(cr);
@@ -417,18 +390,14 @@ raster::Painter gameFrame(const art::FrameEntry& frame)
             strokeColour(cr, hex(0xB0C0FF), 1.2);
             starIcon(cr, w / 2, h / 2, w * 0.65);
         };
-    if (name == "NOTIFICATION_BAR")
-        return [=](cairo_t* cr) { notificationBar(cr, w, h); };
-    if (name == "CLOUD")
-        return [=](cairo_t* cr) { cloud(cr, w, h, hex(0x8A90A8), hex(0x3A3F52)); };
-    if (name == "LIGHTNING")
-        return [=](cairo_t* cr) { lightningBolt(cr, w, h); };
+    if (name == "NOTIFICATION_BAR") return [=](cairo_t* cr) { notificationBar(cr, w, h); };
+    if (name == "CLOUD") return [=](cairo_t* cr) { cloud(cr, w, h, hex(0x8A90A8), hex(0x3A3F52)); };
+    if (name == "LIGHTNING") return [=](cairo_t* cr) { lightningBolt(cr, w, h); };
     if (name == "RAIN_FRAME_1" || name == "RAIN_FRAME_2") {
         const int phase = name.back() - '0';
         return [=](cairo_t* cr) { rain(cr, w, h, phase, 0.85); };
     }
-    if (name == "RAIN_2")
-        return [=](cairo_t* cr) { rain(cr, w, h, 5, 0.55); };
+    if (name == "RAIN_2") return [=](cairo_t* cr) { rain(cr, w, h, 5, 0.55); };
     if (name == "BLOCK_STORM_TEXT" || name == "SPEED_DEMON_TEXT") {
         const bool storm = name[0] == 'B';
         return [=](cairo_t* cr) {
@@ -436,14 +405,10 @@ raster::Painter gameFrame(const art::FrameEntry& frame)
                      titleStyle(h * 0.9, storm ? hex(0x9AD8FF) : hex(0xFF5040)));
         };
     }
-    if (name == "DEMON_BODY")
-        return [=](cairo_t* cr) { demonBody(cr, w, h); };
-    if (name == "DEMON_HEAD")
-        return [=](cairo_t* cr) { demonHead(cr, w, h); };
-    if (name == "BUG")
-        return [=](cairo_t* cr) { bug(cr, w, h); };
-    if (name == "BUG_MOUTH")
-        return [=](cairo_t* cr) { bugMouth(cr, w, h); };
+    if (name == "DEMON_BODY") return [=](cairo_t* cr) { demonBody(cr, w, h); };
+    if (name == "DEMON_HEAD") return [=](cairo_t* cr) { demonHead(cr, w, h); };
+    if (name == "BUG") return [=](cairo_t* cr) { bug(cr, w, h); };
+    if (name == "BUG_MOUTH") return [=](cairo_t* cr) { bugMouth(cr, w, h); };
     return [](cairo_t*) {};
 }
 

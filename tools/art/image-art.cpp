@@ -17,8 +17,7 @@ namespace frameart {
 namespace {
 constexpr double kDegree = kPi / 180;
 
-void starfield(cairo_t* cr, double w, double h, int count, unsigned seed)
-{
+void starfield(cairo_t* cr, double w, double h, int count, unsigned seed) {
     for (int i = 0; i < count; ++i) {
         seed = seed * 1103515245u + 12345u;
         const double x = (seed >> 8) % 10000 / 10000.0 * w;
@@ -32,8 +31,7 @@ void starfield(cairo_t* cr, double w, double h, int count, unsigned seed)
     }
 }
 
-void backdrop(cairo_t* cr, double w, double h)
-{
+void backdrop(cairo_t* cr, double w, double h) {
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h * 0.3, 10, w / 2, h / 2, w * 0.7);
     cairo_pattern_add_color_stop_rgb(p, 0, 0.22, 0.24, 0.55);
@@ -44,8 +42,7 @@ void backdrop(cairo_t* cr, double w, double h)
     starfield(cr, w, h, 90, 7);
 }
 
-void menuBackground(cairo_t* cr, double w, double h)
-{
+void menuBackground(cairo_t* cr, double w, double h) {
     backdrop(cr, w, h);
     // Corner blocks in the seven colours, each with its mark.
     for (int i = 0; i < 14; ++i) {
@@ -93,8 +90,7 @@ void menuBackground(cairo_t* cr, double w, double h)
     cairo_stroke(cr);
 }
 
-void splash(cairo_t* cr, double w, double h)
-{
+void splash(cairo_t* cr, double w, double h) {
     backdrop(cr, w, h);
     // A pile of blocks along the bottom edge, where the image is anchored.
     for (int row = 0; row < 3; ++row)
@@ -120,8 +116,7 @@ void splash(cairo_t* cr, double w, double h)
 }
 
 void sectorWheel(cairo_t* cr, double s, int sectors, const std::array<Rgb, 12>& colours,
-                 const std::function<void(cairo_t*, int, double)>& icon)
-{
+                 const std::function<void(cairo_t*, int, double)>& icon) {
     const double c = s / 2, r = s / 2 - 4;
     cairo_new_path(cr);
     cairo_arc(cr, c, c, s / 2 - 1, 0, 2 * kPi);
@@ -157,8 +152,7 @@ void sectorWheel(cairo_t* cr, double s, int sectors, const std::array<Rgb, 12>& 
     }
 }
 
-void countLabel(cairo_t* cr, const char* text, double y, double size)
-{
+void countLabel(cairo_t* cr, const char* text, double y, double size) {
     TextStyle t;
     t.family = "DejaVu Sans";
     t.size = size;
@@ -168,8 +162,7 @@ void countLabel(cairo_t* cr, const char* text, double y, double size)
     drawText(cr, text, 0, y, size * 2, size, t);
 }
 
-void prizeWheel(cairo_t* cr, double s)
-{
+void prizeWheel(cairo_t* cr, double s) {
     // Prizes by sector, from the needle counter-clockwise: two lives, star,
     // five stars, star, two stars, star, energy, star, a life, star, spin
     // again, star.
@@ -186,34 +179,48 @@ void prizeWheel(cairo_t* cr, double s)
     colours[10] = hex(0x20A060);
     sectorWheel(cr, s, 12, colours, [&](cairo_t* c, int k, double size) {
         switch (prizes[k]) {
-        case Star1: starIcon(c, 0, 0, size); break;
-        case Stars2: starIcon(c, 0, 0, size); countLabel(c, "x2", size * 0.85, size * 0.5); break;
-        case Stars5: starIcon(c, 0, 0, size); countLabel(c, "x5", size * 0.85, size * 0.5); break;
-        case Life1: heartIcon(c, 0, 0, size); break;
-        case Lives2: heartIcon(c, 0, 0, size); countLabel(c, "x2", size * 0.85, size * 0.5); break;
-        case Energy: boltIcon(c, 0, 0, size * 1.1); break;
-        case Again:
-            cairo_new_path(c);
-            cairo_arc(c, 0, 0, size * 0.38, -kPi * 0.3, kPi * 1.3);
-            setColour(c, {1, 1, 1});
-            cairo_set_line_width(c, size * 0.16);
-            cairo_stroke(c);
-            arrowHead(c, size * 0.38 * std::cos(-kPi * 0.3), size * 0.38 * std::sin(-kPi * 0.3), kPi * 0.2, size * 0.3);
-            cairo_fill(c);
-            break;
+            case Star1:
+                starIcon(c, 0, 0, size);
+                break;
+            case Stars2:
+                starIcon(c, 0, 0, size);
+                countLabel(c, "x2", size * 0.85, size * 0.5);
+                break;
+            case Stars5:
+                starIcon(c, 0, 0, size);
+                countLabel(c, "x5", size * 0.85, size * 0.5);
+                break;
+            case Life1:
+                heartIcon(c, 0, 0, size);
+                break;
+            case Lives2:
+                heartIcon(c, 0, 0, size);
+                countLabel(c, "x2", size * 0.85, size * 0.5);
+                break;
+            case Energy:
+                boltIcon(c, 0, 0, size * 1.1);
+                break;
+            case Again:
+                cairo_new_path(c);
+                cairo_arc(c, 0, 0, size * 0.38, -kPi * 0.3, kPi * 1.3);
+                setColour(c, {1, 1, 1});
+                cairo_set_line_width(c, size * 0.16);
+                cairo_stroke(c);
+                arrowHead(c, size * 0.38 * std::cos(-kPi * 0.3), size * 0.38 * std::sin(-kPi * 0.3), kPi * 0.2,
+                          size * 0.3);
+                cairo_fill(c);
+                break;
         }
     });
 }
 
-void bagWheel(cairo_t* cr, double s)
-{
+void bagWheel(cairo_t* cr, double s) {
     // Quarters from the needle counter-clockwise: yellow, brown, blue and red
     // bags (welcome packs 2, 4, 3 and 1).
     const Rgb bags[4] = {hex(0xF0C020), hex(0x9A6030), hex(0x2F6FE0), hex(0xE0243A)};
     std::array<Rgb, 12> colours{};
     const Rgb backs[4] = {hex(0x6A2AC0), hex(0x2349D8), hex(0x6A2AC0), hex(0x2349D8)};
-    for (int k = 0; k < 4; ++k)
-        colours[k] = backs[k];
+    for (int k = 0; k < 4; ++k) colours[k] = backs[k];
     sectorWheel(cr, s, 4, colours, [&](cairo_t* c, int k, double size) {
         const Rgb cloth = bags[k];
         cairo_new_path(c);
@@ -224,7 +231,9 @@ void bagWheel(cairo_t* cr, double s)
         fillVertical(c, -size * 0.3, size * 0.5, lighter(cloth, 0.3), darker(cloth, 0.35));
         strokeColour(c, darker(cloth, 0.6), 1.2);
         cairo_new_path(c);
-        polygon(c, {{-size * 0.24, -size * 0.5}, {size * 0.24, -size * 0.5}, {size * 0.14, -size * 0.3},
+        polygon(c, {{-size * 0.24, -size * 0.5},
+                    {size * 0.24, -size * 0.5},
+                    {size * 0.14, -size * 0.3},
                     {-size * 0.14, -size * 0.3}});
         setColour(c, lighter(cloth, 0.2));
         cairo_fill(c);
@@ -232,8 +241,7 @@ void bagWheel(cairo_t* cr, double s)
     });
 }
 
-void spinBackdrop(cairo_t* cr, double w, double h)
-{
+void spinBackdrop(cairo_t* cr, double w, double h) {
     backdrop(cr, w, h);
     cairo_save(cr);
     cairo_translate(cr, w / 2, h / 2);
@@ -246,8 +254,7 @@ void spinBackdrop(cairo_t* cr, double w, double h)
     cairo_fill(cr);
 }
 
-void shopBoard(cairo_t* cr, double w, double h)
-{
+void shopBoard(cairo_t* cr, double w, double h) {
     panel(cr, 0, 0, w, h, 18, hex(0x1E2746), hex(0x6F8CFF));
     cairo_new_path(cr);
     roundedRect(cr, 12, 48, w - 24, h - 60, 10);
@@ -255,18 +262,21 @@ void shopBoard(cairo_t* cr, double w, double h)
     cairo_fill(cr);
 }
 
-void arrow(cairo_t* cr, double w, double h)
-{
+void arrow(cairo_t* cr, double w, double h) {
     // Points up; the tutorial turns it towards what it shows.
     cairo_new_path(cr);
-    polygon(cr, {{w / 2, 1}, {w - 1, h * 0.45}, {w * 0.68, h * 0.45}, {w * 0.68, h - 1}, {w * 0.32, h - 1},
-                 {w * 0.32, h * 0.45}, {1, h * 0.45}});
+    polygon(cr, {{w / 2, 1},
+                 {w - 1, h * 0.45},
+                 {w * 0.68, h * 0.45},
+                 {w * 0.68, h - 1},
+                 {w * 0.32, h - 1},
+                 {w * 0.32, h * 0.45},
+                 {1, h * 0.45}});
     fillVertical(cr, 0, h, hex(0xFFF27A), hex(0xFF8A1C));
     strokeColour(cr, hex(0x6A2A00), 1.5);
 }
 
-void hand(cairo_t* cr, double h)
-{
+void hand(cairo_t* cr, double h) {
     // A pointing hand whose finger tip is near the top-left corner.
     cairo_new_path(cr);
     cairo_save(cr);
@@ -283,8 +293,7 @@ void hand(cairo_t* cr, double h)
 }
 
 // Particle textures: white or light so that the emitters' colours tint them.
-void particle(cairo_t* cr, std::string_view name, double s)
-{
+void particle(cairo_t* cr, std::string_view name, double s) {
     const double c = s / 2;
     cairo_new_path(cr);
     const auto glow = [&](double r, double alpha) {
@@ -326,7 +335,9 @@ void particle(cairo_t* cr, std::string_view name, double s)
     } else if (name == "bomb-wave" || name == "nuke-wave") {
         ring(name == "bomb-wave" ? 0.08 : 0.14);
     } else if (name == "bomb-piece" || name == "bonus-piece-destroy-2") {
-        polygon(cr, {{c - s * 0.3, c - s * 0.2}, {c + s * 0.25, c - s * 0.32}, {c + s * 0.32, c + s * 0.22},
+        polygon(cr, {{c - s * 0.3, c - s * 0.2},
+                     {c + s * 0.25, c - s * 0.32},
+                     {c + s * 0.32, c + s * 0.22},
                      {c - s * 0.18, c + s * 0.3}});
         fillVertical(cr, 0, s, {1, 1, 1}, hex(0xB0B8C8));
     } else if (name == "nuke-flame") {
@@ -346,8 +357,7 @@ void particle(cairo_t* cr, std::string_view name, double s)
 
 }  // namespace
 
-std::vector<SingleImage> singleImages()
-{
+std::vector<SingleImage> singleImages() {
     std::vector<SingleImage> images = {
         // Drawn for the desktop's 16:10 content area; the menu crops it to other shapes.
         {"images/menu/menu-bg.png", 640, 400, [](cairo_t* cr) { menuBackground(cr, 640, 400); }},
@@ -359,10 +369,10 @@ std::vector<SingleImage> singleImages()
         {"images/tutorial/arrow.png", 30, 40, [](cairo_t* cr) { arrow(cr, 30, 40); }},
         {"images/tutorial/hand-1.png", 36, 48, [](cairo_t* cr) { hand(cr, 48); }},
     };
-    for (const char* name : {"piece-destroy-flash", "piece-destroy-spark", "star-destroy", "bonus-piece-destroy-1",
-                             "bonus-piece-destroy-2", "bonus-piece-destroy-spark", "slow-feeder", "fireworks-1",
-                             "fireworks-2", "piece-sparking", "bomb-wave", "bomb-piece", "nuke-wave", "nuke-flame",
-                             "clear-spark", "clear-star"}) {
+    for (const char* name :
+         {"piece-destroy-flash", "piece-destroy-spark", "star-destroy", "bonus-piece-destroy-1",
+          "bonus-piece-destroy-2", "bonus-piece-destroy-spark", "slow-feeder", "fireworks-1", "fireworks-2",
+          "piece-sparking", "bomb-wave", "bomb-piece", "nuke-wave", "nuke-flame", "clear-spark", "clear-star"}) {
         const std::string n = name;
         images.push_back({"images/effects/particles/" + n + ".png", 32, 32, [n](cairo_t* cr) { particle(cr, n, 32); }});
     }

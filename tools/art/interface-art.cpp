@@ -17,19 +17,16 @@ namespace {
 const Rgb kBoard = kPanelBody;
 const Rgb kRim = kPanelRim;
 
-bool endsWith(std::string_view s, std::string_view tail)
-{
+bool endsWith(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
-std::string stripSuffix(std::string_view s, std::string_view tail)
-{
+std::string stripSuffix(std::string_view s, std::string_view tail) {
     return std::string(endsWith(s, tail) ? s.substr(0, s.size() - tail.size()) : s);
 }
 
 // A dialog board: the panel with a lighter band behind the title.
-void board(cairo_t* cr, double w, double h, double radius, double band)
-{
+void board(cairo_t* cr, double w, double h, double radius, double band) {
     panel(cr, 0, 0, w, h, radius, kBoard, kRim);
     cairo_new_path(cr);
     roundedRect(cr, 6, 6, w - 12, band, radius - 4);
@@ -42,8 +39,7 @@ void board(cairo_t* cr, double w, double h, double radius, double band)
     cairo_stroke(cr);
 }
 
-TextStyle label(double size, Rgb fill = {1, 1, 1})
-{
+TextStyle label(double size, Rgb fill = {1, 1, 1}) {
     TextStyle s;
     s.size = size;
     s.fill = fill;
@@ -53,8 +49,7 @@ TextStyle label(double size, Rgb fill = {1, 1, 1})
     return s;
 }
 
-void closeButton(cairo_t* cr, double w, bool pressed)
-{
+void closeButton(cairo_t* cr, double w, bool pressed) {
     cairo_new_path(cr);
     const double c = w / 2;
     cairo_arc(cr, c, c + (pressed ? 0.8 : 0), c - 1.5, 0, 2 * kPi);
@@ -65,8 +60,7 @@ void closeButton(cairo_t* cr, double w, bool pressed)
     closeCross(cr, c, c + (pressed ? 0.8 : 0), w * 0.36, w * 0.12);
 }
 
-void flag(cairo_t* cr, std::string_view country, double w, double h, bool pressed)
-{
+void flag(cairo_t* cr, std::string_view country, double w, double h, bool pressed) {
     cairo_save(cr);
     cairo_new_path(cr);
     roundedRect(cr, 1, 1, w - 2, h - 2, 3);
@@ -83,15 +77,12 @@ void flag(cairo_t* cr, std::string_view country, double w, double h, bool presse
         cairo_fill(cr);
     };
     if (country == "AMERICAN") {
-        for (int i = 0; i < 7; ++i)
-            band(0, i * h / 7, w, h / 14, 0xC8102E);
+        for (int i = 0; i < 7; ++i) band(0, i * h / 7, w, h / 14, 0xC8102E);
         band(0, h / 14, w, 0, 0xFFFFFF);
-        for (int i = 0; i < 7; ++i)
-            band(0, i * h / 7 + h / 14, w, h / 14, 0xFFFFFF);
+        for (int i = 0; i < 7; ++i) band(0, i * h / 7 + h / 14, w, h / 14, 0xFFFFFF);
         band(0, 0, w * 0.45, h * 0.54, 0x1F3A8A);
         for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 4; ++c)
-                smallStar(3 + c * 5, 3 + r * 5, 1.4, 0xFFFFFF);
+            for (int c = 0; c < 4; ++c) smallStar(3 + c * 5, 3 + r * 5, 1.4, 0xFFFFFF);
     } else if (country == "CHINESE") {
         band(0, 0, w, h, 0xDE2910);
         smallStar(w * 0.2, h * 0.3, 5, 0xFFDE00);
@@ -160,8 +151,7 @@ void flag(cairo_t* cr, std::string_view country, double w, double h, bool presse
     cairo_new_path(cr);
 }
 
-void checkBox(cairo_t* cr, double w, double h, bool checked)
-{
+void checkBox(cairo_t* cr, double w, double h, bool checked) {
     cairo_new_path(cr);
     roundedRect(cr, 4, 4, h - 8, h - 8, 7);
     fillVertical(cr, 0, h, hex(0x2A3460), hex(0x10142A));
@@ -182,14 +172,12 @@ void checkBox(cairo_t* cr, double w, double h, bool checked)
     }
 }
 
-void wordButton(cairo_t* cr, std::string_view text, double w, double h, Rgb base, bool pressed)
-{
+void wordButton(cairo_t* cr, std::string_view text, double w, double h, Rgb base, bool pressed) {
     buttonBody(cr, 1, 1, w - 2, h - 2, h * 0.4, base, pressed);
     drawText(cr, text, w / 2, h / 2 + (pressed ? 0.6 : -0.4), w - h * 0.5, h * 0.55, label(h * 0.55));
 }
 
-void iconButton(cairo_t* cr, double w, double h, Rgb base, bool pressed, const raster::Painter& icon)
-{
+void iconButton(cairo_t* cr, double w, double h, Rgb base, bool pressed, const raster::Painter& icon) {
     buttonBody(cr, 1, 1, w - 2, h - 2, h * 0.35, base, pressed);
     cairo_save(cr);
     cairo_translate(cr, 0, pressed ? 0.6 : -0.4);
@@ -197,14 +185,10 @@ void iconButton(cairo_t* cr, double w, double h, Rgb base, bool pressed, const r
     cairo_restore(cr);
 }
 
-void infoGlyph(cairo_t* cr, double cx, double cy, double s)
-{
-    drawText(cr, "i", cx, cy, s, s, label(s));
-}
+void infoGlyph(cairo_t* cr, double cx, double cy, double s) { drawText(cr, "i", cx, cy, s, s, label(s)); }
 
 // Small round menu button with its symbol.
-void roundMenuButton(cairo_t* cr, std::string_view name, double w, double h)
-{
+void roundMenuButton(cairo_t* cr, std::string_view name, double w, double h) {
     const double c = w / 2, r = std::min(w, h) / 2 - 1;
     const Rgb base = name == "OPTIONS_TEXT"          ? hex(0x5A7AFF)
                      : name == "CREDITS_TEXT"        ? hex(0x36B8E0)
@@ -236,8 +220,7 @@ void roundMenuButton(cairo_t* cr, std::string_view name, double w, double h)
     } else if (name == "CREDITS_TEXT") {
         infoGlyph(cr, c, cy, r * 1.2);
     } else if (name == "MORE_GAMES_TEXT") {  // four tiles
-        for (int i = 0; i < 4; ++i)
-            roundedRect(cr, c - 6.5 + (i % 2) * 7, cy - 6.5 + (i / 2) * 7, 6, 6, 1.5);
+        for (int i = 0; i < 4; ++i) roundedRect(cr, c - 6.5 + (i % 2) * 7, cy - 6.5 + (i / 2) * 7, 6, 6, 1.5);
         cairo_fill(cr);
     } else if (name == "LEADER_BOARD_BUTTON") {  // a podium
         cairo_rectangle(cr, c - 8, cy - 1, 5, 7);
@@ -276,8 +259,7 @@ void roundMenuButton(cairo_t* cr, std::string_view name, double w, double h)
     }
 }
 
-void titleArt(cairo_t* cr, double w, double h)
-{
+void titleArt(cairo_t* cr, double w, double h) {
     // The game's name: each letter in one of the block colours, with the
     // colour's mark beside the word. The menu puts the frame's centre 40
     // units below the screen's top, so its top 4.5 units lie above the
@@ -308,8 +290,7 @@ void titleArt(cairo_t* cr, double w, double h)
 // none, so its time has the whole bar.
 enum class Badge { left, right, none };
 
-void hudBar(cairo_t* cr, double w, double h, const raster::Painter& icon, Badge badge = Badge::left)
-{
+void hudBar(cairo_t* cr, double w, double h, const raster::Painter& icon, Badge badge = Badge::left) {
     cairo_new_path(cr);
     const double inset = badge == Badge::none ? 0 : h * 0.5;
     roundedRect(cr, badge == Badge::left ? inset : 1, 2, w - inset - 2 + (badge == Badge::left ? 1 : 0), h - 4,
@@ -326,8 +307,7 @@ void hudBar(cairo_t* cr, double w, double h, const raster::Painter& icon, Badge 
     icon(cr);
 }
 
-void needle(cairo_t* cr, double w, double h)
-{
+void needle(cairo_t* cr, double w, double h) {
     // Points left, at the wheel's rim, from its mount on the right.
     cairo_new_path(cr);
     polygon(cr, {{2, h / 2}, {w - 26, 4}, {w - 20, h / 2}, {w - 26, h - 4}});
@@ -339,8 +319,7 @@ void needle(cairo_t* cr, double w, double h)
     strokeColour(cr, hex(0x500010), 1.4);
 }
 
-void prize(cairo_t* cr, std::string_view name, double s)
-{
+void prize(cairo_t* cr, std::string_view name, double s) {
     cairo_new_path(cr);
     if (name == "ENERGY") {
         // A tall bolt filling the box from x 22 to 106 and y 0 to 126.
@@ -358,8 +337,8 @@ void prize(cairo_t* cr, std::string_view name, double s)
         for (int i = 0; i < n; ++i) {
             const double a = -kPi / 2 + i * 2 * kPi / n;
             const double d = n == 1 ? 0 : n == 2 ? s * 0.2 : s * 0.26;
-            starIcon(cr, s / 2 + d * std::cos(a + (n == 2 ? kPi / 2 : 0)), s / 2 + d * std::sin(a + (n == 2 ? kPi / 2 : 0)),
-                     size);
+            starIcon(cr, s / 2 + d * std::cos(a + (n == 2 ? kPi / 2 : 0)),
+                     s / 2 + d * std::sin(a + (n == 2 ? kPi / 2 : 0)), size);
         }
     };
     const auto hearts = [&](int n) {
@@ -397,8 +376,7 @@ void prize(cairo_t* cr, std::string_view name, double s)
     }
 }
 
-void packIcon(cairo_t* cr, std::string_view name, double s)
-{
+void packIcon(cairo_t* cr, std::string_view name, double s) {
     // "_<n>_ENERGYS" and "_<n>_HEARTS": a pile of the item and its count.
     const std::string number = std::string(name.substr(1, name.find('_', 1) - 1));
     const bool energy = endsWith(name, "ENERGYS");
@@ -418,8 +396,7 @@ void packIcon(cairo_t* cr, std::string_view name, double s)
     drawText(cr, "x" + number, s / 2, s * 0.8, s * 0.8, s * 0.3, t);
 }
 
-void freeStuffIcon(cairo_t* cr, std::string_view name, double s)
-{
+void freeStuffIcon(cairo_t* cr, std::string_view name, double s) {
     cairo_new_path(cr);
     cairo_arc(cr, s / 2, s / 2, s * 0.44, 0, 2 * kPi);
     const Rgb base = name == "FRENZY_SHOP_MODE" ? hex(0xFF8A1C)
@@ -433,8 +410,7 @@ void freeStuffIcon(cairo_t* cr, std::string_view name, double s)
         clockIcon(cr, s / 2, s / 2, s * 0.6, hex(0xFFF0D0));
         boltIcon(cr, s * 0.68, s * 0.64, s * 0.36);
     } else if (name == "RATING_SHOP") {
-        for (int i = 0; i < 3; ++i)
-            starIcon(cr, s * (0.3 + i * 0.2), s * (i == 1 ? 0.42 : 0.52), s * 0.26);
+        for (int i = 0; i < 3; ++i) starIcon(cr, s * (0.3 + i * 0.2), s * (i == 1 ? 0.42 : 0.52), s * 0.26);
     } else {
         cairo_save(cr);
         cairo_translate(cr, s / 2, s / 2);
@@ -442,23 +418,18 @@ void freeStuffIcon(cairo_t* cr, std::string_view name, double s)
         cairo_translate(cr, -16.5, -16);
         roundMenuButton(cr, name == "TWITTER_SHOP" ? "TWITTER_BUTTON" : "FACEBOOK_BUTTON", 33, 32);
         cairo_restore(cr);
-        if (name == "LIKE_FACEBOOK")
-            heartIcon(cr, s * 0.74, s * 0.3, s * 0.26);
-        if (name == "FACEBOOK_SHOP")
-            starIcon(cr, s * 0.74, s * 0.3, s * 0.26);
+        if (name == "LIKE_FACEBOOK") heartIcon(cr, s * 0.74, s * 0.3, s * 0.26);
+        if (name == "FACEBOOK_SHOP") starIcon(cr, s * 0.74, s * 0.3, s * 0.26);
     }
 }
 
-raster::Painter dialogFrame(const art::FrameEntry& f)
-{
+raster::Painter dialogFrame(const art::FrameEntry& f) {
     const std::string n = f.name;
     const double w = f.width, h = f.height;
     const bool pressed = endsWith(n, "_PRESSED");
     const std::string base = stripSuffix(n, "_PRESSED");
-    if (n == "DIALOG_BOARD")
-        return [=](cairo_t* cr) { board(cr, w, h, 16, 30); };
-    if (base == "CLOSE_BUTTON")
-        return [=](cairo_t* cr) { closeButton(cr, w, pressed); };
+    if (n == "DIALOG_BOARD") return [=](cairo_t* cr) { board(cr, w, h, 16, 30); };
+    if (base == "CLOSE_BUTTON") return [=](cairo_t* cr) { closeButton(cr, w, pressed); };
     if (n == "CHECKED" || n == "UNCHECKED") {
         const bool on = n == "CHECKED";
         return [=](cairo_t* cr) { checkBox(cr, w, h, on); };
@@ -478,21 +449,21 @@ raster::Painter dialogFrame(const art::FrameEntry& f)
         };
     if (base == "GIFT_BOX" || base == "GIFT_BOX_GREEN" || base == "GIFT_BOX_BLUE") {
         const Rgb box = base == "GIFT_BOX" ? hex(0xE0243A) : base == "GIFT_BOX_GREEN" ? hex(0x2FBF3A) : hex(0x2F6FE0);
-        const Rgb ribbon = base == "GIFT_BOX" ? hex(0xFFD21F) : base == "GIFT_BOX_GREEN" ? hex(0xFFF0F0) : hex(0xFFD21F);
+        const Rgb ribbon = base == "GIFT_BOX"         ? hex(0xFFD21F)
+                           : base == "GIFT_BOX_GREEN" ? hex(0xFFF0F0)
+                                                      : hex(0xFFD21F);
         return [=](cairo_t* cr) { giftBox(cr, w, box, ribbon); };
     }
-    if (n == "rate-app" || n == "like-game" || n == "like-taliven" || n == "follow-taliven" ||
-        n == "share-facebook") {
-        const char* text = n == "rate-app"       ? "Rate Prismora"
-                           : n == "like-game"    ? "Like Prismora"
-                           : n == "like-taliven" ? "Like Taliven"
+    if (n == "rate-app" || n == "like-game" || n == "like-taliven" || n == "follow-taliven" || n == "share-facebook") {
+        const char* text = n == "rate-app"         ? "Rate Prismora"
+                           : n == "like-game"      ? "Like Prismora"
+                           : n == "like-taliven"   ? "Like Taliven"
                            : n == "follow-taliven" ? "Follow Taliven"
                                                    : "Share with friends";
         const Rgb colour = n == "rate-app" ? hex(0xE0A010) : n == "follow-taliven" ? hex(0x2AA8E8) : hex(0x3B5BA8);
         return [=](cairo_t* cr) { wordButton(cr, text, w, h, colour, false); };
     }
-    if (n == "STAR-RANK")
-        return [=](cairo_t* cr) { starIcon(cr, w / 2, h / 2, w * 0.92); };
+    if (n == "STAR-RANK") return [=](cairo_t* cr) { starIcon(cr, w / 2, h / 2, w * 0.92); };
     if (n == "STAR-RANK-BG")
         return [=](cairo_t* cr) {
             cairo_new_path(cr);
@@ -507,22 +478,26 @@ raster::Painter dialogFrame(const art::FrameEntry& f)
     return [](cairo_t*) {};
 }
 
-raster::Painter commonFrame(const art::FrameEntry& f)
-{
+raster::Painter commonFrame(const art::FrameEntry& f) {
     const std::string n = f.name;
     const double w = f.width, h = f.height;
     const bool pressed = endsWith(n, "_PRESSED");
     if (n == "ENERGY_MENU")
         return [=](cairo_t* cr) {
-            hudBar(cr, w, h, [=](cairo_t* c) { boltIcon(c, w - h / 2, h / 2, h * 0.8); }, Badge::right);
+            hudBar(
+                cr, w, h, [=](cairo_t* c) { boltIcon(c, w - h / 2, h / 2, h * 0.8); }, Badge::right);
         };
     if (n == "STAR_RANK_MENU")
         return [=](cairo_t* cr) { hudBar(cr, w, h, [=](cairo_t* c) { starIcon(c, h / 2, h / 2, h * 0.8); }); };
     if (n == "TIME_ENERGY")
-        return [=](cairo_t* cr) { hudBar(cr, w, h, [](cairo_t*) {}, Badge::none); };
+        return [=](cairo_t* cr) {
+            hudBar(
+                cr, w, h, [](cairo_t*) {}, Badge::none);
+        };
     if (n == "POWERUPS_BAR")
         return [=](cairo_t* cr) {
-            hudBar(cr, w, h, [=](cairo_t* c) { bombIcon(c, w - h / 2, h / 2, h * 0.85); }, Badge::right);
+            hudBar(
+                cr, w, h, [=](cairo_t* c) { bombIcon(c, w - h / 2, h / 2, h * 0.85); }, Badge::right);
         };
     if (n == "LIVES_BAR")
         return [=](cairo_t* cr) { hudBar(cr, w, h, [=](cairo_t* c) { heartIcon(c, h / 2, h / 2, h * 0.8); }); };
@@ -556,8 +531,7 @@ raster::Painter commonFrame(const art::FrameEntry& f)
     };
 }
 
-raster::Painter shopTabsFrame(const art::FrameEntry& f)
-{
+raster::Painter shopTabsFrame(const art::FrameEntry& f) {
     const std::string n = f.name;
     const double w = f.width, h = f.height;
     if (stripSuffix(n, "_PRESSED") == "CLOSE_BUTTON") {
@@ -593,12 +567,10 @@ raster::Painter shopTabsFrame(const art::FrameEntry& f)
     };
 }
 
-raster::Painter shopFrame(const art::FrameEntry& f)
-{
+raster::Painter shopFrame(const art::FrameEntry& f) {
     const std::string n = f.name;
     const double w = f.width;
-    if (n == "STAR")
-        return [=](cairo_t* cr) { coinIcon(cr, w / 2, w / 2, w); };
+    if (n == "STAR") return [=](cairo_t* cr) { coinIcon(cr, w / 2, w / 2, w); };
     if (pieceart::isSpecialIcon(n))
         return [=](cairo_t* cr) {
             cairo_new_path(cr);
@@ -608,21 +580,17 @@ raster::Painter shopFrame(const art::FrameEntry& f)
             cairo_new_path(cr);
             pieceart::drawSpecialIcon(cr, n, w / 2, w / 2, w * 0.7);
         };
-    if (endsWith(n, "_ENERGYS") || endsWith(n, "_HEARTS"))
-        return [=](cairo_t* cr) { packIcon(cr, n, w); };
+    if (endsWith(n, "_ENERGYS") || endsWith(n, "_HEARTS")) return [=](cairo_t* cr) { packIcon(cr, n, w); };
     return [=](cairo_t* cr) { freeStuffIcon(cr, n, w); };
 }
 
-raster::Painter menuFrame(const art::FrameEntry& f)
-{
+raster::Painter menuFrame(const art::FrameEntry& f) {
     const std::string n = f.name;
     const double w = f.width, h = f.height;
-    if (n == "name-game")
-        return [=](cairo_t* cr) { titleArt(cr, w, h); };
+    if (n == "name-game") return [=](cairo_t* cr) { titleArt(cr, w, h); };
     // The menu's trimmed frames keep a unit clear at the bottom and right:
     // their larger art's source sizes fall a unit short of the exact multiple.
-    if (n == "STORE_TEXT")
-        return [=](cairo_t* cr) { wordButton(cr, "STORE", w - 1, h - 1, hex(0x2FA040), false); };
+    if (n == "STORE_TEXT") return [=](cairo_t* cr) { wordButton(cr, "STORE", w - 1, h - 1, hex(0x2FA040), false); };
     if (n == "CHANGE-LANGUAGE-BACKGROUND")
         return [=](cairo_t* cr) {
             cairo_new_path(cr);
@@ -638,31 +606,23 @@ raster::Painter menuFrame(const art::FrameEntry& f)
 
 }  // namespace
 
-raster::Painter interfaceFrame(std::string_view sheetKey, const art::FrameEntry& f)
-{
+raster::Painter interfaceFrame(std::string_view sheetKey, const art::FrameEntry& f) {
     const double w = f.width, h = f.height;
     const std::string n = f.name;
-    if (sheetKey == "dialog")
-        return dialogFrame(f);
-    if (sheetKey == "common")
-        return commonFrame(f);
+    if (sheetKey == "dialog") return dialogFrame(f);
+    if (sheetKey == "common") return commonFrame(f);
     if (sheetKey == "help") {
-        if (n == "HELP_BOARD")
-            return [=](cairo_t* cr) { board(cr, w, h, 18, 34); };
+        if (n == "HELP_BOARD") return [=](cairo_t* cr) { board(cr, w, h, 18, 34); };
         const bool pressed = endsWith(n, "_PRESSED");
         return [=](cairo_t* cr) { closeButton(cr, w, pressed); };
     }
     if (sheetKey == "wheel") {
-        if (n == "Needle")
-            return [=](cairo_t* cr) { needle(cr, w, h); };
+        if (n == "Needle") return [=](cairo_t* cr) { needle(cr, w, h); };
         return [=](cairo_t* cr) { prize(cr, n, w); };
     }
-    if (sheetKey == "menu")
-        return menuFrame(f);
-    if (sheetKey == "shop-tabs")
-        return shopTabsFrame(f);
-    if (sheetKey == "shop")
-        return shopFrame(f);
+    if (sheetKey == "menu") return menuFrame(f);
+    if (sheetKey == "shop-tabs") return shopTabsFrame(f);
+    if (sheetKey == "shop") return shopFrame(f);
     return [](cairo_t*) {};
 }
 

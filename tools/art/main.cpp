@@ -41,13 +41,11 @@ struct Options {
     fs::path strings;
 };
 
-Options parse(int argc, char** argv)
-{
+Options parse(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (i + 1 >= argc)
-            throw std::invalid_argument("missing value after " + arg);
+        if (i + 1 >= argc) throw std::invalid_argument("missing value after " + arg);
         const fs::path value = argv[++i];
         if (arg == "--out")
             o.out = value;
@@ -62,31 +60,26 @@ Options parse(int argc, char** argv)
         else
             throw std::invalid_argument("unknown option " + arg);
     }
-    if (o.out.empty())
-        throw std::invalid_argument("--out DIR is required");
-    if (o.strings.empty())
-        throw std::invalid_argument("--strings DIR (the compiled catalogues) is required");
+    if (o.out.empty()) throw std::invalid_argument("--out DIR is required");
+    if (o.strings.empty()) throw std::invalid_argument("--strings DIR (the compiled catalogues) is required");
     return o;
 }
 
-sheetbuilder::Result buildImage(const frameart::SingleImage& image, const fs::path& out)
-{
+sheetbuilder::Result buildImage(const frameart::SingleImage& image, const fs::path& out) {
     sheetbuilder::Result result;
     result.imagePath = image.path;
     for (int s : {1, 2, 4}) {
         raster::Surface surface = raster::render(image.paint, image.width, image.height, s);
         raster::write(surface.get(), out / art::companionImagePath(image.path, s));
         ++result.files;
-        if (s == 1)
-            result.plain = std::move(surface);
+        if (s == 1) result.plain = std::move(surface);
     }
     return result;
 }
 
 // The font files the game names, each linked to the free face that stands
 // in for it (the game draws its texts with the same faces).
-int linkFonts(const fs::path& dir)
-{
+int linkFonts(const fs::path& dir) {
     fs::create_directories(dir);
     int linked = 0;
     for (const engine::FontFace& face : engine::fontFaces()) {
@@ -107,8 +100,7 @@ int linkFonts(const fs::path& dir)
         } else {
             std::cerr << "prismora-art: no font for " << linkName << "; the platform's default will be used\n";
         }
-        if (match)
-            FcPatternDestroy(match);
+        if (match) FcPatternDestroy(match);
         FcPatternDestroy(pattern);
     }
     // Family names the game asks for, mapped onto the linked faces.
@@ -125,8 +117,7 @@ int linkFonts(const fs::path& dir)
 
 // The seven colours in the nine skins at twice the size, then the same in
 // grey: the marks must tell the colours apart without their hue.
-sheetbuilder::Result piecesChart()
-{
+sheetbuilder::Result piecesChart() {
     constexpr int kCell = 72, kPad = 6;
     const int w = 7 * kCell, h = 9 * kCell;
     sheetbuilder::Result result;
@@ -164,8 +155,7 @@ sheetbuilder::Result piecesChart()
 // The play screen as the game lays it out (512 x 384 content units, centre
 // (256, 192)), drawn twice as large: the frames must meet as the layout
 // expects.
-raster::Surface gameScreenMock()
-{
+raster::Surface gameScreenMock() {
     const auto frame = [](const std::string& name) -> const art::FrameEntry& {
         return *art::findSheet("game")->findFrame(name);
     };
@@ -209,16 +199,14 @@ raster::Surface gameScreenMock()
                               {"BACK_WARD", "RE_ARRANGE", "LIGHTNING_BOMB"}};
     const double rows[] = {146, 106, 66, -13, 26}, cols[] = {-227, -190, -152};
     for (int r = 0; r < 5; ++r)
-        for (int c = 0; c < 3; ++c)
-            game(grid[r][c], cols[c], rows[r], 0.8);
+        for (int c = 0; c < 3; ++c) game(grid[r][c], cols[c], rows[r], 0.8);
     unsigned seed = 11;
     for (int row = 4; row < 12; ++row)
         for (int col = 0; col < 12; ++col) {
             seed = seed * 1103515245u + 12345u;
             const int value = static_cast<int>((seed >> 16) % 7) + 1;
             const double y = row == 11 ? 145 : -146 + 26 * row;
-            if (row == 11 && col > 7)
-                continue;
+            if (row == 11 && col > 7) continue;
             game(art::pieceFrameName(3, value), -95 + 26 * col, y, 0.75);
         }
     game("BOMB", -95 + 26 * 5, -146 + 26 * 6, 0.75);
@@ -240,8 +228,7 @@ raster::Surface gameScreenMock()
 
 // Every plain image on one page, each under its path, on a checker that
 // shows transparency.
-void writeContactSheet(const std::vector<sheetbuilder::Result>& results, const fs::path& path)
-{
+void writeContactSheet(const std::vector<sheetbuilder::Result>& results, const fs::path& path) {
     constexpr int kWidth = 2200, kGap = 16, kLabel = 20;
     struct Place {
         const sheetbuilder::Result* result;
@@ -290,24 +277,22 @@ void writeContactSheet(const std::vector<sheetbuilder::Result>& results, const f
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     try {
         const Options options = parse(argc, argv);
         frameart::loadWordCatalogues(options.strings);
         std::vector<std::future<sheetbuilder::Result>> jobs;
         for (const art::SheetEntry& sheet : art::sheetCatalogue())
-            jobs.push_back(std::async(std::launch::async, [&sheet, &options] {
-                return sheetbuilder::buildSheet(sheet, options.out);
-            }));
+            jobs.push_back(std::async(std::launch::async,
+                                      [&sheet, &options] { return sheetbuilder::buildSheet(sheet, options.out); }));
         for (const art::StripEntry& strip : art::stripCatalogue())
-            jobs.push_back(std::async(std::launch::async, [&strip, &options] {
-                return sheetbuilder::buildStrip(strip, options.out);
-            }));
+            jobs.push_back(std::async(std::launch::async,
+                                      [&strip, &options] { return sheetbuilder::buildStrip(strip, options.out); }));
         const std::vector<frameart::SingleImage> images = frameart::singleImages();
         for (const frameart::SingleImage& image : images)
-            jobs.push_back(std::async(std::launch::async, [&image, &options] { return buildImage(image, options.out); }));
+            jobs.push_back(
+                std::async(std::launch::async, [&image, &options] { return buildImage(image, options.out); }));
 
         std::vector<sheetbuilder::Result> results;
         int files = 0;
@@ -315,8 +300,7 @@ int main(int argc, char** argv)
             results.push_back(job.get());
             files += results.back().files;
         }
-        if (!options.fonts.empty())
-            files += linkFonts(options.fonts);
+        if (!options.fonts.empty()) files += linkFonts(options.fonts);
         if (!options.contact.empty()) {
             results.push_back(piecesChart());
             writeContactSheet(results, options.contact);
@@ -327,10 +311,8 @@ int main(int argc, char** argv)
             screen.replace_filename(screen.stem().string() + "-screen.png");
             raster::write(gameScreenMock().get(), screen);
         }
-        if (!options.stamp.empty())
-            std::ofstream(options.stamp) << "prismora-art\n";
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!options.stamp.empty()) std::ofstream(options.stamp) << "prismora-art\n";
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("prismora-art: %zu sheets, %zu strips, %zu images, %d files written in %.2f s\n",
                     art::sheetCatalogue().size(), art::stripCatalogue().size(), images.size(), files, seconds);
         return 0;

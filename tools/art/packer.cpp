@@ -12,53 +12,42 @@ struct Rect {
     int x, y, w, h;
 };
 
-bool contains(const Rect& a, const Rect& b)
-{
+bool contains(const Rect& a, const Rect& b) {
     return b.x >= a.x && b.y >= a.y && b.x + b.w <= a.x + a.w && b.y + b.h <= a.y + a.h;
 }
 
-void splitFree(std::vector<Rect>& freeRects, const Rect& used)
-{
+void splitFree(std::vector<Rect>& freeRects, const Rect& used) {
     std::vector<Rect> next;
     for (const Rect& f : freeRects) {
         if (used.x >= f.x + f.w || used.x + used.w <= f.x || used.y >= f.y + f.h || used.y + used.h <= f.y) {
             next.push_back(f);
             continue;
         }
-        if (used.x > f.x)
-            next.push_back({f.x, f.y, used.x - f.x, f.h});
-        if (used.x + used.w < f.x + f.w)
-            next.push_back({used.x + used.w, f.y, f.x + f.w - used.x - used.w, f.h});
-        if (used.y > f.y)
-            next.push_back({f.x, f.y, f.w, used.y - f.y});
-        if (used.y + used.h < f.y + f.h)
-            next.push_back({f.x, used.y + used.h, f.w, f.y + f.h - used.y - used.h});
+        if (used.x > f.x) next.push_back({f.x, f.y, used.x - f.x, f.h});
+        if (used.x + used.w < f.x + f.w) next.push_back({used.x + used.w, f.y, f.x + f.w - used.x - used.w, f.h});
+        if (used.y > f.y) next.push_back({f.x, f.y, f.w, used.y - f.y});
+        if (used.y + used.h < f.y + f.h) next.push_back({f.x, used.y + used.h, f.w, f.y + f.h - used.y - used.h});
     }
     // Drop free rectangles held inside another.
     std::vector<Rect> pruned;
     for (std::size_t i = 0; i < next.size(); ++i) {
         bool inside = false;
         for (std::size_t j = 0; j < next.size() && !inside; ++j)
-            if (i != j && contains(next[j], next[i]) && !(contains(next[i], next[j]) && j > i))
-                inside = true;
-        if (!inside)
-            pruned.push_back(next[i]);
+            if (i != j && contains(next[j], next[i]) && !(contains(next[i], next[j]) && j > i)) inside = true;
+        if (!inside) pruned.push_back(next[i]);
     }
     freeRects = std::move(pruned);
 }
 
 }  // namespace
 
-std::optional<std::vector<Placement>> pack(const std::vector<Size>& sizes, int areaWidth, int areaHeight,
-                                           int padding)
-{
+std::optional<std::vector<Placement>> pack(const std::vector<Size>& sizes, int areaWidth, int areaHeight, int padding) {
     std::vector<std::size_t> order(sizes.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         const int ma = std::max(sizes[a].width, sizes[a].height);
         const int mb = std::max(sizes[b].width, sizes[b].height);
-        if (ma != mb)
-            return ma > mb;
+        if (ma != mb) return ma > mb;
         return sizes[a].width * sizes[a].height > sizes[b].width * sizes[b].height;
     });
     // Each rectangle reserves its padding on the right and below; the area
@@ -71,8 +60,7 @@ std::optional<std::vector<Placement>> pack(const std::vector<Size>& sizes, int a
         int bestShort = INT_MAX, bestLong = INT_MAX;
         std::optional<Rect> best;
         for (const Rect& f : freeRects) {
-            if (f.w < w || f.h < h)
-                continue;
+            if (f.w < w || f.h < h) continue;
             const int shortSide = std::min(f.w - w, f.h - h);
             const int longSide = std::max(f.w - w, f.h - h);
             if (shortSide < bestShort || (shortSide == bestShort && longSide < bestLong) ||
@@ -83,8 +71,7 @@ std::optional<std::vector<Placement>> pack(const std::vector<Size>& sizes, int a
                 bestLong = longSide;
             }
         }
-        if (!best)
-            return std::nullopt;
+        if (!best) return std::nullopt;
         placements[index] = {best->x, best->y};
         splitFree(freeRects, *best);
     }

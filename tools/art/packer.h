@@ -19,7 +19,6 @@ struct Placement {
 
 // Places every rectangle (with padding between rectangles, none at the
 // image's edges) or gives nothing when they do not all fit.
-std::optional<std::vector<Placement>> pack(const std::vector<Size>& sizes, int areaWidth, int areaHeight,
-                                           int padding);
+std::optional<std::vector<Placement>> pack(const std::vector<Size>& sizes, int areaWidth, int areaHeight, int padding);
 
 }  // namespace packer

@@ -15,8 +15,7 @@ namespace {
 const Rgb kColours[7] = {hex(0x2349D8), hex(0x2FBF3A), hex(0xE0243A), hex(0xFFD21F),
                          hex(0x36CFF2), hex(0xFF8A1C), hex(0xA646E6)};
 
-void fillMark(cairo_t* cr, int value, double cx, double cy, double s, Rgb fill, Rgb edge, double edgeWidth)
-{
+void fillMark(cairo_t* cr, int value, double cx, double cy, double s, Rgb fill, Rgb edge, double edgeWidth) {
     cairo_new_path(cr);
     markPath(cr, value, cx, cy, s);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -28,34 +27,32 @@ void fillMark(cairo_t* cr, int value, double cx, double cy, double s, Rgb fill, 
 }
 
 // Body paths of the nine skins, within (0, 0, s, s).
-void skinBody(cairo_t* cr, int skin, double s)
-{
+void skinBody(cairo_t* cr, int skin, double s) {
     const double m = s * 0.05;
     switch (skin) {
-    case 3:
-        cairo_arc(cr, s / 2, s / 2, s / 2 - m, 0, 2 * kPi);
-        break;
-    case 4:
-        regularPolygon(cr, s / 2, s / 2, (s / 2 - m) / std::cos(kPi / 8), 8, kPi / 8);
-        break;
-    case 7:
-        regularPolygon(cr, s / 2, s / 2, s / 2 - m * 0.6, 6, 0);
-        break;
-    case 2:
-    case 9:
-        roundedRect(cr, m, m, s - 2 * m, s - 2 * m, s * 0.06);
-        break;
-    case 6:
-        roundedRect(cr, m, m, s - 2 * m, s - 2 * m, s * 0.3);
-        break;
-    default:
-        roundedRect(cr, m, m, s - 2 * m, s - 2 * m, s * 0.2);
-        break;
+        case 3:
+            cairo_arc(cr, s / 2, s / 2, s / 2 - m, 0, 2 * kPi);
+            break;
+        case 4:
+            regularPolygon(cr, s / 2, s / 2, (s / 2 - m) / std::cos(kPi / 8), 8, kPi / 8);
+            break;
+        case 7:
+            regularPolygon(cr, s / 2, s / 2, s / 2 - m * 0.6, 6, 0);
+            break;
+        case 2:
+        case 9:
+            roundedRect(cr, m, m, s - 2 * m, s - 2 * m, s * 0.06);
+            break;
+        case 6:
+            roundedRect(cr, m, m, s - 2 * m, s - 2 * m, s * 0.3);
+            break;
+        default:
+            roundedRect(cr, m, m, s - 2 * m, s - 2 * m, s * 0.2);
+            break;
     }
 }
 
-void tileBackground(cairo_t* cr, double s, Rgb rim, bool collectible)
-{
+void tileBackground(cairo_t* cr, double s, Rgb rim, bool collectible) {
     const double m = s * 0.05;
     cairo_new_path(cr);
     if (collectible) {
@@ -86,8 +83,7 @@ void tileBackground(cairo_t* cr, double s, Rgb rim, bool collectible)
     }
 }
 
-void keyIcon(cairo_t* cr, double cx, double cy, double s, Rgb metal)
-{
+void keyIcon(cairo_t* cr, double cx, double cy, double s, Rgb metal) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, -kPi / 4);
@@ -104,12 +100,10 @@ void keyIcon(cairo_t* cr, double cx, double cy, double s, Rgb metal)
     cairo_restore(cr);
 }
 
-void rocketIcon(cairo_t* cr, double cx, double cy, double s, bool left)
-{
+void rocketIcon(cairo_t* cr, double cx, double cy, double s, bool left) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
-    if (left)
-        cairo_scale(cr, -1, 1);
+    if (left) cairo_scale(cr, -1, 1);
     cairo_new_path(cr);
     // Flame.
     polygon(cr, {{-s * 0.28, -s * 0.1}, {-s * 0.5, 0}, {-s * 0.28, s * 0.1}});
@@ -135,12 +129,10 @@ void rocketIcon(cairo_t* cr, double cx, double cy, double s, bool left)
     cairo_restore(cr);
 }
 
-void doubleArrow(cairo_t* cr, double cx, double cy, double s, bool vertical)
-{
+void doubleArrow(cairo_t* cr, double cx, double cy, double s, bool vertical) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
-    if (vertical)
-        cairo_rotate(cr, kPi / 2);
+    if (vertical) cairo_rotate(cr, kPi / 2);
     cairo_new_path(cr);
     // A burning line with arrow heads on both ends.
     roundedRect(cr, -s * 0.26, -s * 0.08, s * 0.52, s * 0.16, s * 0.05);
@@ -156,8 +148,7 @@ void doubleArrow(cairo_t* cr, double cx, double cy, double s, bool vertical)
     cairo_restore(cr);
 }
 
-void snowflake(cairo_t* cr, double cx, double cy, double s)
-{
+void snowflake(cairo_t* cr, double cx, double cy, double s) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_new_path(cr);
@@ -182,8 +173,7 @@ void snowflake(cairo_t* cr, double cx, double cy, double s)
     cairo_restore(cr);
 }
 
-void stopSign(cairo_t* cr, double cx, double cy, double s)
-{
+void stopSign(cairo_t* cr, double cx, double cy, double s) {
     cairo_new_path(cr);
     regularPolygon(cr, cx, cy, s * 0.46, 8, kPi / 8);
     fillVertical(cr, cy - s / 2, cy + s / 2, hex(0xFF5A5A), hex(0xB00018));
@@ -197,8 +187,7 @@ void stopSign(cairo_t* cr, double cx, double cy, double s)
     cairo_fill(cr);
 }
 
-void nuclearIcon(cairo_t* cr, double cx, double cy, double s)
-{
+void nuclearIcon(cairo_t* cr, double cx, double cy, double s) {
     ball(cr, cx, cy, s * 0.46, hex(0xFFF27A), hex(0xF0B400), hex(0x3A2A00), std::max(0.5, s * 0.05));
     setColour(cr, hex(0x1A1A1A));
     for (int i = 0; i < 3; ++i) {
@@ -213,8 +202,7 @@ void nuclearIcon(cairo_t* cr, double cx, double cy, double s)
     cairo_fill(cr);
 }
 
-void orbIcon(cairo_t* cr, double cx, double cy, double s, bool rainbow)
-{
+void orbIcon(cairo_t* cr, double cx, double cy, double s, bool rainbow) {
     cairo_new_path(cr);
     if (rainbow) {
         for (int i = 0; i < 7; ++i) {
@@ -248,8 +236,7 @@ void orbIcon(cairo_t* cr, double cx, double cy, double s, bool rainbow)
     cairo_fill(cr);
 }
 
-void rewindIcon(cairo_t* cr, double cx, double cy, double s)
-{
+void rewindIcon(cairo_t* cr, double cx, double cy, double s) {
     cairo_new_path(cr);
     polygon(cr, {{cx + s * 0.02, cy - s * 0.3}, {cx + s * 0.02, cy + s * 0.3}, {cx - s * 0.4, cy}});
     polygon(cr, {{cx + s * 0.42, cy - s * 0.3}, {cx + s * 0.42, cy + s * 0.3}, {cx, cy}});
@@ -258,8 +245,7 @@ void rewindIcon(cairo_t* cr, double cx, double cy, double s)
     cairo_new_path(cr);
 }
 
-void shuffleIcon(cairo_t* cr, double cx, double cy, double s)
-{
+void shuffleIcon(cairo_t* cr, double cx, double cy, double s) {
     cairo_save(cr);
     cairo_new_path(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -286,14 +272,12 @@ void shuffleIcon(cairo_t* cr, double cx, double cy, double s)
     cairo_restore(cr);
 }
 
-void lightningBall(cairo_t* cr, double cx, double cy, double s)
-{
+void lightningBall(cairo_t* cr, double cx, double cy, double s) {
     ball(cr, cx, cy, s * 0.44, hex(0x9AD8FF), hex(0x1A2A9A), hex(0x0A0A40), std::max(0.5, s * 0.05));
     boltIcon(cr, cx, cy, s * 0.7);
 }
 
-void numberBadge(cairo_t* cr, std::string_view text, double cx, double cy, double s, Rgb fill)
-{
+void numberBadge(cairo_t* cr, std::string_view text, double cx, double cy, double s, Rgb fill) {
     TextStyle style;
     style.family = "DejaVu Sans";
     style.size = s;
@@ -305,8 +289,7 @@ void numberBadge(cairo_t* cr, std::string_view text, double cx, double cy, doubl
     drawText(cr, text, cx, cy, s * 1.6, s, style);
 }
 
-void bagIcon(cairo_t* cr, double cx, double cy, double s)
-{
+void bagIcon(cairo_t* cr, double cx, double cy, double s) {
     cairo_new_path(cr);
     cairo_move_to(cr, cx - s * 0.14, cy - s * 0.22);
     cairo_curve_to(cr, cx - s * 0.5, cy - s * 0.05, cx - s * 0.48, cy + s * 0.42, cx, cy + s * 0.42);
@@ -315,7 +298,9 @@ void bagIcon(cairo_t* cr, double cx, double cy, double s)
     fillVertical(cr, cy - s * 0.3, cy + s * 0.42, hex(0xD9A066), hex(0x8A5224));
     strokeColour(cr, hex(0x4A2A10), std::max(0.4, s * 0.04));
     cairo_new_path(cr);
-    polygon(cr, {{cx - s * 0.2, cy - s * 0.42}, {cx + s * 0.2, cy - s * 0.42}, {cx + s * 0.12, cy - s * 0.22},
+    polygon(cr, {{cx - s * 0.2, cy - s * 0.42},
+                 {cx + s * 0.2, cy - s * 0.42},
+                 {cx + s * 0.12, cy - s * 0.22},
                  {cx - s * 0.12, cy - s * 0.22}});
     setColour(cr, hex(0xB07A40));
     cairo_fill(cr);
@@ -325,8 +310,7 @@ void bagIcon(cairo_t* cr, double cx, double cy, double s)
     starIcon(cr, cx, cy + s * 0.12, s * 0.42);
 }
 
-void chestIcon(cairo_t* cr, double cx, double cy, double s)
-{
+void chestIcon(cairo_t* cr, double cx, double cy, double s) {
     cairo_new_path(cr);
     roundedRect(cr, cx - s * 0.42, cy - s * 0.05, s * 0.84, s * 0.42, s * 0.05);
     fillVertical(cr, cy, cy + s * 0.4, hex(0xB0703A), hex(0x6A3A18));
@@ -339,8 +323,7 @@ void chestIcon(cairo_t* cr, double cx, double cy, double s)
     fillVertical(cr, cy - s * 0.35, cy, hex(0xC88A4A), hex(0x7A4420));
     strokeColour(cr, hex(0x3A1E08), std::max(0.4, s * 0.04));
     cairo_new_path(cr);
-    for (double dx : {-0.2, 0.05, 0.25})
-        coinIcon(cr, cx + s * dx, cy - s * 0.1, s * 0.26);
+    for (double dx : {-0.2, 0.05, 0.25}) coinIcon(cr, cx + s * dx, cy - s * 0.1, s * 0.26);
     cairo_rectangle(cr, cx - s * 0.42, cy + s * 0.08, s * 0.84, s * 0.06);
     setColour(cr, hex(0xF0C040));
     cairo_fill(cr);
@@ -349,14 +332,12 @@ void chestIcon(cairo_t* cr, double cx, double cy, double s)
     cairo_fill(cr);
 }
 
-void timeIcon(cairo_t* cr, std::string_view label, double cx, double cy, double s)
-{
+void timeIcon(cairo_t* cr, std::string_view label, double cx, double cy, double s) {
     clockIcon(cr, cx, cy, s * 0.95, hex(0x8FE3FF));
     numberBadge(cr, label, cx, cy + s * 0.18, s * 0.42, hex(0xFFF27A));
 }
 
-void refreshIcon(cairo_t* cr, double cx, double cy, double s)
-{
+void refreshIcon(cairo_t* cr, double cx, double cy, double s) {
     clockIcon(cr, cx, cy, s * 0.8, hex(0xB8FFB0));
     cairo_new_path(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -368,8 +349,7 @@ void refreshIcon(cairo_t* cr, double cx, double cy, double s)
     cairo_fill(cr);
 }
 
-void iceCrystal(cairo_t* cr, double s)
-{
+void iceCrystal(cairo_t* cr, double s) {
     // The level-bonus piece and the frozen overlay: a block of ice, frosted
     // thick at its rim and clear in the middle, so a frozen piece's colour
     // and mark still show through it.
@@ -401,40 +381,46 @@ void iceCrystal(cairo_t* cr, double s)
 
 Rgb colourOf(int value) { return kColours[(value - 1) % 7]; }
 
-void markPath(cairo_t* cr, int value, double cx, double cy, double s)
-{
+void markPath(cairo_t* cr, int value, double cx, double cy, double s) {
     const double r = s / 2;
     switch (value) {
-    case 1:  // deep blue: circle
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, cx, cy, r * 0.78, 0, 2 * kPi);
-        break;
-    case 2:  // green: triangle
-        polygon(cr, {{cx, cy - r * 0.95}, {cx + r * 0.95, cy + r * 0.72}, {cx - r * 0.95, cy + r * 0.72}});
-        break;
-    case 3:  // red: diamond
-        polygon(cr, {{cx, cy - r}, {cx + r * 0.8, cy}, {cx, cy + r}, {cx - r * 0.8, cy}});
-        break;
-    case 4:  // yellow: star
-        starPath(cr, cx, cy + r * 0.08, r * 1.02, r * 0.44);
-        break;
-    case 5:  // light blue: plus
-        polygon(cr, {{cx - r * 0.3, cy - r * 0.9}, {cx + r * 0.3, cy - r * 0.9}, {cx + r * 0.3, cy - r * 0.3},
-                     {cx + r * 0.9, cy - r * 0.3}, {cx + r * 0.9, cy + r * 0.3}, {cx + r * 0.3, cy + r * 0.3},
-                     {cx + r * 0.3, cy + r * 0.9}, {cx - r * 0.3, cy + r * 0.9}, {cx - r * 0.3, cy + r * 0.3},
-                     {cx - r * 0.9, cy + r * 0.3}, {cx - r * 0.9, cy - r * 0.3}, {cx - r * 0.3, cy - r * 0.3}});
-        break;
-    case 6:  // orange: square
-        roundedRect(cr, cx - r * 0.7, cy - r * 0.7, r * 1.4, r * 1.4, r * 0.12);
-        break;
-    default:  // violet: crescent
-        crescentPath(cr, cx - r * 0.1, cy, r * 0.9);
-        break;
+        case 1:  // deep blue: circle
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx, cy, r * 0.78, 0, 2 * kPi);
+            break;
+        case 2:  // green: triangle
+            polygon(cr, {{cx, cy - r * 0.95}, {cx + r * 0.95, cy + r * 0.72}, {cx - r * 0.95, cy + r * 0.72}});
+            break;
+        case 3:  // red: diamond
+            polygon(cr, {{cx, cy - r}, {cx + r * 0.8, cy}, {cx, cy + r}, {cx - r * 0.8, cy}});
+            break;
+        case 4:  // yellow: star
+            starPath(cr, cx, cy + r * 0.08, r * 1.02, r * 0.44);
+            break;
+        case 5:  // light blue: plus
+            polygon(cr, {{cx - r * 0.3, cy - r * 0.9},
+                         {cx + r * 0.3, cy - r * 0.9},
+                         {cx + r * 0.3, cy - r * 0.3},
+                         {cx + r * 0.9, cy - r * 0.3},
+                         {cx + r * 0.9, cy + r * 0.3},
+                         {cx + r * 0.3, cy + r * 0.3},
+                         {cx + r * 0.3, cy + r * 0.9},
+                         {cx - r * 0.3, cy + r * 0.9},
+                         {cx - r * 0.3, cy + r * 0.3},
+                         {cx - r * 0.9, cy + r * 0.3},
+                         {cx - r * 0.9, cy - r * 0.3},
+                         {cx - r * 0.3, cy - r * 0.3}});
+            break;
+        case 6:  // orange: square
+            roundedRect(cr, cx - r * 0.7, cy - r * 0.7, r * 1.4, r * 1.4, r * 0.12);
+            break;
+        default:  // violet: crescent
+            crescentPath(cr, cx - r * 0.1, cy, r * 0.9);
+            break;
     }
 }
 
-void drawPiece(cairo_t* cr, int skin, int value, double s)
-{
+void drawPiece(cairo_t* cr, int skin, int value, double s) {
     const Rgb c = colourOf(value);
     const Rgb dark = darker(c, 0.45);
     cairo_save(cr);
@@ -448,90 +434,96 @@ void drawPiece(cairo_t* cr, int skin, int value, double s)
     cairo_restore(cr);
     skinBody(cr, skin, s);
     switch (skin) {
-    case 2: {  // bevelled block
-        fillVertical(cr, 0, s, c, darker(c, 0.15));
-        cairo_new_path(cr);
-        const double m = s * 0.05, b = s * 0.14;
-        polygon(cr, {{m, m}, {s - m, m}, {s - m - b, m + b}, {m + b, m + b}, {m + b, s - m - b}, {m, s - m}});
-        setColour(cr, {1, 1, 1}, 0.4);
-        cairo_fill(cr);
-        polygon(cr, {{s - m, s - m}, {m, s - m}, {m + b, s - m - b}, {s - m - b, s - m - b}, {s - m - b, m + b},
-                     {s - m, m}});
-        setColour(cr, {0, 0, 0}, 0.3);
-        cairo_fill(cr);
-        break;
-    }
-    case 3:  // orb
-        fillRadial(cr, s * 0.38, s * 0.32, s * 0.7, lighter(c, 0.55), darker(c, 0.3));
-        strokeColour(cr, dark, s * 0.03);
-        break;
-    case 4: {  // faceted gem
-        fillVertical(cr, 0, s, lighter(c, 0.2), darker(c, 0.3));
-        strokeColour(cr, dark, s * 0.03);
-        cairo_new_path(cr);
-        regularPolygon(cr, s / 2, s / 2, s * 0.28 / std::cos(kPi / 8), 8, kPi / 8);
-        setColour(cr, lighter(c, 0.25), 0.7);
-        cairo_fill(cr);
-        break;
-    }
-    case 5: {  // candy stripes
-        fillVertical(cr, 0, s, lighter(c, 0.15), darker(c, 0.15));
-        cairo_save(cr);
-        cairo_clip(cr);
-        for (int i = -2; i < 6; ++i) {
-            polygon(cr, {{i * s * 0.25, 0}, {i * s * 0.25 + s * 0.1, 0}, {i * s * 0.25 + s * 0.1 + s, s},
-                         {i * s * 0.25 + s, s}});
-        }
-        setColour(cr, {1, 1, 1}, 0.22);
-        cairo_fill(cr);
-        cairo_restore(cr);
-        cairo_new_path(cr);
-        skinBody(cr, skin, s);
-        strokeColour(cr, dark, s * 0.03);
-        break;
-    }
-    case 6: {  // pillow with stitching
-        fillRadial(cr, s * 0.45, s * 0.4, s * 0.75, lighter(c, 0.35), darker(c, 0.2));
-        strokeColour(cr, dark, s * 0.03);
-        cairo_new_path(cr);
-        roundedRect(cr, s * 0.14, s * 0.14, s * 0.72, s * 0.72, s * 0.22);
-        const double dash[] = {s * 0.05, s * 0.04};
-        cairo_set_dash(cr, dash, 2, 0);
-        setColour(cr, {1, 1, 1}, 0.5);
-        cairo_set_line_width(cr, s * 0.025);
-        cairo_stroke(cr);
-        cairo_set_dash(cr, nullptr, 0, 0);
-        break;
-    }
-    case 7:  // hexagon tile
-        fillVertical(cr, 0, s, lighter(c, 0.25), darker(c, 0.2));
-        strokeColour(cr, lighter(c, 0.6), s * 0.04);
-        break;
-    case 8:  // neon on dark glass
-        fillVertical(cr, 0, s, hex(0x1C2033), hex(0x0A0C16));
-        strokeColour(cr, c, s * 0.09, 0.45);
-        strokeColour(cr, lighter(c, 0.3), s * 0.04);
-        break;
-    case 9: {  // metal frame with a coloured inset
-        fillVertical(cr, 0, s, hex(0xE8ECF2), hex(0x7C8596));
-        strokeColour(cr, hex(0x40464F), s * 0.03);
-        cairo_new_path(cr);
-        roundedRect(cr, s * 0.15, s * 0.15, s * 0.7, s * 0.7, s * 0.08);
-        fillVertical(cr, s * 0.15, s * 0.85, lighter(c, 0.2), darker(c, 0.2));
-        strokeColour(cr, darker(c, 0.5), s * 0.02);
-        for (const auto& [x, y] : {std::array<double, 2>{0.1, 0.1}, std::array<double, 2>{0.9, 0.1},
-                                   std::array<double, 2>{0.1, 0.9}, std::array<double, 2>{0.9, 0.9}}) {
+        case 2: {  // bevelled block
+            fillVertical(cr, 0, s, c, darker(c, 0.15));
             cairo_new_path(cr);
-            cairo_arc(cr, s * x, s * y, s * 0.025, 0, 2 * kPi);
-            setColour(cr, hex(0x505660));
+            const double m = s * 0.05, b = s * 0.14;
+            polygon(cr, {{m, m}, {s - m, m}, {s - m - b, m + b}, {m + b, m + b}, {m + b, s - m - b}, {m, s - m}});
+            setColour(cr, {1, 1, 1}, 0.4);
             cairo_fill(cr);
+            polygon(cr, {{s - m, s - m},
+                         {m, s - m},
+                         {m + b, s - m - b},
+                         {s - m - b, s - m - b},
+                         {s - m - b, m + b},
+                         {s - m, m}});
+            setColour(cr, {0, 0, 0}, 0.3);
+            cairo_fill(cr);
+            break;
         }
-        break;
-    }
-    default:  // glossy jelly
-        fillVertical(cr, 0, s, lighter(c, 0.3), darker(c, 0.15));
-        strokeColour(cr, dark, s * 0.03);
-        break;
+        case 3:  // orb
+            fillRadial(cr, s * 0.38, s * 0.32, s * 0.7, lighter(c, 0.55), darker(c, 0.3));
+            strokeColour(cr, dark, s * 0.03);
+            break;
+        case 4: {  // faceted gem
+            fillVertical(cr, 0, s, lighter(c, 0.2), darker(c, 0.3));
+            strokeColour(cr, dark, s * 0.03);
+            cairo_new_path(cr);
+            regularPolygon(cr, s / 2, s / 2, s * 0.28 / std::cos(kPi / 8), 8, kPi / 8);
+            setColour(cr, lighter(c, 0.25), 0.7);
+            cairo_fill(cr);
+            break;
+        }
+        case 5: {  // candy stripes
+            fillVertical(cr, 0, s, lighter(c, 0.15), darker(c, 0.15));
+            cairo_save(cr);
+            cairo_clip(cr);
+            for (int i = -2; i < 6; ++i) {
+                polygon(cr, {{i * s * 0.25, 0},
+                             {i * s * 0.25 + s * 0.1, 0},
+                             {i * s * 0.25 + s * 0.1 + s, s},
+                             {i * s * 0.25 + s, s}});
+            }
+            setColour(cr, {1, 1, 1}, 0.22);
+            cairo_fill(cr);
+            cairo_restore(cr);
+            cairo_new_path(cr);
+            skinBody(cr, skin, s);
+            strokeColour(cr, dark, s * 0.03);
+            break;
+        }
+        case 6: {  // pillow with stitching
+            fillRadial(cr, s * 0.45, s * 0.4, s * 0.75, lighter(c, 0.35), darker(c, 0.2));
+            strokeColour(cr, dark, s * 0.03);
+            cairo_new_path(cr);
+            roundedRect(cr, s * 0.14, s * 0.14, s * 0.72, s * 0.72, s * 0.22);
+            const double dash[] = {s * 0.05, s * 0.04};
+            cairo_set_dash(cr, dash, 2, 0);
+            setColour(cr, {1, 1, 1}, 0.5);
+            cairo_set_line_width(cr, s * 0.025);
+            cairo_stroke(cr);
+            cairo_set_dash(cr, nullptr, 0, 0);
+            break;
+        }
+        case 7:  // hexagon tile
+            fillVertical(cr, 0, s, lighter(c, 0.25), darker(c, 0.2));
+            strokeColour(cr, lighter(c, 0.6), s * 0.04);
+            break;
+        case 8:  // neon on dark glass
+            fillVertical(cr, 0, s, hex(0x1C2033), hex(0x0A0C16));
+            strokeColour(cr, c, s * 0.09, 0.45);
+            strokeColour(cr, lighter(c, 0.3), s * 0.04);
+            break;
+        case 9: {  // metal frame with a coloured inset
+            fillVertical(cr, 0, s, hex(0xE8ECF2), hex(0x7C8596));
+            strokeColour(cr, hex(0x40464F), s * 0.03);
+            cairo_new_path(cr);
+            roundedRect(cr, s * 0.15, s * 0.15, s * 0.7, s * 0.7, s * 0.08);
+            fillVertical(cr, s * 0.15, s * 0.85, lighter(c, 0.2), darker(c, 0.2));
+            strokeColour(cr, darker(c, 0.5), s * 0.02);
+            for (const auto& [x, y] : {std::array<double, 2>{0.1, 0.1}, std::array<double, 2>{0.9, 0.1},
+                                       std::array<double, 2>{0.1, 0.9}, std::array<double, 2>{0.9, 0.9}}) {
+                cairo_new_path(cr);
+                cairo_arc(cr, s * x, s * y, s * 0.025, 0, 2 * kPi);
+                setColour(cr, hex(0x505660));
+                cairo_fill(cr);
+            }
+            break;
+        }
+        default:  // glossy jelly
+            fillVertical(cr, 0, s, lighter(c, 0.3), darker(c, 0.15));
+            strokeColour(cr, dark, s * 0.03);
+            break;
     }
     cairo_new_path(cr);
     if (skin == 1 || skin == 2 || skin == 5 || skin == 7)
@@ -545,22 +537,39 @@ void drawPiece(cairo_t* cr, int skin, int value, double s)
     cairo_restore(cr);
 }
 
-bool isSpecialIcon(std::string_view n)
-{
-    static const char* const names[] = {
-        "BOMB",           "NUCLEAR_BOMB",    "SLOW_DOWN",       "STOP",          "COLOR_MIX",     "COLOR_MIX_ICON",
-        "X_EXPLOSION",    "Y_EXPLOSION",     "LEFT_BLOWING",    "RIGHT_BLOWING", "BRONZE_KEY",    "SILVER_KEY",
-        "GOLD_KEY",       "BACK_WARD",       "BACKWARD",        "RE_ARRANGE",    "LIGHTNING_BOMB", "HEART_1",
-        "HEART_2",        "STAR",            "BAG",             "CHEST",         "MORE_5_SECONDS", "MORE_15_SECONDS",
-        "MORE_30_SECONDS", "REFRESH_TIMER"};
+bool isSpecialIcon(std::string_view n) {
+    static const char* const names[] = {"BOMB",
+                                        "NUCLEAR_BOMB",
+                                        "SLOW_DOWN",
+                                        "STOP",
+                                        "COLOR_MIX",
+                                        "COLOR_MIX_ICON",
+                                        "X_EXPLOSION",
+                                        "Y_EXPLOSION",
+                                        "LEFT_BLOWING",
+                                        "RIGHT_BLOWING",
+                                        "BRONZE_KEY",
+                                        "SILVER_KEY",
+                                        "GOLD_KEY",
+                                        "BACK_WARD",
+                                        "BACKWARD",
+                                        "RE_ARRANGE",
+                                        "LIGHTNING_BOMB",
+                                        "HEART_1",
+                                        "HEART_2",
+                                        "STAR",
+                                        "BAG",
+                                        "CHEST",
+                                        "MORE_5_SECONDS",
+                                        "MORE_15_SECONDS",
+                                        "MORE_30_SECONDS",
+                                        "REFRESH_TIMER"};
     for (const char* name : names)
-        if (n == name)
-            return true;
+        if (n == name) return true;
     return false;
 }
 
-void drawSpecialIcon(cairo_t* cr, std::string_view n, double cx, double cy, double s)
-{
+void drawSpecialIcon(cairo_t* cr, std::string_view n, double cx, double cy, double s) {
     cairo_save(cr);
     if (n == "BOMB")
         bombIcon(cr, cx, cy, s);
@@ -612,8 +621,7 @@ void drawSpecialIcon(cairo_t* cr, std::string_view n, double cx, double cy, doub
     cairo_restore(cr);
 }
 
-void drawSpecialPiece(cairo_t* cr, std::string_view name, bool collectible, double s)
-{
+void drawSpecialPiece(cairo_t* cr, std::string_view name, bool collectible, double s) {
     if (name == "BONUS") {
         iceCrystal(cr, s);
         return;
@@ -625,8 +633,7 @@ void drawSpecialPiece(cairo_t* cr, std::string_view name, bool collectible, doub
     drawSpecialIcon(cr, name, s / 2, s / 2, s * (collectible ? 0.66 : 0.74));
 }
 
-void drawLock(cairo_t* cr, int kind, double s)
-{
+void drawLock(cairo_t* cr, int kind, double s) {
     const Rgb metal = kind == 3 ? hex(0xFFC820) : kind == 2 ? hex(0xC8D0DC) : hex(0xC07A3A);
     cairo_save(cr);
     cairo_new_path(cr);
@@ -653,18 +660,15 @@ void drawLock(cairo_t* cr, int kind, double s)
     cairo_restore(cr);
 }
 
-void drawMenuPiece(cairo_t* cr, std::string_view name, double s)
-{
+void drawMenuPiece(cairo_t* cr, std::string_view name, double s) {
     static const art::PhysicsShapeSet shapes = art::physicsData(1.0);
     const auto& fixtures = shapes.get(name);
-    if (fixtures.empty())
-        return;
+    if (fixtures.empty()) return;
     const std::vector<double>& v = fixtures.front().shape;
     // Outlines are in pixels of the four-times art of a 32-unit frame.
     const double k = s / 128.0;
     std::vector<Point> points;
-    for (std::size_t i = 0; i + 1 < v.size(); i += 2)
-        points.push_back({s / 2 + v[i] * k, s / 2 + v[i + 1] * k});
+    for (std::size_t i = 0; i + 1 < v.size(); i += 2) points.push_back({s / 2 + v[i] * k, s / 2 + v[i + 1] * k});
 
     struct Look {
         const char* name;
@@ -672,16 +676,15 @@ void drawMenuPiece(cairo_t* cr, std::string_view name, double s)
         int mark;  // 0: a gem's facets instead of a mark
     };
     static const Look looks[] = {
-        {"DEEP_BLUE", kColours[0], 1}, {"GREEN", kColours[1], 2},  {"RED", kColours[2], 3},
+        {"DEEP_BLUE", kColours[0], 1}, {"GREEN", kColours[1], 2},      {"RED", kColours[2], 3},
         {"YELLOW", kColours[3], 4},    {"LIGHT_BLUE", kColours[4], 5}, {"ORANGE", kColours[5], 6},
-        {"PINK", hex(0xF060B8), 7},    {"GEM1", hex(0x40E0D0), 0}, {"GEM2", hex(0xFF4070), 0},
-        {"GEM3", hex(0x7CFF50), 0},    {"GEM4", hex(0x5080FF), 0}, {"GEM5", hex(0xFFB030), 0},
-        {"GEM6", hex(0xC050FF), 0},    {"GEM7", hex(0xF0F0FF), 0}, {"GEM8", hex(0xFF7030), 0},
+        {"PINK", hex(0xF060B8), 7},    {"GEM1", hex(0x40E0D0), 0},     {"GEM2", hex(0xFF4070), 0},
+        {"GEM3", hex(0x7CFF50), 0},    {"GEM4", hex(0x5080FF), 0},     {"GEM5", hex(0xFFB030), 0},
+        {"GEM6", hex(0xC050FF), 0},    {"GEM7", hex(0xF0F0FF), 0},     {"GEM8", hex(0xFF7030), 0},
         {"GEM9", hex(0x30D080), 0}};
     Look look = looks[0];
     for (const Look& l : looks)
-        if (name == l.name)
-            look = l;
+        if (name == l.name) look = l;
 
     cairo_save(cr);
     cairo_new_path(cr);

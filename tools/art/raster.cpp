@@ -10,17 +10,14 @@
 
 namespace raster {
 
-Surface blank(int width, int height)
-{
+Surface blank(int width, int height) {
     Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error("cannot create an image of " + std::to_string(width) + " x " +
-                                 std::to_string(height));
+        throw std::runtime_error("cannot create an image of " + std::to_string(width) + " x " + std::to_string(height));
     return s;
 }
 
-Surface render(const Painter& paint, int width, int height, int scale)
-{
+Surface render(const Painter& paint, int width, int height, int scale) {
     Surface s = blank(width * scale, height * scale);
     cairo_t* cr = cairo_create(s.get());
     cairo_scale(cr, scale, scale);
@@ -30,8 +27,7 @@ Surface render(const Painter& paint, int width, int height, int scale)
     return s;
 }
 
-void blit(cairo_surface_t* dst, cairo_surface_t* src, int sx, int sy, int w, int h, int dx, int dy)
-{
+void blit(cairo_surface_t* dst, cairo_surface_t* src, int sx, int sy, int w, int h, int dx, int dy) {
     cairo_t* cr = cairo_create(dst);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, src, dx - sx, dy - sy);
@@ -40,8 +36,7 @@ void blit(cairo_surface_t* dst, cairo_surface_t* src, int sx, int sy, int w, int
     cairo_destroy(cr);
 }
 
-bool opaqueBounds(cairo_surface_t* s, int& x0, int& y0, int& x1, int& y1)
-{
+bool opaqueBounds(cairo_surface_t* s, int& x0, int& y0, int& x1, int& y1) {
     cairo_surface_flush(s);
     const int w = cairo_image_surface_get_width(s);
     const int h = cairo_image_surface_get_height(s);
@@ -54,8 +49,7 @@ bool opaqueBounds(cairo_surface_t* s, int& x0, int& y0, int& x1, int& y1)
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
         for (int x = 0; x < w; ++x) {
-            if ((row[x] >> 24) == 0)
-                continue;
+            if ((row[x] >> 24) == 0) continue;
             x0 = std::min(x0, x);
             x1 = std::max(x1, x);
             y0 = std::min(y0, y);
@@ -67,16 +61,14 @@ bool opaqueBounds(cairo_surface_t* s, int& x0, int& y0, int& x1, int& y1)
 
 namespace {
 
-void writeJpeg(cairo_surface_t* s, const std::filesystem::path& path)
-{
+void writeJpeg(cairo_surface_t* s, const std::filesystem::path& path) {
     cairo_surface_flush(s);
     const int w = cairo_image_surface_get_width(s);
     const int h = cairo_image_surface_get_height(s);
     const int stride = cairo_image_surface_get_stride(s);
     const unsigned char* data = cairo_image_surface_get_data(s);
     FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        throw std::runtime_error("cannot write " + path.string());
+    if (!file) throw std::runtime_error("cannot write " + path.string());
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -107,8 +99,7 @@ void writeJpeg(cairo_surface_t* s, const std::filesystem::path& path)
 
 }  // namespace
 
-void write(cairo_surface_t* s, const std::filesystem::path& path)
-{
+void write(cairo_surface_t* s, const std::filesystem::path& path) {
     std::filesystem::create_directories(path.parent_path());
     if (path.extension() == ".jpg") {
         writeJpeg(s, path);

@@ -25,13 +25,11 @@ struct RenderedFrame {
 
 // The union of the opaque bounds at every resolution, widened to whole
 // content units so that the larger art keeps exact multiples.
-void trim(RenderedFrame& f)
-{
+void trim(RenderedFrame& f) {
     int ux0 = f.entry->width, uy0 = f.entry->height, ux1 = 0, uy1 = 0;
     for (int i = 0; i < 3; ++i) {
         int x0, y0, x1, y1;
-        if (!raster::opaqueBounds(f.images[i].get(), x0, y0, x1, y1))
-            continue;
+        if (!raster::opaqueBounds(f.images[i].get(), x0, y0, x1, y1)) continue;
         const int s = kScales[i];
         ux0 = std::min(ux0, x0 / s);
         uy0 = std::min(uy0, y0 / s);
@@ -48,34 +46,28 @@ void trim(RenderedFrame& f)
     f.keepH = uy1 - uy0;
 }
 
-void writeJson(const nlohmann::json& data, const std::filesystem::path& path)
-{
+void writeJson(const nlohmann::json& data, const std::filesystem::path& path) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path);
     out << data.dump(1) << '\n';
-    if (!out)
-        throw std::runtime_error("cannot write " + path.string());
+    if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-std::filesystem::path descriptorPath(const std::filesystem::path& root, const std::string& module)
-{
+std::filesystem::path descriptorPath(const std::filesystem::path& root, const std::string& module) {
     const auto file = art::descriptorFileForModule(module);
-    if (!file)
-        throw std::runtime_error("bad module path " + module);
+    if (!file) throw std::runtime_error("bad module path " + module);
     return root / *file;
 }
 
 }  // namespace
 
-Result buildSheet(const art::SheetEntry& sheet, const std::filesystem::path& outRoot)
-{
+Result buildSheet(const art::SheetEntry& sheet, const std::filesystem::path& outRoot) {
     std::vector<RenderedFrame> frames(sheet.frames.size());
     for (std::size_t i = 0; i < sheet.frames.size(); ++i) {
         RenderedFrame& f = frames[i];
         f.entry = &sheet.frames[i];
         const raster::Painter paint = frameart::sheetFramePainter(sheet, *f.entry);
-        for (int k = 0; k < 3; ++k)
-            f.images[k] = raster::render(paint, f.entry->width, f.entry->height, kScales[k]);
+        for (int k = 0; k < 3; ++k) f.images[k] = raster::render(paint, f.entry->width, f.entry->height, kScales[k]);
         if (f.entry->trimmed) {
             trim(f);
         } else {
@@ -85,8 +77,7 @@ Result buildSheet(const art::SheetEntry& sheet, const std::filesystem::path& out
     }
 
     std::vector<packer::Size> sizes;
-    for (const RenderedFrame& f : frames)
-        sizes.push_back({f.keepW, f.keepH});
+    for (const RenderedFrame& f : frames) sizes.push_back({f.keepW, f.keepH});
 
     // A fixed content size is tried with roomy padding first, then tighter;
     // an open one takes the smallest power-of-two area that fits.
@@ -104,8 +95,7 @@ Result buildSheet(const art::SheetEntry& sheet, const std::filesystem::path& out
     for (const auto& [w, h] : areas) {
         for (int padding : {2, 1, 0}) {
             placed = packer::pack(sizes, w, h, padding);
-            if (placed)
-                break;
+            if (placed) break;
         }
         if (placed) {
             width = w;
@@ -113,12 +103,10 @@ Result buildSheet(const art::SheetEntry& sheet, const std::filesystem::path& out
             break;
         }
     }
-    if (!placed)
-        throw std::runtime_error("the frames of " + sheet.imagePath + " do not fit");
+    if (!placed) throw std::runtime_error("the frames of " + sheet.imagePath + " do not fit");
 
     art::FrameIndex index;
-    for (std::size_t i = 0; i < frames.size(); ++i)
-        index.emplace(frames[i].entry->name, static_cast<int>(i) + 1);
+    for (std::size_t i = 0; i < frames.size(); ++i) index.emplace(frames[i].entry->name, static_cast<int>(i) + 1);
 
     Result result;
     result.imagePath = sheet.imagePath;
@@ -131,8 +119,8 @@ Result buildSheet(const art::SheetEntry& sheet, const std::filesystem::path& out
         for (std::size_t i = 0; i < frames.size(); ++i) {
             const RenderedFrame& f = frames[i];
             const packer::Placement& p = (*placed)[i];
-            raster::blit(packed.get(), f.images[k].get(), f.keepX * s, f.keepY * s, f.keepW * s, f.keepH * s,
-                         p.x * s, p.y * s);
+            raster::blit(packed.get(), f.images[k].get(), f.keepX * s, f.keepY * s, f.keepW * s, f.keepH * s, p.x * s,
+                         p.y * s);
             art::SheetFrame frame{p.x * s, p.y * s, f.keepW * s, f.keepH * s, std::nullopt};
             if (f.entry->trimmed || sheet.alwaysWriteSource) {
                 art::FrameSource source{f.keepX * s, f.keepY * s, f.entry->width * s, f.entry->height * s};
@@ -149,14 +137,12 @@ Result buildSheet(const art::SheetEntry& sheet, const std::filesystem::path& out
         raster::write(packed.get(), outRoot / art::companionImagePath(sheet.imagePath, s));
         writeJson(info.toJson(), descriptorPath(outRoot, art::companionModulePath(sheet.modulePath, s)));
         result.files += 2;
-        if (s == 1)
-            result.plain = std::move(packed);
+        if (s == 1) result.plain = std::move(packed);
     }
     return result;
 }
 
-Result buildStrip(const art::StripEntry& strip, const std::filesystem::path& outRoot)
-{
+Result buildStrip(const art::StripEntry& strip, const std::filesystem::path& outRoot) {
     Result result;
     result.imagePath = strip.imagePath;
     for (int s : kScales) {
@@ -177,8 +163,7 @@ Result buildStrip(const art::StripEntry& strip, const std::filesystem::path& out
         cairo_destroy(cr);
         raster::write(image.get(), outRoot / art::companionImagePath(strip.imagePath, s));
         ++result.files;
-        if (s == 1)
-            result.plain = std::move(image);
+        if (s == 1) result.plain = std::move(image);
     }
     return result;
 }

@@ -17,8 +17,7 @@ namespace {
 
 bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
-void glowRing(cairo_t* cr, double s, double t)
-{
+void glowRing(cairo_t* cr, double s, double t) {
     // Attention: a golden ring that grows with the frame number.
     const double c = s / 2, r = s * (0.12 + 0.36 * t);
     cairo_new_path(cr);
@@ -38,8 +37,7 @@ void glowRing(cairo_t* cr, double s, double t)
     }
 }
 
-void flare(cairo_t* cr, double s, int n)
-{
+void flare(cairo_t* cr, double s, int n) {
     const double c = s / 2;
     cairo_new_path(cr);
     cairo_save(cr);
@@ -55,8 +53,7 @@ void flare(cairo_t* cr, double s, int n)
     heartIcon(cr, c, c, s * (0.42 + 0.04 * std::sin(n * kPi / 4)));
 }
 
-void frost(cairo_t* cr, double s, double t, bool breaking)
-{
+void frost(cairo_t* cr, double s, double t, bool breaking) {
     // Ice forming over a feeder slot, or shattering away from it.
     const double c = s / 2;
     cairo_new_path(cr);
@@ -87,8 +84,7 @@ void frost(cairo_t* cr, double s, double t, bool breaking)
     }
 }
 
-void fireColumn(cairo_t* cr, double s, int n)
-{
+void fireColumn(cairo_t* cr, double s, int n) {
     cairo_new_path(cr);
     for (int i = 0; i < 5; ++i) {
         const double phase = n * 0.9 + i * 1.7;
@@ -107,8 +103,7 @@ void fireColumn(cairo_t* cr, double s, int n)
     cairo_fill(cr);
 }
 
-void whirl(cairo_t* cr, double s, double t)
-{
+void whirl(cairo_t* cr, double s, double t) {
     const double c = s / 2;
     cairo_new_path(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -122,8 +117,7 @@ void whirl(cairo_t* cr, double s, double t)
     cairo_stroke(cr);
 }
 
-void demonSpark(cairo_t* cr, double s, int n)
-{
+void demonSpark(cairo_t* cr, double s, int n) {
     cairo_new_path(cr);
     cairo_save(cr);
     cairo_translate(cr, s / 2, s / 2);
@@ -134,8 +128,7 @@ void demonSpark(cairo_t* cr, double s, int n)
     strokeColour(cr, hex(0xFF6A00), s * 0.04, 0.8);
 }
 
-void wing(cairo_t* cr, double s, bool up)
-{
+void wing(cairo_t* cr, double s, bool up) {
     cairo_new_path(cr);
     for (int i = 0; i < 2; ++i) {
         cairo_save(cr);
@@ -151,8 +144,7 @@ void wing(cairo_t* cr, double s, bool up)
     strokeColour(cr, hex(0x2A7A30), s * 0.025);
 }
 
-void globe(cairo_t* cr, double s, int n)
-{
+void globe(cairo_t* cr, double s, int n) {
     const double c = s / 2, r = s * 0.44;
     cairo_new_path(cr);
     cairo_arc(cr, c, c, r, 0, 2 * kPi);
@@ -199,15 +191,15 @@ void globe(cairo_t* cr, double s, int n)
     cairo_fill(cr);
 }
 
-void bagOpening(cairo_t* cr, double s, Rgb cloth, double t)
-{
+void bagOpening(cairo_t* cr, double s, Rgb cloth, double t) {
     const double cx = s / 2, cy = s * 0.58;
     cairo_new_path(cr);
     // Light pouring out of the opening bag.
     if (t > 0.2) {
         for (int i = 0; i < 7; ++i) {
             const double a = -kPi / 2 + (i - 3) * 0.28;
-            polygon(cr, {{cx, cy - s * 0.22}, {cx + s * 0.5 * std::cos(a - 0.08), cy - s * 0.22 + s * 0.5 * std::sin(a - 0.08)},
+            polygon(cr, {{cx, cy - s * 0.22},
+                         {cx + s * 0.5 * std::cos(a - 0.08), cy - s * 0.22 + s * 0.5 * std::sin(a - 0.08)},
                          {cx + s * 0.5 * std::cos(a + 0.08), cy - s * 0.22 + s * 0.5 * std::sin(a + 0.08)}});
         }
         setColour(cr, hex(0xFFF2A0), 0.5 * t);
@@ -231,16 +223,14 @@ void bagOpening(cairo_t* cr, double s, Rgb cloth, double t)
     // Stars rise out of it.
     for (int i = 0; i < 3; ++i) {
         const double rise = t * s * (0.25 + i * 0.08);
-        if (t > 0.15)
-            starIcon(cr, cx + (i - 1) * s * 0.14, cy - s * 0.22 - rise, s * 0.14);
+        if (t > 0.15) starIcon(cr, cx + (i - 1) * s * 0.14, cy - s * 0.22 - rise, s * 0.14);
     }
     roundedRect(cr, cx - open - s * 0.02, cy - s * 0.25, 2 * open + s * 0.04, s * 0.04, s * 0.02);
     setColour(cr, hex(0xFFD21F));
     cairo_fill(cr);
 }
 
-void lockBreaking(cairo_t* cr, double s, int kind, double t)
-{
+void lockBreaking(cairo_t* cr, double s, int kind, double t) {
     cairo_save(cr);
     cairo_new_path(cr);
     // The lock splits in two halves that fall apart and fade.
@@ -269,8 +259,7 @@ void lockBreaking(cairo_t* cr, double s, int kind, double t)
 
 }  // namespace
 
-void paintStripFrame(cairo_t* cr, const art::StripEntry& strip, int n)
-{
+void paintStripFrame(cairo_t* cr, const art::StripEntry& strip, int n) {
     const std::string& path = strip.imagePath;
     const double s = strip.frameWidth;
     const double t = strip.frameCount > 1 ? (n - 1) / double(strip.frameCount - 1) : 1;
@@ -299,7 +288,9 @@ void paintStripFrame(cairo_t* cr, const art::StripEntry& strip, int n)
                                                      : hex(0x9A6030);
         bagOpening(cr, s, cloth, t);
     } else if (contains(path, "gift-box")) {
-        const Rgb box = contains(path, "green") ? hex(0x2FBF3A) : contains(path, "blue") ? hex(0x2F6FE0) : hex(0xE0243A);
+        const Rgb box = contains(path, "green")  ? hex(0x2FBF3A)
+                        : contains(path, "blue") ? hex(0x2F6FE0)
+                                                 : hex(0xE0243A);
         const Rgb ribbon = contains(path, "green") ? hex(0xFFF0F0) : hex(0xFFD21F);
         if (t > 0.3) {
             cairo_new_path(cr);

@@ -46,29 +46,23 @@ const Word kWords[] = {
 
 // The catalogues by sheet file code, read once before any drawing starts
 // and only read after (the sheets are drawn on several threads).
-std::map<std::string, MoCatalogue>& catalogues()
-{
+std::map<std::string, MoCatalogue>& catalogues() {
     static std::map<std::string, MoCatalogue> loaded;
     return loaded;
 }
 
 // The interface language a sheet's file code stands for ("en" is "en_gb").
-const LanguageInfo& languageOf(std::string_view fileCode)
-{
+const LanguageInfo& languageOf(std::string_view fileCode) {
     for (const LanguageInfo& language : interfaceLanguages())
-        if (language.fileCode == fileCode)
-            return language;
+        if (language.fileCode == fileCode) return language;
     throw std::invalid_argument("no interface language for the sheet code " + std::string(fileCode));
 }
 
-std::string wordFor(std::string_view fileCode, const std::string& button)
-{
+std::string wordFor(std::string_view fileCode, const std::string& button) {
     for (const Word& word : kWords) {
-        if (button != word.button)
-            continue;
+        if (button != word.button) continue;
         const LanguageInfo& language = languageOf(fileCode);
-        if (!hasCatalogue(language))
-            return word.english;
+        if (!hasCatalogue(language)) return word.english;
         const auto it = catalogues().find(std::string(fileCode));
         if (it == catalogues().end() || !it->second.contains(word.english))
             throw std::runtime_error("the " + std::string(language.code) + " catalogue has no word for \"" +
@@ -81,33 +75,25 @@ std::string wordFor(std::string_view fileCode, const std::string& button)
 // The language's text face, as the game draws its texts: the rounded face
 // for the Latin languages, the full Unicode sans for Vietnamese, the CJK
 // face for Chinese and Japanese.
-const engine::FontFace& faceFor(std::string_view fileCode)
-{
+const engine::FontFace& faceFor(std::string_view fileCode) {
     const std::string_view font = languageOf(fileCode).textFont;
     const engine::FontFace* face = engine::findFontFace(font);
-    if (!face)
-        throw std::invalid_argument("no font face for " + std::string(font));
+    if (!face) throw std::invalid_argument("no font face for " + std::string(font));
     return *face;
 }
 
-Rgb colourFor(std::string_view button)
-{
+Rgb colourFor(std::string_view button) {
     if (button == "dialog/YES_BUTTON" || button == "menu/PLAY_TEXT" || button == "shop/PLAY_BUTTON" ||
         button == "dialog/CONTINUE_BUTTON" || button == "wheel/LUCKY_SPIN_CONTINUE_BUTTON")
         return hex(0x2FA040);
-    if (button == "dialog/NO_BUTTON" || button == "shop/DISCONNECT_BUTTON")
-        return hex(0xD02838);
-    if (button == "shop/BUY_BUTTON")
-        return hex(0xE09010);
-    if (button == "dialog/RETRY_BUTTON" || button == "dialog/NEW_GAME_BUTTON")
-        return hex(0xFF7A1C);
-    if (button == "shop/CONNECT_BUTTON")
-        return hex(0x3B5BA8);
+    if (button == "dialog/NO_BUTTON" || button == "shop/DISCONNECT_BUTTON") return hex(0xD02838);
+    if (button == "shop/BUY_BUTTON") return hex(0xE09010);
+    if (button == "dialog/RETRY_BUTTON" || button == "dialog/NEW_GAME_BUTTON") return hex(0xFF7A1C);
+    if (button == "shop/CONNECT_BUTTON") return hex(0x3B5BA8);
     return hex(0x4A5AC0);
 }
 
-std::string stripTail(const std::string& s, const std::string& tail)
-{
+std::string stripTail(const std::string& s, const std::string& tail) {
     if (s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0)
         return s.substr(0, s.size() - tail.size());
     return s;
@@ -115,21 +101,17 @@ std::string stripTail(const std::string& s, const std::string& tail)
 
 }  // namespace
 
-void loadWordCatalogues(const std::filesystem::path& dir)
-{
+void loadWordCatalogues(const std::filesystem::path& dir) {
     for (const LanguageInfo& language : interfaceLanguages()) {
-        if (!hasCatalogue(language))
-            continue;
+        if (!hasCatalogue(language)) continue;
         const auto path = dir / (std::string(language.code) + ".mo");
         MoReadResult read = readMoCatalogueFile(path);
-        if (!read.error.empty())
-            throw std::runtime_error("cannot read " + path.string() + ": " + read.error);
+        if (!read.error.empty()) throw std::runtime_error("cannot read " + path.string() + ": " + read.error);
         catalogues()[std::string(language.fileCode)] = std::move(read.catalogue);
     }
 }
 
-raster::Painter wordFrame(std::string_view languageCode, const art::FrameEntry& frame)
-{
+raster::Painter wordFrame(std::string_view languageCode, const art::FrameEntry& frame) {
     const double w = frame.width, h = frame.height;
     const std::string name = frame.name;
     const bool pressed = name.size() > 8 && name.compare(name.size() - 8, 8, "_PRESSED") == 0;

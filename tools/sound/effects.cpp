@@ -17,8 +17,7 @@ namespace {
 
 // Fills `seconds` of sound from a function of the time in seconds.
 template <typename Fn>
-Buffer render(double seconds, Fn fn)
-{
+Buffer render(double seconds, Fn fn) {
     Buffer out(synth::samples(seconds));
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(fn(static_cast<double>(i) / SAMPLE_RATE));
     return out;
@@ -26,8 +25,7 @@ Buffer render(double seconds, Fn fn)
 
 // A tone whose frequency follows `hz(t)`, integrated so that sweeps stay smooth.
 template <typename Hz, typename Amp>
-Buffer tone(double seconds, Wave shape, Hz hz, Amp amp)
-{
+Buffer tone(double seconds, Wave shape, Hz hz, Amp amp) {
     double phase = 0;
     return render(seconds, [&](double t) {
         phase += hz(t) / SAMPLE_RATE;
@@ -35,19 +33,18 @@ Buffer tone(double seconds, Wave shape, Hz hz, Amp amp)
     });
 }
 
-Buffer finish(Buffer b, double peak = 0.85)
-{
+Buffer finish(Buffer b, double peak = 0.85) {
     synth::normalize(b, peak);
     synth::softEnds(b, 0.0015);
     return b;
 }
 
 // A pop: a sine that drops in pitch fast, with a breath of noise.
-Buffer pop(double from, double to, double seconds, Noise& noise)
-{
+Buffer pop(double from, double to, double seconds, Noise& noise) {
     Filter hiss(Filter::Kind::band);
-    Buffer b = tone(seconds, Wave::sine, [&](double t) { return synth::sweep(from, to, t, seconds * 0.6); },
-                    [&](double t) { return std::exp(-t / (seconds * 0.25)) * std::min(1.0, t / 0.002); });
+    Buffer b = tone(
+        seconds, Wave::sine, [&](double t) { return synth::sweep(from, to, t, seconds * 0.6); },
+        [&](double t) { return std::exp(-t / (seconds * 0.25)) * std::min(1.0, t / 0.002); });
     for (std::size_t i = 0; i < b.size(); ++i) {
         const double t = static_cast<double>(i) / SAMPLE_RATE;
         b[i] += static_cast<float>(hiss.process(noise.next(), 3000, 1.5) * 0.3 * std::exp(-t / 0.012));
@@ -56,8 +53,7 @@ Buffer pop(double from, double to, double seconds, Noise& noise)
 }
 
 // An explosion: low-passed noise closing down, under a sinking thump.
-Buffer explosion(double seconds, double thumpHz, double brightness, std::uint64_t seed)
-{
+Buffer explosion(double seconds, double thumpHz, double brightness, std::uint64_t seed) {
     Noise noise(seed);
     Filter body(Filter::Kind::low);
     Filter rumble(Filter::Kind::low);
@@ -68,15 +64,15 @@ Buffer explosion(double seconds, double thumpHz, double brightness, std::uint64_
         const double low = rumble.process(n, 90, 1.2) * 3.0 * std::exp(-t / (seconds * 0.4));
         return crack + low;
     });
-    Buffer thump = tone(seconds * 0.6, Wave::sine, [&](double t) { return synth::sweep(thumpHz, thumpHz / 3, t, 0.4); },
-                        [&](double t) { return std::exp(-t / 0.18) * std::min(1.0, t / 0.003); });
+    Buffer thump = tone(
+        seconds * 0.6, Wave::sine, [&](double t) { return synth::sweep(thumpHz, thumpHz / 3, t, 0.4); },
+        [&](double t) { return std::exp(-t / 0.18) * std::min(1.0, t / 0.003); });
     synth::mixInto(b, thump, 0, 0.9);
     return b;
 }
 
 // A chime of bell notes, one after the other.
-Buffer chime(const std::vector<double>& notes, double step, double ring, double ratio = 3.5)
-{
+Buffer chime(const std::vector<double>& notes, double step, double ring, double ratio = 3.5) {
     Buffer b;
     for (std::size_t i = 0; i < notes.size(); ++i) {
         synth::mixInto(b, synth::bell(synth::midiHz(notes[i]), ring, ratio, 1.6), synth::samples(step * i), 0.6);
@@ -86,14 +82,13 @@ Buffer chime(const std::vector<double>& notes, double step, double ring, double 
     return b;
 }
 
-Buffer click(double hz, double seconds)
-{
-    return tone(seconds, Wave::sine, [&](double t) { return synth::sweep(hz, hz * 0.7, t, seconds); },
-                [&](double t) { return std::exp(-t / (seconds * 0.18)); });
+Buffer click(double hz, double seconds) {
+    return tone(
+        seconds, Wave::sine, [&](double t) { return synth::sweep(hz, hz * 0.7, t, seconds); },
+        [&](double t) { return std::exp(-t / (seconds * 0.18)); });
 }
 
-Buffer demonLaugh()
-{
+Buffer demonLaugh() {
     // Four syllables "ha", each a buzzing voice through two formants,
     // falling in pitch, with a growl of vibrato.
     Buffer b;
@@ -115,8 +110,7 @@ Buffer demonLaugh()
     return finish(b);
 }
 
-Buffer electricCrackle()
-{
+Buffer electricCrackle() {
     Noise noise(7);
     Filter buzzFilter(Filter::Kind::low), sparkFilter(Filter::Kind::high);
     double phase = 0;
@@ -132,50 +126,50 @@ Buffer electricCrackle()
     }));
 }
 
-Buffer flare()
-{
+Buffer flare() {
     Noise noise(11);
     Filter whoosh(Filter::Kind::band);
     Buffer b = render(0.9, [&](double t) {
         const double env = std::sin(PI * std::min(1.0, t / 0.9)) * 0.8;
         return whoosh.process(noise.next(), synth::sweep(400, 5000, t, 0.7), 2.0) * env;
     });
-    Buffer shimmer = tone(0.5, Wave::triangle, [](double t) { return synth::sweep(900, 2400, t, 0.5); },
-                          [](double t) { return std::exp(-t / 0.2) * 0.4; });
+    Buffer shimmer = tone(
+        0.5, Wave::triangle, [](double t) { return synth::sweep(900, 2400, t, 0.5); },
+        [](double t) { return std::exp(-t / 0.2) * 0.4; });
     synth::mixInto(b, shimmer, synth::samples(0.35));
     return finish(b);
 }
 
-Buffer screamer()
-{
+Buffer screamer() {
     Filter bright(Filter::Kind::band);
     double phase = 0;
-    return finish(render(1.0, [&](double t) {
-        const double hz = synth::sweep(500, 1300, t, 0.35) * (1 + 0.06 * std::sin(2 * PI * 11 * t));
-        phase += hz / SAMPLE_RATE;
-        const double v = synth::wave(Wave::saw, phase, 12);
-        Envelope e{0.05, 0.5, 0.6, 0.15};
-        return (0.5 * v + bright.process(v, 2600, 3)) * e.at(t, 0.8);
-    }), 0.7);
+    return finish(render(1.0,
+                         [&](double t) {
+                             const double hz =
+                                 synth::sweep(500, 1300, t, 0.35) * (1 + 0.06 * std::sin(2 * PI * 11 * t));
+                             phase += hz / SAMPLE_RATE;
+                             const double v = synth::wave(Wave::saw, phase, 12);
+                             Envelope e{0.05, 0.5, 0.6, 0.15};
+                             return (0.5 * v + bright.process(v, 2600, 3)) * e.at(t, 0.8);
+                         }),
+                  0.7);
 }
 
-Buffer thunder()
-{
+Buffer thunder() {
     Noise noise(13);
     Filter crackFilter(Filter::Kind::high), rumbleFilter(Filter::Kind::low);
     Buffer b = render(1.8, [&](double t) {
         const double n = noise.next();
         const double crack = crackFilter.process(n, 1500) * std::exp(-t / 0.05);
         const double roll = 1 + 0.5 * std::sin(2 * PI * 3.1 * t) * std::sin(2 * PI * 1.7 * t);
-        const double rumble = rumbleFilter.process(n, 160, 1.1) * 4.0 * roll * std::exp(-t / 0.6) *
-                              std::min(1.0, t / 0.04);
+        const double rumble =
+            rumbleFilter.process(n, 160, 1.1) * 4.0 * roll * std::exp(-t / 0.6) * std::min(1.0, t / 0.04);
         return crack + rumble;
     });
     return finish(b);
 }
 
-Buffer virusBubble()
-{
+Buffer virusBubble() {
     // Bubbles rising: each blip's pitch climbs as it closes.
     Noise noise(17);
     Buffer b;
@@ -183,8 +177,9 @@ Buffer virusBubble()
     while (at < 1.8) {
         const double hz = 300 + 500 * noise.unit();
         const double len = 0.05 + 0.05 * noise.unit();
-        Buffer blip = tone(len, Wave::sine, [&](double t) { return hz * (1 + 2.5 * t / len); },
-                           [&](double t) { return std::sin(PI * t / len); });
+        Buffer blip = tone(
+            len, Wave::sine, [&](double t) { return hz * (1 + 2.5 * t / len); },
+            [&](double t) { return std::sin(PI * t / len); });
         synth::mixInto(b, blip, synth::samples(at), 0.5 + 0.5 * noise.unit());
         at += 0.05 + 0.12 * noise.unit();
     }
@@ -192,8 +187,7 @@ Buffer virusBubble()
     return finish(b, 0.7);
 }
 
-Buffer crossDestroy()
-{
+Buffer crossDestroy() {
     Noise noise(19);
     Filter swoosh(Filter::Kind::band);
     Buffer b = render(0.45, [&](double t) {
@@ -204,19 +198,18 @@ Buffer crossDestroy()
     return finish(b);
 }
 
-Buffer multiDestroy()
-{
+Buffer multiDestroy() {
     Noise noise(23);
     Buffer b;
     const double pitches[] = {1000, 850, 1200, 950, 1100};
-    for (int i = 0; i < 5; ++i) synth::mixInto(b, pop(pitches[i], pitches[i] / 3, 0.14, noise), synth::samples(0.08 * i), 0.8);
+    for (int i = 0; i < 5; ++i)
+        synth::mixInto(b, pop(pitches[i], pitches[i] / 3, 0.14, noise), synth::samples(0.08 * i), 0.8);
     return finish(b);
 }
 
 }  // namespace
 
-std::vector<EffectRecipe> effectRecipes()
-{
+std::vector<EffectRecipe> effectRecipes() {
     return {
         {"bomb-explode", [] { return finish(explosion(0.9, 110, 0.8, 3)); }},
         {"countdown-timer-tick",
@@ -234,7 +227,10 @@ std::vector<EffectRecipe> effectRecipes()
              Noise noise(5);
              return finish(pop(1200, 700, 0.07, noise), 0.6);
          }},
-        {"item-earned", [] { return finish(chime({88, 95}, 0.09, 0.45)); }},
+        {"item-earned",
+         [] {
+             return finish(chime({88, 95}, 0.09, 0.45));
+         }},
         {"level-clear",
          [] {
              Buffer b = chime({72, 76, 79, 84}, 0.12, 0.8);
@@ -269,8 +265,9 @@ std::vector<EffectRecipe> effectRecipes()
         {"piece-drop",
          [] {
              Noise noise(37);
-             Buffer b = tone(0.14, Wave::sine, [](double t) { return synth::sweep(140, 55, t, 0.1); },
-                             [](double t) { return std::exp(-t / 0.04) * std::min(1.0, t / 0.002); });
+             Buffer b = tone(
+                 0.14, Wave::sine, [](double t) { return synth::sweep(140, 55, t, 0.1); },
+                 [](double t) { return std::exp(-t / 0.04) * std::min(1.0, t / 0.002); });
              Filter tap(Filter::Kind::low);
              for (std::size_t i = 0; i < b.size(); ++i) {
                  const double t = static_cast<double>(i) / SAMPLE_RATE;
@@ -283,8 +280,9 @@ std::vector<EffectRecipe> effectRecipes()
         {"tick", [] { return finish(click(2800, 0.03), 0.5); }},
         {"timer-rewind",
          [] {
-             return finish(tone(0.12, Wave::triangle, [](double t) { return synth::sweep(350, 1600, t, 0.12); },
-                                [](double t) { return std::sin(PI * t / 0.12); }),
+             return finish(tone(
+                               0.12, Wave::triangle, [](double t) { return synth::sweep(350, 1600, t, 0.12); },
+                               [](double t) { return std::sin(PI * t / 0.12); }),
                            0.5);
          }},
         {"virus-bubble", virusBubble},

@@ -26,8 +26,7 @@ struct Options {
     fs::path stamp;
 };
 
-Options parse(int argc, char** argv)
-{
+Options parse(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -50,8 +49,7 @@ constexpr float EFFECT_QUALITY = 0.5f;
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     try {
         const Options options = parse(argc, argv);
         const auto started = std::chrono::steady_clock::now();
@@ -71,10 +69,9 @@ int main(int argc, char** argv)
             ++effects;
         }
         for (auto& job : jobs) job.get();
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        std::cout << "prismora-sound: " << effects << " effects and " << jobs.size() << " music pieces in "
-                  << seconds << " s\n";
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::cout << "prismora-sound: " << effects << " effects and " << jobs.size() << " music pieces in " << seconds
+                  << " s\n";
         if (!options.stamp.empty()) std::ofstream(options.stamp) << "sounds\n";
         return 0;
     } catch (const std::exception& e) {

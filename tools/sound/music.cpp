@@ -36,21 +36,18 @@ constexpr Section SECTIONS[] = {
 };
 
 // The note of scale degree `degree` (any whole number) above the root.
-int degreeNote(const MusicStyle& s, int degree)
-{
+int degreeNote(const MusicStyle& s, int degree) {
     const int n = static_cast<int>(s.scale.size());
     const int octave = degree >= 0 ? degree / n : -((-degree + n - 1) / n);
     return s.root + 12 * octave + s.scale[degree - octave * n];
 }
 
-std::vector<int> chordNotes(const MusicStyle& s, int degree)
-{
+std::vector<int> chordNotes(const MusicStyle& s, int degree) {
     return {degreeNote(s, degree), degreeNote(s, degree + 2), degreeNote(s, degree + 4)};
 }
 
 // A soft pad: two slightly detuned saws a note, low-passed, swelling in.
-Buffer pad(const std::vector<int>& notes, double seconds, double brightness)
-{
+Buffer pad(const std::vector<int>& notes, double seconds, double brightness) {
     Buffer out(synth::samples(seconds));
     Filter lowpass(Filter::Kind::low);
     std::vector<double> phases(notes.size() * 2, 0.0);
@@ -74,8 +71,7 @@ Buffer pad(const std::vector<int>& notes, double seconds, double brightness)
 // One note: `voice(phase, t)` gives each sample from the oscillator's phase
 // (in cycles, `vibrato(t)` bending its speed) and the time.
 template <typename Vibrato, typename Voice>
-Buffer voiceNote(int midi, double seconds, Vibrato vibrato, Voice voice)
-{
+Buffer voiceNote(int midi, double seconds, Vibrato vibrato, Voice voice) {
     Buffer out(synth::samples(seconds));
     double phase = 0;
     const double hz = synth::midiHz(midi);
@@ -87,17 +83,17 @@ Buffer voiceNote(int midi, double seconds, Vibrato vibrato, Voice voice)
     return out;
 }
 
-Buffer bassNote(int midi, double seconds)
-{
-    return voiceNote(midi, seconds, [](double) { return 1.0; }, [](double phase, double t) {
-        return (synth::wave(synth::Wave::sine, phase) + 0.25 * synth::wave(synth::Wave::triangle, phase * 2)) *
-               std::min(1.0, t / 0.005) * std::exp(-t / 0.35) * 0.5;
-    });
+Buffer bassNote(int midi, double seconds) {
+    return voiceNote(
+        midi, seconds, [](double) { return 1.0; },
+        [](double phase, double t) {
+            return (synth::wave(synth::Wave::sine, phase) + 0.25 * synth::wave(synth::Wave::triangle, phase * 2)) *
+                   std::min(1.0, t / 0.005) * std::exp(-t / 0.35) * 0.5;
+        });
 }
 
 // A lead with a little vibrato that opens after the attack.
-Buffer leadNote(int midi, double seconds)
-{
+Buffer leadNote(int midi, double seconds) {
     return voiceNote(
         midi, seconds, [](double t) { return 1 + 0.004 * std::sin(2 * PI * 5.5 * t) * std::min(1.0, t / 0.2); },
         [](double phase, double t) {
@@ -106,8 +102,7 @@ Buffer leadNote(int midi, double seconds)
         });
 }
 
-Buffer kick()
-{
+Buffer kick() {
     Buffer out(synth::samples(0.28));
     double phase = 0;
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -118,8 +113,7 @@ Buffer kick()
     return out;
 }
 
-Buffer snare(Noise& noise)
-{
+Buffer snare(Noise& noise) {
     Buffer out(synth::samples(0.2));
     Filter band(Filter::Kind::band);
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -130,8 +124,7 @@ Buffer snare(Noise& noise)
     return out;
 }
 
-Buffer hat(Noise& noise, double seconds)
-{
+Buffer hat(Noise& noise, double seconds) {
     Buffer out(synth::samples(seconds));
     Filter high(Filter::Kind::high);
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -143,8 +136,7 @@ Buffer hat(Noise& noise, double seconds)
 
 // A two-bar tune over the chords: chord tones on the strong beats, steps of
 // the scale between, rests now and then; the last phrase comes home.
-std::vector<int> motif(const MusicStyle& s, int firstBar, Noise& noise)
-{
+std::vector<int> motif(const MusicStyle& s, int firstBar, Noise& noise) {
     std::vector<int> degrees(16, -100);  // eighth notes; -100 is a rest
     int degree = 7 + noise.below(5);
     for (int slot = 0; slot < 16; ++slot) {
@@ -177,8 +169,7 @@ std::vector<int> motif(const MusicStyle& s, int firstBar, Noise& noise)
 
 }  // namespace
 
-std::vector<MusicStyle> musicStyles()
-{
+std::vector<MusicStyle> musicStyles() {
     return {
         {"menu", 62, MAJOR, 84, {0, 5, 3, 4}, 101, false, 0.35},
         {"track1", 60, MAJOR, 112, {0, 4, 5, 3}, 202, true, 0.5},
@@ -189,8 +180,7 @@ std::vector<MusicStyle> musicStyles()
     };
 }
 
-Buffer composeMusic(const MusicStyle& s)
-{
+Buffer composeMusic(const MusicStyle& s) {
     Noise noise(static_cast<std::uint64_t>(s.seed));
     const double beat = 60.0 / s.bpm;
     const double bar = beat * 4;
@@ -225,8 +215,8 @@ Buffer composeMusic(const MusicStyle& s)
         for (double b : bassBeats) {
             if (!s.drums && b != 0 && b != 2) continue;
             const int bass = (b == 3.5 && inSection % 2) ? bassRoot + 7 : bassRoot;
-            synth::mixInto(mix, bassNote(bass, beat * (b == 0 || b == 2 ? 1.4 : 0.5)), synth::samples(barStart + b * beat),
-                           0.9);
+            synth::mixInto(mix, bassNote(bass, beat * (b == 0 || b == 2 ? 1.4 : 0.5)),
+                           synth::samples(barStart + b * beat), 0.9);
         }
 
         // Plucked arpeggio in eighths over the chord.

@@ -12,13 +12,13 @@ namespace sounds {
 
 struct MusicStyle {
     std::string name;
-    int root = 60;                 // MIDI note of the key
-    std::vector<int> scale;        // semitones above the root
+    int root = 60;           // MIDI note of the key
+    std::vector<int> scale;  // semitones above the root
     double bpm = 110;
     std::vector<int> progression;  // scale degrees (0-based), one chord a bar
     int seed = 1;
     bool drums = true;
-    double brightness = 0.5;       // the pad's and the plucks' tone, 0 to 1
+    double brightness = 0.5;  // the pad's and the plucks' tone, 0 to 1
 };
 
 std::vector<MusicStyle> musicStyles();

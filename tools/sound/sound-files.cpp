@@ -13,20 +13,17 @@ namespace sounds {
 
 namespace {
 
-void put16(std::ofstream& out, std::uint16_t v)
-{
+void put16(std::ofstream& out, std::uint16_t v) {
     const char b[2] = {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
     out.write(b, 2);
 }
 
-void put32(std::ofstream& out, std::uint32_t v)
-{
+void put32(std::ofstream& out, std::uint32_t v) {
     put16(out, static_cast<std::uint16_t>(v & 0xffff));
     put16(out, static_cast<std::uint16_t>(v >> 16));
 }
 
-std::ofstream openFile(const std::filesystem::path& path)
-{
+std::ofstream openFile(const std::filesystem::path& path) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) throw std::runtime_error("cannot write " + path.string());
@@ -35,8 +32,7 @@ std::ofstream openFile(const std::filesystem::path& path)
 
 }  // namespace
 
-void writeWav(const std::filesystem::path& path, const synth::Buffer& samples)
-{
+void writeWav(const std::filesystem::path& path, const synth::Buffer& samples) {
     std::ofstream out = openFile(path);
     const std::uint32_t bytes = static_cast<std::uint32_t>(samples.size() * 2);
     out.write("RIFF", 4);
@@ -58,8 +54,7 @@ void writeWav(const std::filesystem::path& path, const synth::Buffer& samples)
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-void writeOgg(const std::filesystem::path& path, const synth::Buffer& samples, float quality)
-{
+void writeOgg(const std::filesystem::path& path, const synth::Buffer& samples, float quality) {
     std::ofstream out = openFile(path);
     vorbis_info info;
     vorbis_info_init(&info);

@@ -9,8 +9,7 @@ int samples(double seconds) { return static_cast<int>(std::lround(seconds * SAMP
 
 double midiHz(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
-double Noise::next()
-{
+double Noise::next() {
     state_ ^= state_ << 13;
     state_ ^= state_ >> 7;
     state_ ^= state_ << 17;
@@ -19,12 +18,13 @@ double Noise::next()
 
 int Noise::below(int n) { return std::min(n - 1, static_cast<int>(unit() * n)); }
 
-double wave(Wave shape, double phase, int harmonics)
-{
+double wave(Wave shape, double phase, int harmonics) {
     const double p = phase - std::floor(phase);
     switch (shape) {
-        case Wave::sine: return std::sin(2 * PI * p);
-        case Wave::triangle: return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
+        case Wave::sine:
+            return std::sin(2 * PI * p);
+        case Wave::triangle:
+            return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
         case Wave::saw: {
             double sum = 0;
             for (int k = 1; k <= harmonics; ++k) sum += std::sin(2 * PI * k * p) / k;
@@ -39,8 +39,7 @@ double wave(Wave shape, double phase, int harmonics)
     return 0;
 }
 
-double Envelope::at(double t, double hold) const
-{
+double Envelope::at(double t, double hold) const {
     if (t < 0) return 0;
     double level;
     if (t < attack) {
@@ -53,36 +52,35 @@ double Envelope::at(double t, double hold) const
     return level;
 }
 
-double Filter::process(double in, double cutoffHz, double q)
-{
+double Filter::process(double in, double cutoffHz, double q) {
     const double f = 2 * std::sin(PI * std::min(cutoffHz, SAMPLE_RATE / 6.0) / SAMPLE_RATE);
     const double damp = 1.0 / std::max(q, 0.5);
     low_ += f * band_;
     const double high = in - low_ - damp * band_;
     band_ += f * high;
     switch (kind_) {
-        case Kind::low: return low_;
-        case Kind::band: return band_;
-        case Kind::high: return high;
+        case Kind::low:
+            return low_;
+        case Kind::band:
+            return band_;
+        case Kind::high:
+            return high;
     }
     return low_;
 }
 
-double sweep(double from, double to, double t, double seconds)
-{
+double sweep(double from, double to, double t, double seconds) {
     const double k = std::clamp(t / seconds, 0.0, 1.0);
     return from * std::pow(to / from, k);
 }
 
-void mixInto(Buffer& dst, const Buffer& src, int at, double gain)
-{
+void mixInto(Buffer& dst, const Buffer& src, int at, double gain) {
     if (at < 0) return;
     if (dst.size() < src.size() + at) dst.resize(src.size() + at, 0.0f);
     for (std::size_t i = 0; i < src.size(); ++i) dst[i + at] += static_cast<float>(src[i] * gain);
 }
 
-void normalize(Buffer& buffer, double peak)
-{
+void normalize(Buffer& buffer, double peak) {
     float top = 0;
     for (float s : buffer) top = std::max(top, std::fabs(s));
     if (top <= 0) return;
@@ -90,8 +88,7 @@ void normalize(Buffer& buffer, double peak)
     for (float& s : buffer) s *= k;
 }
 
-void softEnds(Buffer& buffer, double seconds)
-{
+void softEnds(Buffer& buffer, double seconds) {
     const int n = std::min<int>(samples(seconds), static_cast<int>(buffer.size()) / 2);
     for (int i = 0; i < n; ++i) {
         const float k = static_cast<float>(i) / n;
@@ -100,8 +97,7 @@ void softEnds(Buffer& buffer, double seconds)
     }
 }
 
-void reverb(Buffer& buffer, double wet, double size)
-{
+void reverb(Buffer& buffer, double wet, double size) {
     const int combLengths[] = {1557, 1617, 1491, 1422};
     const int allpassLengths[] = {225, 556};
     const std::size_t n = buffer.size();
@@ -130,8 +126,7 @@ void reverb(Buffer& buffer, double wet, double size)
     for (std::size_t i = 0; i < n; ++i) buffer[i] += static_cast<float>(out[i] * wet);
 }
 
-void wrapTail(Buffer& buffer, int length)
-{
+void wrapTail(Buffer& buffer, int length) {
     if (static_cast<int>(buffer.size()) <= length) {
         buffer.resize(length, 0.0f);
         return;
@@ -140,8 +135,7 @@ void wrapTail(Buffer& buffer, int length)
     buffer.resize(length);
 }
 
-Buffer pluck(double hz, double seconds, double brightness, Noise& noise)
-{
+Buffer pluck(double hz, double seconds, double brightness, Noise& noise) {
     const int period = std::max(2, static_cast<int>(std::lround(SAMPLE_RATE / hz)));
     Buffer line(period);
     Filter soften(Filter::Kind::low);
@@ -158,8 +152,7 @@ Buffer pluck(double hz, double seconds, double brightness, Noise& noise)
     return out;
 }
 
-Buffer bell(double hz, double seconds, double ratio, double index)
-{
+Buffer bell(double hz, double seconds, double ratio, double index) {
     Buffer out(samples(seconds));
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / SAMPLE_RATE;

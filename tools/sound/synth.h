@@ -21,9 +21,9 @@ double midiHz(double note);
 class Noise {
 public:
     explicit Noise(std::uint64_t seed) : state_(seed * 2654435761u + 1) {}
-    double next();                 // -1 to 1
+    double next();                              // -1 to 1
     double unit() { return (next() + 1) / 2; }  // 0 to 1
-    int below(int n);              // 0 to n-1
+    int below(int n);                           // 0 to n-1
 
 private:
     std::uint64_t state_;
