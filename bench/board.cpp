@@ -23,16 +23,18 @@ struct Board {
 
     // Every cell one colour except the rows and columns left empty.
     void fill(int emptyRowFrom, int emptyRowTo, int emptyColFrom, int emptyColTo) {
+        // An empty board loaded at rest is ready at once; the cells then take the pieces.
+        const BoardData empty;
+        board.loadGame(&empty, false);
         for (int r = 0; r < BOARD_ROWS; ++r) {
             for (int c = 0; c < BOARD_COLS; ++c) {
-                TumbrixCell& cell = board.board[r][c];
+                TumbrixCell& cell = board.cells()[r][c];
                 cell.reset();
                 if (r >= emptyRowFrom && r <= emptyRowTo) continue;
                 if (c >= emptyColFrom && c <= emptyColTo) continue;
                 cell.take(utils->createPiece(3, &utils->getPiecePos(r, c), nullptr));
             }
         }
-        board.state = BoardEngine::ENGINE_STATE_READY;
     }
 };
 

@@ -14,7 +14,7 @@ using Args = engine::DriverRegistry::Args;
 
 nlohmann::json boardState(const BoardEngine& board) {
     nlohmann::json rows = nlohmann::json::array();
-    for (const auto& row : board.board) {
+    for (const auto& row : board.board()) {
         nlohmann::json values = nlohmann::json::array();
         for (const auto& cell : row) values.push_back(cell.isEmpty() ? 0 : cell.value);
         rows.push_back(std::move(values));
@@ -82,7 +82,8 @@ void registerBoardDriver(engine::DriverRegistry& registry, engine::Engine& eng, 
     });
     registry.registerState("engineState", [source]() -> nlohmann::json {
         const BoardDriverTarget t = source ? source() : BoardDriverTarget{};
-        return t.board ? nlohmann::json(std::string(BoardEngine::stateName(t.board->state))) : nlohmann::json(nullptr);
+        return t.board ? nlohmann::json(std::string(BoardEngine::stateName(t.board->state())))
+                       : nlohmann::json(nullptr);
     });
     registry.registerState("locked", [source]() -> nlohmann::json {
         const BoardDriverTarget t = source ? source() : BoardDriverTarget{};

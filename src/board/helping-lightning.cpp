@@ -51,7 +51,7 @@ void HelpingLightning::destroyRandomPieceOnBoard() {
     std::vector<CellIndex> candidates;
     for (int row = 7; row >= 3; --row)
         for (int col = 8; col >= 3; --col)
-            if (isColour(board.board[row][col].value)) candidates.push_back(CellIndex{row, col});
+            if (isColour(board.board()[row][col].value)) candidates.push_back(CellIndex{row, col});
     if (candidates.size() <= 2) {
         resetRandomDestroyPiece(true);
         return;
@@ -88,7 +88,7 @@ void HelpingLightning::strikeColumn(CellIndex target) {
     BoardEngine& board = s_.board;
     auto finalCount = std::make_shared<int>(0);
     for (int row = BOARD_ROWS - 1; row >= 0; --row) {
-        TumbrixCell& cell = board.board[row][target.col];
+        TumbrixCell& cell = board.cells()[row][target.col];
         if (!cell.isReady()) continue;
         cell.enableDestroyWhenFrozen();
         ++*finalCount;
@@ -98,7 +98,7 @@ void HelpingLightning::strikeColumn(CellIndex target) {
                                [this, hit, finalCount] { destroyCellByLighting(hit, *finalCount); });
     }
     const PiecePos& bottom = s_.utils.getPiecePos(BOARD_ROWS - 1, target.col);
-    s_.utils.createLightning(bottom.x, bottom.y, bottom.x, bottom.y - fallHeight(), board.effectsGroup.get());
+    s_.utils.createLightning(bottom.x, bottom.y, bottom.x, bottom.y - fallHeight(), board.effectsGroup());
     s_.sound.playLightingHitSound();
     counter_ = *finalCount;
 }
@@ -109,7 +109,7 @@ void HelpingLightning::strikePoint(CellIndex target, int extraStrikes) {
     auto finalCount = std::make_shared<int>(1);
     counter_ = 0;
     const PiecePos from = s_.utils.getPiecePos(target.row, target.col);
-    s_.utils.createLightning(from.x, from.y, from.x, from.y - fallHeight(), board.effectsGroup.get());
+    s_.utils.createLightning(from.x, from.y, from.x, from.y - fallHeight(), board.effectsGroup());
     ++hitsLeft_;
     board.startEngineTimer(LIGHTNING_HIT_DELAY,
                            [this, target, finalCount] { destroyCellByLighting(target, *finalCount); });
@@ -118,7 +118,7 @@ void HelpingLightning::strikePoint(CellIndex target, int extraStrikes) {
     std::vector<CellIndex> neighbours;
     for (int row = target.row - 3; row <= target.row + 3; ++row)
         for (int col = target.col - 3; col <= target.col + 3; ++col)
-            if (TumbrixUtils::isValidPieceIndex(CellIndex{row, col}) && isColour(board.board[row][col].value))
+            if (TumbrixUtils::isValidPieceIndex(CellIndex{row, col}) && isColour(board.board()[row][col].value))
                 neighbours.push_back(CellIndex{row, col});
     for (int i = 0; i <= extraStrikes; ++i) {
         const CellIndex drawn{random.random(target.row - 3, target.row + 3),
@@ -126,7 +126,7 @@ void HelpingLightning::strikePoint(CellIndex target, int extraStrikes) {
         for (auto it = neighbours.begin(); it != neighbours.end(); ++it) {
             if (!(*it == drawn)) continue;
             const PiecePos to = s_.utils.getPiecePos(drawn.row, drawn.col);
-            s_.utils.createLightning(from.x, from.y, to.x, to.y, board.effectsGroup.get());
+            s_.utils.createLightning(from.x, from.y, to.x, to.y, board.effectsGroup());
             ++*finalCount;
             counter_ = *finalCount;
             ++hitsLeft_;
@@ -142,7 +142,7 @@ void HelpingLightning::strikePoint(CellIndex target, int extraStrikes) {
 void HelpingLightning::destroyCellByLighting(CellIndex cell, int count) {
     BoardEngine& board = s_.board;
     if (TumbrixUtils::isValidPieceIndex(cell))
-        board.board[cell.row][cell.col].lightingDestroy(board.effectsGroup.get(), 0);
+        board.cells()[cell.row][cell.col].lightingDestroy(board.effectsGroup(), 0);
     if (hitsLeft_ > 0 && --hitsLeft_ == 0) board.lockBoard(false);
     if (counter_ <= count) host_.piecesStruck();
 }

@@ -15,12 +15,12 @@ namespace {
 
 // Puts a piece of any known value (0 empties the cell) at rest on a cell.
 void placePiece(BoardEngine& board, int row, int col, int value) {
-    TumbrixCell& cell = board.board[row][col];
+    TumbrixCell& cell = board.cells()[row][col];
     cell.reset();
     if (value == 0) return;
     const PiecePos& at = board.utils().getPiecePos(row, col);
-    const int skin = board.delegate ? board.delegate->getPiecesGroup() : 1;
-    PiecePtr piece = board.utils().createPiece(value, &at, board.group.get(), skin);
+    const int skin = board.delegate() ? board.delegate()->getPiecesGroup() : 1;
+    PiecePtr piece = board.utils().createPiece(value, &at, board.group(), skin);
     if (value == COLOR_DESTROY_PIECE_VALUE) {
         piece->colorValue = 1;
         if (piece->sprite) piece->sprite->tint = TumbrixUtils::getPieceBlendColor(1);

@@ -40,11 +40,11 @@ void SpecialPieces::setEffects(std::shared_ptr<SpecialPieceEffects> effects) {
 PiecePos SpecialPieces::posOf(CellIndex i) const { return engine_.utils().getPiecePos(i.row, i.col); }
 
 void SpecialPieces::report(int count, std::optional<PiecePos> pos, bool longDelay) {
-    if (engine_.delegate) engine_.delegate->piecesDestroyed(count, pos, false, false, longDelay);
+    if (engine_.delegate()) engine_.delegate()->piecesDestroyed(count, pos, false, false, longDelay);
 }
 
 bool SpecialPieces::feederBlockedByStorm() const {
-    return engine_.isBoardLocked() && engine_.delegate && engine_.delegate->isBlockStormRunning();
+    return engine_.isBoardLocked() && engine_.delegate() && engine_.delegate()->isBlockStormRunning();
 }
 
 std::shared_ptr<engine::DisplayObject> SpecialPieces::placeAnim(std::shared_ptr<engine::Sprite> anim,
@@ -195,7 +195,7 @@ void SpecialPieces::explodeNuclearBomb(CellIndex index) {
         int count = 0;
         for (int r = BOARD_ROWS - 1; r >= 0; --r) {
             for (int c = BOARD_COLS - 1; c >= 0; --c) {
-                TumbrixCell& target = engine_.board[r][c];
+                TumbrixCell& target = engine_.cells()[r][c];
                 if (target.isEmpty()) continue;
                 target.enableDestroyWhenFrozen();
                 target.destroy(pieceGroup(), -1);
@@ -219,7 +219,7 @@ void SpecialPieces::activateColorDestroyPiece(CellIndex index) {
     // A crusher without a colour of the board (a collectible one, a bad save)
     // destroys nothing.
     if (colour >= 1 && colour <= MAX_PIECES) {
-        for (auto& row : engine_.board) {
+        for (auto& row : engine_.cells()) {
             for (TumbrixCell& c : row) {
                 if (c.value != colour || !c.isReady()) continue;
                 c.destroy(pieceGroup(), 0);
@@ -369,7 +369,7 @@ void SpecialPieces::activateExtraLifePiece(CellIndex index, int lives) {
     engine_.sound().playSlowFeederSound();
     const PiecePos pos = posOf(index);
     cell(index).destroy(pieceGroup(), 0);
-    if (engine_.delegate) engine_.delegate->lifePieceActivated(lives, pos);
+    if (engine_.delegate()) engine_.delegate()->lifePieceActivated(lives, pos);
     report(0, pos, false);
 }
 
@@ -377,14 +377,14 @@ void SpecialPieces::activateStarPiece(CellIndex index, int stars) {
     engine_.sound().playSlowFeederSound();
     const PiecePos pos = posOf(index);
     cell(index).destroy(pieceGroup(), 0);
-    if (engine_.delegate) engine_.delegate->moneyPieceActivated(stars, pos);
+    if (engine_.delegate()) engine_.delegate()->moneyPieceActivated(stars, pos);
     report(0, pos, false);
 }
 
 void SpecialPieces::activateExtraTimePiece(CellIndex index, int seconds) {
     const PiecePos pos = posOf(index);
     cell(index).destroy(pieceGroup(), 0);
-    if (engine_.delegate) engine_.delegate->extraTimeActivated(seconds);
+    if (engine_.delegate()) engine_.delegate()->extraTimeActivated(seconds);
     report(0, pos, false);
 }
 
@@ -439,7 +439,7 @@ void SpecialPieces::activateKeyPiece(CellIndex index, int keyLevel) {
     engine_.sound().playMatch3CrossDestroySound();
     cell(index).destroy(pieceGroup(), 0);
     int opened = 0;
-    for (auto& row : engine_.board) {
+    for (auto& row : engine_.cells()) {
         for (TumbrixCell& c : row) {
             if (!c.isLocked()) continue;
             if (c.destroyLock(pieceGroup(), keyLevel)) {
@@ -448,7 +448,7 @@ void SpecialPieces::activateKeyPiece(CellIndex index, int keyLevel) {
             }
         }
     }
-    if (engine_.delegate) engine_.delegate->piecesDestroyed(opened, posOf(index), false, false, false);
+    if (engine_.delegate()) engine_.delegate()->piecesDestroyed(opened, posOf(index), false, false, false);
 }
 
 // --- Rearranger ------------------------------------------------------------
@@ -466,7 +466,7 @@ void SpecialPieces::activateDefragmenterPiece(CellIndex index) {
     std::map<int, std::vector<CellIndex>> byValue;
     for (int r = 0; r < BOARD_ROWS; ++r) {
         for (int c = 0; c < BOARD_COLS; ++c) {
-            const TumbrixCell& cl = engine_.board[r][c];
+            const TumbrixCell& cl = engine_.board()[r][c];
             if (cl.isEmpty()) continue;
             if (!byValue.count(cl.value)) order.push_back(cl.value);
             byValue[cl.value].push_back({r, c});
@@ -500,7 +500,7 @@ void SpecialPieces::defragmentPieceMoved(const PiecePtr& piece) {
     // above it instead, and gravity settles the board afterwards.
     if (!cell(to).isEmpty() || cell(to).taken) {
         int row = to.row - 1;
-        while (row >= 0 && (!engine_.board[row][to.col].isEmpty() || engine_.board[row][to.col].taken)) --row;
+        while (row >= 0 && (!engine_.board()[row][to.col].isEmpty() || engine_.board()[row][to.col].taken)) --row;
         if (row < 0) {
             TumbrixUtils::deletePiece(piece);
             to = {-1, -1};
@@ -515,7 +515,7 @@ void SpecialPieces::defragmentPieceMoved(const PiecePtr& piece) {
     if (!engine_.defragmentMoveArrived()) return;
     engine_.endDefragment();
     engine_.lockBoard(false);
-    if (defragmentDisplaced_ && engine_.delegate) engine_.delegate->dropPieces(false);
+    if (defragmentDisplaced_ && engine_.delegate()) engine_.delegate()->dropPieces(false);
 }
 
 // --- Lightning ball --------------------------------------------------------
@@ -525,7 +525,7 @@ std::vector<CellIndex> SpecialPieces::getNoGroupPieces() const {
     BoardGrid<int> scratch{};
     for (int r = BOARD_ROWS - 1; r >= 0; --r) {
         for (int c = BOARD_COLS - 1; c >= 0; --c) {
-            const TumbrixCell& cl = engine_.board[r][c];
+            const TumbrixCell& cl = engine_.board()[r][c];
             if (cl.isFrozen()) candidates.push_back({r, c});
             scratch[r][c] = (cl.isFrozen() || cl.isEmpty()) ? 0 : cl.value;
         }
@@ -535,7 +535,7 @@ std::vector<CellIndex> SpecialPieces::getNoGroupPieces() const {
             const int v = scratch[r][c];
             if (v < 1 || v > MAX_PIECES) continue;
             const auto found = BoardRules::searchGroup(scratch, {r, c}, v);
-            if (static_cast<int>(found.size()) < engine_.matchMin) candidates.push_back({r, c});
+            if (static_cast<int>(found.size()) < engine_.matchMin()) candidates.push_back({r, c});
         }
     }
     return candidates;
@@ -598,7 +598,7 @@ void SpecialPieces::virusInfected() {
     for (int c = 0; c < BOARD_COLS; ++c) {
         bool tested = false;
         for (int r = 0; r < BOARD_ROWS; ++r) {
-            TumbrixCell& cl = engine_.board[r][c];
+            TumbrixCell& cl = engine_.cells()[r][c];
             if (cl.isEmpty() || !cl.piece) continue;
             if (cl.isSpecialPiece()) {
                 if (g) cl.piece->freeze(*g, true);
@@ -606,8 +606,8 @@ void SpecialPieces::virusInfected() {
             }
             if (tested) continue;
             tested = true;
-            const bool below = r < BOARD_ROWS - 1 && engine_.board[r + 1][c].value == cl.value;
-            const bool right = c < BOARD_COLS - 1 && engine_.board[r][c + 1].value == cl.value;
+            const bool below = r < BOARD_ROWS - 1 && engine_.board()[r + 1][c].value == cl.value;
+            const bool right = c < BOARD_COLS - 1 && engine_.board()[r][c + 1].value == cl.value;
             if (below || right) engine_.dropNewPiece(c, true);
         }
     }

@@ -121,11 +121,11 @@ private:
     void report(int count, std::optional<PiecePos> pos, bool longDelay);
     bool feederBlockedByStorm() const;
 
-    TumbrixCell& cell(CellIndex i) { return engine_.board[i.row][i.col]; }
-    const TumbrixCell& cell(CellIndex i) const { return engine_.board[i.row][i.col]; }
+    TumbrixCell& cell(CellIndex i) { return engine_.cells()[i.row][i.col]; }
+    const TumbrixCell& cell(CellIndex i) const { return engine_.board()[i.row][i.col]; }
     PiecePos posOf(CellIndex i) const;
-    engine::Group* pieceGroup() const { return engine_.group.get(); }
-    engine::Group* effectsGroup() const { return engine_.effectsGroup.get(); }
+    engine::Group* pieceGroup() const { return engine_.group(); }
+    engine::Group* effectsGroup() const { return engine_.effectsGroup(); }
     std::shared_ptr<engine::DisplayObject> placeAnim(std::shared_ptr<engine::Sprite> anim, engine::Group* group,
                                                      double x, double y, double scale);
 

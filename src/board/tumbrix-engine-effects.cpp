@@ -35,9 +35,9 @@ void BoardEngine::lineStrikeEnded(bool horizontal, int reportCount) {
 }
 
 void BoardEngine::settleForGameOver(bool gravityPending) {
-    state = ENGINE_STATE_READY;
+    state_ = ENGINE_STATE_READY;
     while (isBoardLocked()) lockBoard(false);
-    state = ENGINE_STATE_PRE_GAME_OVER;
-    pushingPiecesCount = 0;
-    if (!isDroppingPieces && !isDroppingFromTop && !gravityPending) dropPieces();
+    state_ = ENGINE_STATE_PRE_GAME_OVER;
+    pushingPiecesCount_ = 0;
+    if (!isDroppingPieces_ && !isDroppingFromTop_ && !gravityPending) dropPieces();
 }

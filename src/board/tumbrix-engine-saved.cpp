@@ -11,7 +11,7 @@ BoardData BoardEngine::getSaveBoardData() const {
     BoardData data;
     for (int r = 0; r < BOARD_ROWS; ++r) {
         for (int c = 0; c < BOARD_COLS; ++c) {
-            const TumbrixCell& cell = board[r][c];
+            const TumbrixCell& cell = board_[r][c];
             SavedCell& s = data.board[r][c];
             s.value = cell.value;
             s.collectible = cell.isCollectible();
@@ -29,13 +29,13 @@ bool BoardEngine::loadGame(const BoardData* data, bool animated) {
     if (!data) return false;
     // A load starts from a clean engine, whatever the last game left running.
     resetBoard(false);
-    state = ENGINE_STATE_SETUP_BOARD;
-    isDroppingPieces = true;
+    state_ = ENGINE_STATE_SETUP_BOARD;
+    isDroppingPieces_ = true;
     int pieces = 0;
     for (int r = 0; r < BOARD_ROWS; ++r) {
         for (int c = 0; c < BOARD_COLS; ++c) {
             const SavedCell& saved = data->board[r][c];
-            TumbrixCell& cell = board[r][c];
+            TumbrixCell& cell = board_[r][c];
             cell.reset();
             if (!isKnownPieceValue(saved.value)) continue;
             const PiecePos& at = animated ? utils_->getOffScreenPiecePos(r, c) : utils_->getPiecePos(r, c);
@@ -54,19 +54,19 @@ bool BoardEngine::loadGame(const BoardData* data, bool animated) {
     // saved: each column becomes one stack on row 10.
     for (int c = 0; c < BOARD_COLS; ++c) {
         for (int r = BOARD_ROWS - 1; r >= 0; --r) {
-            if (!board[r][c].isEmpty()) continue;
+            if (!board_[r][c].isEmpty()) continue;
             int above = r - 1;
-            while (above >= 0 && board[above][c].isEmpty()) --above;
+            while (above >= 0 && board_[above][c].isEmpty()) --above;
             if (above < 0) break;
-            PiecePtr piece = board[above][c].release();
-            board[r][c].take(piece);
+            PiecePtr piece = board_[above][c].release();
+            board_[r][c].take(piece);
             const PiecePos& at = utils_->getPiecePos(r, c);
             piece->setPosition(at.x, at.y);
         }
     }
     if (pieces == 0 || !animated) {
-        state = ENGINE_STATE_READY;
-        isDroppingPieces = false;
+        state_ = ENGINE_STATE_READY;
+        isDroppingPieces_ = false;
         return true;
     }
     startEngineTimer(LOAD_DROP_IN_DELAY, [this] { startDropIn(); });

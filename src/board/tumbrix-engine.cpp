@@ -43,23 +43,23 @@ std::string_view BoardEngine::stateName(int s) {
 
 BoardEngine::BoardEngine(std::shared_ptr<TumbrixUtils> utils) : utils_(std::move(utils)) {
     for (int r = 0; r < BOARD_ROWS; ++r)
-        for (int c = 0; c < BOARD_COLS; ++c) board[r][c].index = {r, c};
+        for (int c = 0; c < BOARD_COLS; ++c) board_[r][c].index = {r, c};
 }
 
 BoardEngine::~BoardEngine() {
     engineTimers_.cancelAll();
-    for (auto& row : board)
+    for (auto& row : board_)
         for (auto& cell : row) cell.reset();
-    piecesInFlight.iterate([](std::size_t, const PiecePtr& p) { TumbrixUtils::deletePiece(p); });
+    piecesInFlight_.iterate([](std::size_t, const PiecePtr& p) { TumbrixUtils::deletePiece(p); });
 }
 
 void BoardEngine::init(int matchMinimum, int /*preFilledRows*/, BoardEngineDelegate* d,
                        std::shared_ptr<engine::Group> pieceGroup, std::shared_ptr<engine::Group> effects) {
-    matchMin = matchMinimum;
-    delegate = d;
-    group = std::move(pieceGroup);
-    effectsGroup = std::move(effects);
-    feeder_ = delegate ? delegate->pieceFeeder() : nullptr;
+    matchMin_ = matchMinimum;
+    delegate_ = d;
+    group_ = std::move(pieceGroup);
+    effectsGroup_ = std::move(effects);
+    feeder_ = delegate_ ? delegate_->pieceFeeder() : nullptr;
     resetBoard(true);
     utils_->setupBoardPosition();
 }
@@ -80,10 +80,10 @@ void BoardEngine::cancelEngineTimer(engine::TimerId id) {
 
 void BoardEngine::clearTransientState() {
     isGivingBonus_ = isNuclearBombExploding_ = isDefragmenting_ = false;
-    isDroppingPieces = isDroppingFromTop = isDroppingPiecesToFeeder_ = false;
-    shouldMovePiecesToCenterColumn = false;
-    dropPiecesCount = fillingPiecesCount = pushingPiecesCount = movingPiecesCount = 0;
-    droppingPiecesFromTopCount = movingCellsCount_ = clearBoardPiecesCount_ = 0;
+    isDroppingPieces_ = isDroppingFromTop_ = isDroppingPiecesToFeeder_ = false;
+    shouldMovePiecesToCenterColumn_ = false;
+    dropPiecesCount_ = fillingPiecesCount_ = pushingPiecesCount_ = movingPiecesCount_ = 0;
+    droppingPiecesFromTopCount_ = movingCellsCount_ = clearBoardPiecesCount_ = 0;
     horizontalCellsToStrike_ = horizontalReportCount_ = verticalCellsToStrike_ = verticalReportCount_ = 0;
     lockHolders_ = 0;
     pushOverflowed_ = false;
@@ -94,8 +94,8 @@ void BoardEngine::resetBoard(bool build) {
     ++generation_;
     engineTimers_.cancelAll();
     pushTimer_ = {};
-    state = ENGINE_STATE_INIT;
-    for (auto& row : board) {
+    state_ = ENGINE_STATE_INIT;
+    for (auto& row : board_) {
         for (auto& cell : row) {
             cell.reset();
             if (cell.markEffect) cell.markEffect->removeSelf();
@@ -103,26 +103,26 @@ void BoardEngine::resetBoard(bool build) {
         }
     }
     if (build) {
-        board = {};
+        board_ = {};
         for (int r = 0; r < BOARD_ROWS; ++r)
-            for (int c = 0; c < BOARD_COLS; ++c) board[r][c].index = {r, c};
+            for (int c = 0; c < BOARD_COLS; ++c) board_[r][c].index = {r, c};
     }
     if (feeder_) feeder_->clear();
-    piecesInFlight.iterate([](std::size_t, const PiecePtr& p) { TumbrixUtils::deletePiece(p); });
-    piecesInFlight.clear();
+    piecesInFlight_.iterate([](std::size_t, const PiecePtr& p) { TumbrixUtils::deletePiece(p); });
+    piecesInFlight_.clear();
     clearTransientState();
     resetListeners_.dispatch();
 }
 
 PiecePtr BoardEngine::makePiece(int value, const PiecePos& at) {
-    const int skin = delegate ? delegate->getPiecesGroup() : 1;
-    return utils_->createPiece(value, &at, group.get(), skin);
+    const int skin = delegate_ ? delegate_->getPiecesGroup() : 1;
+    return utils_->createPiece(value, &at, group_.get(), skin);
 }
 
 int BoardEngine::getNextPieceValue(int previous, int sameColourChance) {
     engine::Random& rng = utils_->engine().random();
     if (previous > 0 && rng.random(1, 100) < sameColourChance) return previous;
-    const int colours = std::clamp(delegate ? delegate->getMaxPieces() : MAX_PIECES, 1, MAX_PIECES);
+    const int colours = std::clamp(delegate_ ? delegate_->getMaxPieces() : MAX_PIECES, 1, MAX_PIECES);
     return rng.random(1, colours);
 }
 
@@ -130,7 +130,7 @@ void BoardEngine::dropTransientState() {
     ++generation_;
     engineTimers_.cancelAll();
     pushTimer_ = {};
-    for (auto& row : board) {
+    for (auto& row : board_) {
         for (auto& cell : row) {
             if (cell.markEffect) cell.markEffect->removeSelf();
             cell.markEffect.reset();
@@ -143,42 +143,42 @@ void BoardEngine::dropTransientState() {
 void BoardEngine::fillBoard(bool animated) {
     // A new board starts clean, whatever an effect cancelled midway left.
     dropTransientState();
-    state = ENGINE_STATE_SETUP_BOARD;
-    const int rows = std::clamp(delegate ? delegate->getPreFilledRows() : 4, 0, BOARD_ROWS);
+    state_ = ENGINE_STATE_SETUP_BOARD;
+    const int rows = std::clamp(delegate_ ? delegate_->getPreFilledRows() : 4, 0, BOARD_ROWS);
     for (int r = BOARD_ROWS - rows; r < BOARD_ROWS; ++r) {
         int previous = 0;
         for (int c = 0; c < BOARD_COLS; ++c) {
-            const int chance = delegate ? delegate->getGenSameColorChance(true) : 0;
+            const int chance = delegate_ ? delegate_->getGenSameColorChance(true) : 0;
             const int value = getNextPieceValue(previous, chance);
             previous = value;
             const PiecePos& at = animated ? utils_->getOffScreenPiecePos(r, c) : utils_->getPiecePos(r, c);
-            board[r][c].take(makePiece(value, at));
+            board_[r][c].take(makePiece(value, at));
         }
     }
     if (animated) {
         startDropIn();
     } else {
-        state = ENGINE_STATE_READY;
-        if (delegate) delegate->boardFilled();
+        state_ = ENGINE_STATE_READY;
+        if (delegate_) delegate_->boardFilled();
     }
 }
 
 TutorialBoardInfo BoardEngine::fillBoardForTutorial(bool animated) {
-    state = ENGINE_STATE_SETUP_BOARD;
-    isDroppingPieces = false;
-    dropPiecesCount = pushingPiecesCount = 0;
-    const int rows = std::clamp(delegate ? delegate->getPreFilledRows() : 4, 4, BOARD_ROWS);
+    state_ = ENGINE_STATE_SETUP_BOARD;
+    isDroppingPieces_ = false;
+    dropPiecesCount_ = pushingPiecesCount_ = 0;
+    const int rows = std::clamp(delegate_ ? delegate_->getPreFilledRows() : 4, 4, BOARD_ROWS);
     const int top = BOARD_ROWS - rows;
     TutorialBoardInfo info;
     for (int r = top; r < BOARD_ROWS; ++r) {
         for (int c = 0; c < BOARD_COLS; ++c) {
-            const int chance = delegate ? delegate->getGenSameColorChance(true) : 0;
+            const int chance = delegate_ ? delegate_->getGenSameColorChance(true) : 0;
             int value = getNextPieceValue(0, chance);
             if (value == 1 || value == 3 || value == 4 || value == 6) value = 7;
             if (r <= top + 2 && c <= 2) value = 3;
             if (r >= top + 2 && r <= top + 3 && (c == 6 || c == 7)) value = (r == top + 2 && c == 7) ? 4 : 1;
             const PiecePos& at = animated ? utils_->getOffScreenPiecePos(r, c) : utils_->getPiecePos(r, c);
-            board[r][c].take(makePiece(value, at));
+            board_[r][c].take(makePiece(value, at));
         }
     }
     for (int r = top; r <= top + 2; ++r)
@@ -189,82 +189,82 @@ TutorialBoardInfo BoardEngine::fillBoardForTutorial(bool animated) {
     if (animated) {
         startDropIn();
     } else {
-        state = ENGINE_STATE_READY;
-        if (delegate) delegate->boardFilled();
+        state_ = ENGINE_STATE_READY;
+        if (delegate_) delegate_->boardFilled();
     }
     return info;
 }
 
 void BoardEngine::startDropIn() {
-    fillingPiecesCount = 0;
+    fillingPiecesCount_ = 0;
     engine::Ms delay = 20;
     for (int r = kBottomRow; r >= 0; --r) {
         for (int c = BOARD_COLS - 1; c >= 0; --c) {
-            TumbrixCell& cell = board[r][c];
+            TumbrixCell& cell = board_[r][c];
             if (cell.piece && !cell.isEmpty()) {
                 const engine::Ms duration = 30.0 * r + (c % 2 == 0 ? 20.0 : 10.0) * c;
                 cell.piece->dropToIndex(cell.index, *this, duration, delay);
-                ++fillingPiecesCount;
+                ++fillingPiecesCount_;
             }
             delay += 30;
         }
     }
-    if (fillingPiecesCount == 0) {
+    if (fillingPiecesCount_ == 0) {
         // Nothing to drop in: the board is ready as it stands.
-        state = ENGINE_STATE_READY;
-        if (delegate) delegate->boardFilled();
+        state_ = ENGINE_STATE_READY;
+        if (delegate_) delegate_->boardFilled();
         dropPieces();
     }
 }
 
 void BoardEngine::lockBoard(bool locked) {
-    const bool waitingState = state == ENGINE_STATE_PRE_LEVEL_UP || state == ENGINE_STATE_PRE_GAME_OVER;
+    const bool waitingState = state_ == ENGINE_STATE_PRE_LEVEL_UP || state_ == ENGINE_STATE_PRE_GAME_OVER;
     if (locked) {
         ++lockHolders_;
-        if (lockHolders_ == 1 && !waitingState && delegate) delegate->lockBoard(true);
+        if (lockHolders_ == 1 && !waitingState && delegate_) delegate_->lockBoard(true);
         return;
     }
     if (lockHolders_ == 0) return;  // nothing held
     if (--lockHolders_ > 0) return;
-    if (!waitingState && delegate) delegate->lockBoard(false);
+    if (!waitingState && delegate_) delegate_->lockBoard(false);
     // Whatever waited for the lock (a push, the game over, column closing)
     // is looked at again.
-    if (!isDroppingPieces) endOfDrops();
+    if (!isDroppingPieces_) endOfDrops();
 }
 
 bool BoardEngine::isBoardReady(bool requireReadyState) const {
-    if (requireReadyState && state != ENGINE_STATE_READY) return false;
-    if (state != ENGINE_STATE_PRE_LEVEL_UP && (isBoardLocked() || isGivingBonus_)) return false;
-    if (delegate && delegate->isWaitingForDropPieces()) return false;
+    if (requireReadyState && state_ != ENGINE_STATE_READY) return false;
+    if (state_ != ENGINE_STATE_PRE_LEVEL_UP && (isBoardLocked() || isGivingBonus_)) return false;
+    if (delegate_ && delegate_->isWaitingForDropPieces()) return false;
     for (int c = 0; c < BOARD_COLS; ++c) {
         int top = 0;
-        while (top < BOARD_ROWS && board[top][c].isEmpty()) ++top;
+        while (top < BOARD_ROWS && board_[top][c].isEmpty()) ++top;
         for (int r = top; r < BOARD_ROWS; ++r)
-            if (board[r][c].isEmpty() || !board[r][c].isReady()) return false;
+            if (board_[r][c].isEmpty() || !board_[r][c].isReady()) return false;
     }
     return true;
 }
 
 int BoardEngine::getFilledCellsCount() const {
     int n = 0;
-    for (const auto& row : board)
+    for (const auto& row : board_)
         for (const auto& cell : row) n += cell.isEmpty() ? 0 : 1;
     return n;
 }
 
 bool BoardEngine::isBoardClean() const {
-    return getFilledCellsCount() == 0 && !isDroppingPieces && state != ENGINE_STATE_MOVING_COLUMN;
+    return getFilledCellsCount() == 0 && !isDroppingPieces_ && state_ != ENGINE_STATE_MOVING_COLUMN;
 }
 
 std::optional<GroupMatch> BoardEngine::checkGroupMatched(CellIndex index) const {
     if (!TumbrixUtils::isValidPieceIndex(index)) return std::nullopt;
-    const int v = board[index.row][index.col].value;
+    const int v = board_[index.row][index.col].value;
     if (v < 1 || v > MAX_PIECES) return std::nullopt;
     BoardGrid<int> scratch;
     for (int r = 0; r < BOARD_ROWS; ++r)
-        for (int c = 0; c < BOARD_COLS; ++c) scratch[r][c] = board[r][c].isFrozen() ? 0 : board[r][c].value;
+        for (int c = 0; c < BOARD_COLS; ++c) scratch[r][c] = board_[r][c].isFrozen() ? 0 : board_[r][c].value;
     std::vector<CellIndex> found = BoardRules::searchGroup(scratch, index, v);
-    if (static_cast<int>(found.size()) < matchMin) return std::nullopt;
+    if (static_cast<int>(found.size()) < matchMin_) return std::nullopt;
     GroupMatch match;
     match.index = index;
     match.value = v;
@@ -275,8 +275,8 @@ std::optional<GroupMatch> BoardEngine::checkGroupMatched(CellIndex index) const 
 void BoardEngine::destroyPieces(GroupMatch& match) {
     sound().playPieceDestroySound();
     while (auto index = match.indexList.pop()) {
-        TumbrixCell& cell = board[index->row][index->col];
-        if (!cell.isEmpty()) cell.destroy(effectsGroup.get(), 0);
+        TumbrixCell& cell = board_[index->row][index->col];
+        if (!cell.isEmpty()) cell.destroy(effectsGroup_.get(), 0);
     }
 }
 
@@ -284,7 +284,7 @@ BoardGrid<CellState> BoardEngine::cellStates() const {
     BoardGrid<CellState> states;
     for (int r = 0; r < BOARD_ROWS; ++r) {
         for (int c = 0; c < BOARD_COLS; ++c) {
-            const TumbrixCell& cell = board[r][c];
+            const TumbrixCell& cell = board_[r][c];
             states[r][c] = cell.isEmpty() ? CellState::empty : cell.isReady() ? CellState::ready : CellState::busy;
         }
     }
@@ -292,106 +292,106 @@ BoardGrid<CellState> BoardEngine::cellStates() const {
 }
 
 void BoardEngine::dropPieces() {
-    if (state == ENGINE_STATE_PUSHING_NEW_ROW || state == ENGINE_STATE_MOVING_COLUMN) {
-        if (delegate) delegate->dropPieces(true);
+    if (state_ == ENGINE_STATE_PUSHING_NEW_ROW || state_ == ENGINE_STATE_MOVING_COLUMN) {
+        if (delegate_) delegate_->dropPieces(true);
         return;
     }
-    isDroppingPieces = true;
-    dropPiecesCount = 0;
+    isDroppingPieces_ = true;
+    dropPiecesCount_ = 0;
     const GravityPlan plan = BoardRules::planGravity(cellStates());
-    if (plan.emptyColumn) shouldMovePiecesToCenterColumn = true;
+    if (plan.emptyColumn) shouldMovePiecesToCenterColumn_ = true;
     for (const CellMove& m : plan.drops) {
-        board[m.from.row][m.from.col].dropPieceToIndex(m.to, *this, DROP_SPEED, 0);
-        ++dropPiecesCount;
+        board_[m.from.row][m.from.col].dropPieceToIndex(m.to, *this, DROP_SPEED, 0);
+        ++dropPiecesCount_;
     }
-    if (dropPiecesCount == 0) pieceDropped(nullptr);
+    if (dropPiecesCount_ == 0) pieceDropped(nullptr);
 }
 
 void BoardEngine::pieceDropped(const PiecePtr& piece) {
     if (piece && isStale(piece)) {
-        piecesInFlight.remove(piece);
+        piecesInFlight_.remove(piece);
         TumbrixUtils::deletePiece(piece);
         return;
     }
-    if (state == ENGINE_STATE_SETUP_BOARD) {
-        if (--fillingPiecesCount <= 0) {
-            fillingPiecesCount = 0;
-            state = ENGINE_STATE_READY;
-            if (delegate) delegate->boardFilled();
+    if (state_ == ENGINE_STATE_SETUP_BOARD) {
+        if (--fillingPiecesCount_ <= 0) {
+            fillingPiecesCount_ = 0;
+            state_ = ENGINE_STATE_READY;
+            if (delegate_) delegate_->boardFilled();
             dropPieces();
         }
         return;
     }
-    if (state == ENGINE_STATE_INIT) {
+    if (state_ == ENGINE_STATE_INIT) {
         TumbrixUtils::deletePiece(piece);
         return;
     }
     const bool fromTop = piece && piece->isDroppingFromTop;
     if (piece) {
         const CellIndex to = piece->desIndex;
-        TumbrixCell& cell = board[to.row][to.col];
+        TumbrixCell& cell = board_[to.row][to.col];
         if (cell.isEmpty()) {
-            if (to.row < kBottomRow && board[to.row + 1][to.col].isEmpty()) {
+            if (to.row < kBottomRow && board_[to.row + 1][to.col].isEmpty()) {
                 // Falls on by one row; nothing more happens now.
-                if (fromTop) piecesInFlight.remove(piece);
+                if (fromTop) piecesInFlight_.remove(piece);
                 piece->dropToIndex({to.row + 1, to.col}, *this, fromTop ? HIGH_DROP_SPEED : DROP_SPEED, 0);
                 return;
             }
-            piecesInFlight.remove(piece);
+            piecesInFlight_.remove(piece);
             cell.take(piece);
             piece->isDroppingFromTop = false;
         } else {
-            piecesInFlight.remove(piece);
+            piecesInFlight_.remove(piece);
             TumbrixUtils::deletePiece(piece);
         }
-        if (!fromTop) --dropPiecesCount;
+        if (!fromTop) --dropPiecesCount_;
     }
     if (fromTop) {
-        --droppingPiecesFromTopCount;
+        --droppingPiecesFromTopCount_;
         sound().playPieceDropSound();
-        if (piece->showAttention && piece->sprite && group) {
+        if (piece->showAttention && piece->sprite && group_) {
             if (auto anim = utils_->createAttentionEffect()) {
                 anim->setPosition(piece->sprite->x, piece->sprite->y);
-                group->insert(anim);
+                group_->insert(anim);
             }
         }
-        if (droppingPiecesFromTopCount <= 0) {
-            droppingPiecesFromTopCount = 0;
-            isDroppingFromTop = false;
+        if (droppingPiecesFromTopCount_ <= 0) {
+            droppingPiecesFromTopCount_ = 0;
+            isDroppingFromTop_ = false;
             endOfDrops();
         }
         return;
     }
-    if (dropPiecesCount <= 0) {
-        dropPiecesCount = 0;
-        isDroppingPieces = false;
+    if (dropPiecesCount_ <= 0) {
+        dropPiecesCount_ = 0;
+        isDroppingPieces_ = false;
         // A piece that reached its cell sounds, even one that met a full cell.
         if (piece) sound().playPieceDropSound();
-        if (delegate) delegate->continueTutorial();
+        if (delegate_) delegate_->continueTutorial();
         endOfDrops();
     }
 }
 
 void BoardEngine::endOfDrops() {
-    if (state == ENGINE_STATE_PRE_GAME_OVER) {
-        if (isBoardReady(false) && delegate) delegate->readyForGameOver();
-    } else if (state == ENGINE_STATE_PRE_PUSH_NEW_ROW) {
+    if (state_ == ENGINE_STATE_PRE_GAME_OVER) {
+        if (isBoardReady(false) && delegate_) delegate_->readyForGameOver();
+    } else if (state_ == ENGINE_STATE_PRE_PUSH_NEW_ROW) {
         if (isBoardReady(false)) pushNewRow(true);
-    } else if (shouldMovePiecesToCenterColumn && isBoardReady(false)) {
+    } else if (shouldMovePiecesToCenterColumn_ && isBoardReady(false)) {
         checkMovePiecesToCenter();
     }
 }
 
 void BoardEngine::checkMovePiecesToCenter() {
-    if (!isBoardReady(false) || isDroppingFromTop || isDroppingPieces) return;
-    state = ENGINE_STATE_MOVING_COLUMN;
-    shouldMovePiecesToCenterColumn = false;
-    movingPiecesCount = 0;
+    if (!isBoardReady(false) || isDroppingFromTop_ || isDroppingPieces_) return;
+    state_ = ENGINE_STATE_MOVING_COLUMN;
+    shouldMovePiecesToCenterColumn_ = false;
+    movingPiecesCount_ = 0;
     for (const CellMove& m : BoardRules::planColumnClosing(cellStates())) {
-        board[m.from.row][m.from.col].movePieceToIndex(m.to, *this);
-        ++movingPiecesCount;
+        board_[m.from.row][m.from.col].movePieceToIndex(m.to, *this);
+        ++movingPiecesCount_;
     }
-    if (movingPiecesCount == 0) state = ENGINE_STATE_READY;
+    if (movingPiecesCount_ == 0) state_ = ENGINE_STATE_READY;
 }
 
 void BoardEngine::pieceMoved(const PiecePtr& piece) {
@@ -403,28 +403,28 @@ void BoardEngine::pieceMoved(const PiecePtr& piece) {
         defragmentListeners_.dispatch(piece);
         return;
     }
-    TumbrixCell& cell = board[piece->desIndex.row][piece->desIndex.col];
+    TumbrixCell& cell = board_[piece->desIndex.row][piece->desIndex.col];
     if (cell.isEmpty())
         cell.take(piece);
     else
         TumbrixUtils::deletePiece(piece);
-    if (--movingPiecesCount <= 0) {
-        movingPiecesCount = 0;
-        state = ENGINE_STATE_READY;
-        if (delegate) delegate->dropPieces(false);
+    if (--movingPiecesCount_ <= 0) {
+        movingPiecesCount_ = 0;
+        state_ = ENGINE_STATE_READY;
+        if (delegate_) delegate_->dropPieces(false);
     }
 }
 
 void BoardEngine::willPushNewRow() {
-    state = ENGINE_STATE_PRE_PUSH_NEW_ROW;
-    if (delegate) delegate->willPushNewRow();
-    if (isBoardReady(false) && !isDroppingPieces) pushNewRow(true);
+    state_ = ENGINE_STATE_PRE_PUSH_NEW_ROW;
+    if (delegate_) delegate_->willPushNewRow();
+    if (isBoardReady(false) && !isDroppingPieces_) pushNewRow(true);
 }
 
 void BoardEngine::pushNewRow(bool wait) {
     cancelEngineTimer(pushTimer_);
     pushTimer_ = {};
-    const bool mustWait = state == ENGINE_STATE_MOVING_COLUMN || isDroppingPieces || isDroppingFromTop;
+    const bool mustWait = state_ == ENGINE_STATE_MOVING_COLUMN || isDroppingPieces_ || isDroppingFromTop_;
     if (wait || mustWait) {
         pushTimer_ = startEngineTimer(PUSH_WAIT_TIME, [this] {
             pushTimer_ = {};
@@ -438,30 +438,30 @@ void BoardEngine::pushNewRow(bool wait) {
 void BoardEngine::cancelPushNewRow() {
     cancelEngineTimer(pushTimer_);
     pushTimer_ = {};
-    if (state == ENGINE_STATE_PRE_PUSH_NEW_ROW) state = ENGINE_STATE_READY;
+    if (state_ == ENGINE_STATE_PRE_PUSH_NEW_ROW) state_ = ENGINE_STATE_READY;
 }
 
 void BoardEngine::startPush() {
-    state = ENGINE_STATE_PUSHING_NEW_ROW;
+    state_ = ENGINE_STATE_PUSHING_NEW_ROW;
     bool row1 = false;
     bool row2 = false;
     for (int c = 0; c < BOARD_COLS; ++c) {
-        if (!board[0][c].isEmpty()) {
-            state = ENGINE_STATE_READY;
-            if (delegate) delegate->prepareGameOver();
+        if (!board_[0][c].isEmpty()) {
+            state_ = ENGINE_STATE_READY;
+            if (delegate_) delegate_->prepareGameOver();
             return;
         }
-        row1 = row1 || !board[1][c].isEmpty();
-        row2 = row2 || !board[2][c].isEmpty();
+        row1 = row1 || !board_[1][c].isEmpty();
+        row2 = row2 || !board_[2][c].isEmpty();
     }
-    if (delegate) delegate->isPushingNewRow(row1, row2);
-    pushingPiecesCount = 0;
+    if (delegate_) delegate_->isPushingNewRow(row1, row2);
+    pushingPiecesCount_ = 0;
     pushOverflowed_ = false;
     for (int r = 1; r < BOARD_ROWS; ++r) {
         for (int c = 0; c < BOARD_COLS; ++c) {
-            if (board[r][c].isEmpty()) continue;
-            board[r][c].pushPieceToIndex({r - 1, c}, *this, PUSH_SPEED, 0);
-            ++pushingPiecesCount;
+            if (board_[r][c].isEmpty()) continue;
+            board_[r][c].pushPieceToIndex({r - 1, c}, *this, PUSH_SPEED, 0);
+            ++pushingPiecesCount_;
         }
     }
     if (feeder_) {
@@ -471,10 +471,10 @@ void BoardEngine::startPush() {
             (*p)->stopMoveInFeeder();
             (*p)->pushToIndex({kBottomRow, std::min(col, BOARD_COLS - 1)}, *this, PUSH_SPEED, 0);
             ++col;
-            ++pushingPiecesCount;
+            ++pushingPiecesCount_;
         }
     }
-    if (pushingPiecesCount == 0) endPush();
+    if (pushingPiecesCount_ == 0) endPush();
 }
 
 void BoardEngine::piecePushed(const PiecePtr& piece) {
@@ -482,7 +482,7 @@ void BoardEngine::piecePushed(const PiecePtr& piece) {
         TumbrixUtils::deletePiece(piece);
         return;
     }
-    TumbrixCell& cell = board[piece->desIndex.row][piece->desIndex.col];
+    TumbrixCell& cell = board_[piece->desIndex.row][piece->desIndex.col];
     cell.isPushing = false;
     if (cell.isEmpty()) {
         cell.take(piece);
@@ -492,58 +492,58 @@ void BoardEngine::piecePushed(const PiecePtr& piece) {
             // The top row is taken: the board overflows. The push still
             // counts its arrivals down, so it ends instead of hanging.
             pushOverflowed_ = true;
-            if (delegate) delegate->prepareGameOver();
+            if (delegate_) delegate_->prepareGameOver();
         }
     }
-    if (--pushingPiecesCount <= 0) {
-        pushingPiecesCount = 0;
+    if (--pushingPiecesCount_ <= 0) {
+        pushingPiecesCount_ = 0;
         endPush();
     }
 }
 
 void BoardEngine::endPush() {
-    if (state == ENGINE_STATE_PRE_LEVEL_UP || state == ENGINE_STATE_WAITING_NEW_LEVEL) return;
+    if (state_ == ENGINE_STATE_PRE_LEVEL_UP || state_ == ENGINE_STATE_WAITING_NEW_LEVEL) return;
     if (pushOverflowed_) {
         pushOverflowed_ = false;
-        if (state == ENGINE_STATE_PUSHING_NEW_ROW) state = ENGINE_STATE_READY;
+        if (state_ == ENGINE_STATE_PUSHING_NEW_ROW) state_ = ENGINE_STATE_READY;
         endOfDrops();  // a waiting game over goes on once the board settles
         return;
     }
-    if (delegate && !delegate->isDelayForLevelUp()) delegate->rowPushed();
-    state = ENGINE_STATE_READY;
-    if (delegate) delegate->dropPieces(false);
+    if (delegate_ && !delegate_->isDelayForLevelUp()) delegate_->rowPushed();
+    state_ = ENGINE_STATE_READY;
+    if (delegate_) delegate_->dropPieces(false);
 }
 
 void BoardEngine::dropNewPieces(int count) {
-    if (droppingPiecesFromTopCount > 0) return;
-    isDroppingFromTop = true;
-    droppingPiecesFromTopCount = 0;
+    if (droppingPiecesFromTopCount_ > 0) return;
+    isDroppingFromTop_ = true;
+    droppingPiecesFromTopCount_ = 0;
     std::vector<int> cols(BOARD_COLS);
     std::iota(cols.begin(), cols.end(), 0);
     if (count != BOARD_COLS) utils::shuffleArray(cols, utils_->engine().random());
     const int n = std::clamp(count, 0, BOARD_COLS);
     for (int i = 0; i < n; ++i) dropNewPiece(cols[i], false);
-    if (droppingPiecesFromTopCount == 0) isDroppingFromTop = false;
+    if (droppingPiecesFromTopCount_ == 0) isDroppingFromTop_ = false;
 }
 
 bool BoardEngine::dropNewPiece(int col, bool showAttention) {
     if (col < 0 || col >= BOARD_COLS) return false;
-    isDroppingFromTop = true;
-    auto free = [&](int r) { return board[r][col].isEmpty() && !board[r][col].taken; };
+    isDroppingFromTop_ = true;
+    auto free = [&](int r) { return board_[r][col].isEmpty() && !board_[r][col].taken; };
     int land = 0;
     if (free(1)) {
         land = 1;
         while (land + 1 < BOARD_ROWS && free(land + 1)) ++land;
     }
-    board[land][col].taken = true;
-    const int colours = std::clamp(delegate ? delegate->getMaxPieces() : MAX_PIECES, 1, MAX_PIECES);
+    board_[land][col].taken = true;
+    const int colours = std::clamp(delegate_ ? delegate_->getMaxPieces() : MAX_PIECES, 1, MAX_PIECES);
     const int value = utils_->engine().random().random(1, colours);
     const PiecePos at{utils_->getPiecePos(0, col).x, utils_->layout().NEW_PIECE_TOP_POS};
     PiecePtr piece = makePiece(value, at);
     piece->isDroppingFromTop = true;
     piece->showAttention = showAttention;
-    piecesInFlight.add(piece);
-    ++droppingPiecesFromTopCount;
+    piecesInFlight_.add(piece);
+    ++droppingPiecesFromTopCount_;
     piece->dropToIndex({land, col}, *this, HIGH_DROP_SPEED, 0);
     return true;
 }
@@ -553,15 +553,15 @@ bool BoardEngine::dropPieceToFeeder() {
     isDroppingPiecesToFeeder_ = true;
     int occupied = 0;
     for (int c = 0; c < BOARD_COLS; ++c) {
-        TumbrixCell& cell = board[kBottomRow][c];
+        TumbrixCell& cell = board_[kBottomRow][c];
         if (cell.isEmpty()) continue;
         ++occupied;
         if (!cell.isReady()) continue;
         feeder_->expectPiece(cell.piece);
         cell.dropPieceToFeeder(*this, DROP_SPEED);
     }
-    if (delegate && !rules_.isFrenzy()) delegate->notifyProgress(true);
-    if (delegate) delegate->dropPieces(false);
+    if (delegate_ && !rules_.isFrenzy()) delegate_->notifyProgress(true);
+    if (delegate_) delegate_->dropPieces(false);
     if (occupied == 0) {
         isDroppingPiecesToFeeder_ = false;
         feeder_->boardNoPieces();

@@ -104,19 +104,19 @@ public:
     engine::TimerId pushTimer() const { return pushTimer_; }
     int getNextPieceValue(int previous, int sameColourChance);
 
-    void prepareLevelUp() { state = ENGINE_STATE_PRE_LEVEL_UP; }
-    void waitForLevelUp() { state = ENGINE_STATE_WAITING_NEW_LEVEL; }
-    void prepareGameOver() { state = ENGINE_STATE_PRE_GAME_OVER; }
+    void prepareLevelUp() { state_ = ENGINE_STATE_PRE_LEVEL_UP; }
+    void waitForLevelUp() { state_ = ENGINE_STATE_WAITING_NEW_LEVEL; }
+    void prepareGameOver() { state_ = ENGINE_STATE_PRE_GAME_OVER; }
 
-    bool isStateInit() const { return state == ENGINE_STATE_INIT; }
-    bool isStateSetupBoard() const { return state == ENGINE_STATE_SETUP_BOARD; }
-    bool isStateReady() const { return state == ENGINE_STATE_READY; }
-    bool isStatePreLevelUp() const { return state == ENGINE_STATE_PRE_LEVEL_UP; }
-    bool isStatePreGameOver() const { return state == ENGINE_STATE_PRE_GAME_OVER; }
-    bool isStateWaitingNewLevel() const { return state == ENGINE_STATE_WAITING_NEW_LEVEL; }
-    bool isStatePrePushNewRow() const { return state == ENGINE_STATE_PRE_PUSH_NEW_ROW; }
-    bool isStatePushingNewRow() const { return state == ENGINE_STATE_PUSHING_NEW_ROW; }
-    bool isStateMovingColumn() const { return state == ENGINE_STATE_MOVING_COLUMN; }
+    bool isStateInit() const { return state_ == ENGINE_STATE_INIT; }
+    bool isStateSetupBoard() const { return state_ == ENGINE_STATE_SETUP_BOARD; }
+    bool isStateReady() const { return state_ == ENGINE_STATE_READY; }
+    bool isStatePreLevelUp() const { return state_ == ENGINE_STATE_PRE_LEVEL_UP; }
+    bool isStatePreGameOver() const { return state_ == ENGINE_STATE_PRE_GAME_OVER; }
+    bool isStateWaitingNewLevel() const { return state_ == ENGINE_STATE_WAITING_NEW_LEVEL; }
+    bool isStatePrePushNewRow() const { return state_ == ENGINE_STATE_PRE_PUSH_NEW_ROW; }
+    bool isStatePushingNewRow() const { return state_ == ENGINE_STATE_PUSHING_NEW_ROW; }
+    bool isStateMovingColumn() const { return state_ == ENGINE_STATE_MOVING_COLUMN; }
 
     // Drops from above (Panic mode, Block Storm, the Virus).
     void dropNewPieces(int count);
@@ -200,7 +200,7 @@ public:
     // The feeder's reverse starts: a push that waited for the board is
     // given up (its wait runs out on a ready board).
     void leavePrePushForReverse() {
-        if (isStatePrePushNewRow()) state = ENGINE_STATE_READY;
+        if (isStatePrePushNewRow()) state_ = ENGINE_STATE_READY;
     }
 
     // The board waited too long for the game over: every hold on the lock
@@ -209,26 +209,31 @@ public:
     // pass is already under way or requested (gravityPending).
     void settleForGameOver(bool gravityPending);
 
-    // Fields the controller and the feeder read.
-    BoardGrid<TumbrixCell> board{};
-    int state = ENGINE_STATE_INIT;
-    BoardEngineDelegate* delegate = nullptr;
-    std::shared_ptr<engine::Group> group;
-    std::shared_ptr<engine::Group> effectsGroup;
-    int matchMin = 3;
+    // What the controller, the feeder and the driver read.
+    const BoardGrid<TumbrixCell>& board() const { return board_; }
+    int state() const { return state_; }
+    BoardEngineDelegate* delegate() const { return delegate_; }
+    // The display groups given at init: the pieces and most effects, and the
+    // particle and line effects.
+    engine::Group* group() const { return group_.get(); }
+    engine::Group* effectsGroup() const { return effectsGroup_.get(); }
+    int matchMin() const { return matchMin_; }
+    // A gravity pass is under way; pieces dropped from above are falling; a
+    // gravity pass found an empty column, which the next settle closes up.
+    bool isDroppingPieces() const { return isDroppingPieces_; }
+    bool isDroppingFromTop() const { return isDroppingFromTop_; }
+    bool shouldMovePiecesToCenterColumn() const { return shouldMovePiecesToCenterColumn_; }
+    // The pieces still moving in a fill's or load's drop-in, a row push and
+    // the drops from above.
+    int fillingPiecesCount() const { return fillingPiecesCount_; }
+    int pushingPiecesCount() const { return pushingPiecesCount_; }
+    int droppingPiecesFromTopCount() const { return droppingPiecesFromTopCount_; }
 
-    bool isDroppingPieces = false;
-    bool isDroppingFromTop = false;
-    bool shouldMovePiecesToCenterColumn = false;
-
-    int dropPiecesCount = 0;
-    int fillingPiecesCount = 0;
-    int pushingPiecesCount = 0;
-    int movingPiecesCount = 0;
-    int droppingPiecesFromTopCount = 0;
-
-    // Pieces dropped from above that no cell holds yet.
-    TVNList<PiecePtr> piecesInFlight;
+    // The cells for the engine's own extensions, which change pieces where
+    // they lie (the special pieces, the Panic events, the level bonus, the
+    // helping lightning), and for a fixture that sets up a position. The
+    // engine's state, flags and counters change only through its operations.
+    BoardGrid<TumbrixCell>& cells() { return board_; }
 
 private:
     void clearTransientState();
@@ -243,6 +248,26 @@ private:
     bool isStale(const PiecePtr& piece) const { return piece->moveGeneration != generation_; }
     BoardGrid<CellState> cellStates() const;
     PiecePtr makePiece(int value, const PiecePos& at);
+
+    BoardGrid<TumbrixCell> board_{};
+    int state_ = ENGINE_STATE_INIT;
+    BoardEngineDelegate* delegate_ = nullptr;
+    std::shared_ptr<engine::Group> group_;
+    std::shared_ptr<engine::Group> effectsGroup_;
+    int matchMin_ = 3;
+
+    bool isDroppingPieces_ = false;
+    bool isDroppingFromTop_ = false;
+    bool shouldMovePiecesToCenterColumn_ = false;
+
+    int dropPiecesCount_ = 0;
+    int fillingPiecesCount_ = 0;
+    int pushingPiecesCount_ = 0;
+    int movingPiecesCount_ = 0;
+    int droppingPiecesFromTopCount_ = 0;
+
+    // Pieces dropped from above that no cell holds yet.
+    TVNList<PiecePtr> piecesInFlight_;
 
     std::shared_ptr<TumbrixUtils> utils_;
     GameSound* sound_ = nullptr;

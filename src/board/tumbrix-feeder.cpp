@@ -172,7 +172,7 @@ bool PieceFeeder::nextPiece(bool fill) {
         dropFromTop = chance >= rng.random(1, 100);
     }
     if (pieces_.length() >= static_cast<std::size_t>(BOARD_COLS)) {
-        if (engine_ && !engine_->isBoardReady(true) && engine_->isDroppingPieces) return true;
+        if (engine_ && !engine_->isBoardReady(true) && engine_->isDroppingPieces()) return true;
         if (engine_) engine_->willPushNewRow();
         canFillRow = true;
         return false;
@@ -195,8 +195,8 @@ PiecePos PieceFeeder::slotPos(std::size_t slot) const {
 
 bool PieceFeeder::createNextPiece(std::optional<int> value, bool withAttention, bool fill) {
     if (pieces_.length() >= static_cast<std::size_t>(BOARD_COLS)) return false;
-    BoardEngineDelegate* d = engine_ ? engine_->delegate : nullptr;
-    engine::Group* group = engine_ ? engine_->group.get() : nullptr;
+    BoardEngineDelegate* d = engine_ ? engine_->delegate() : nullptr;
+    engine::Group* group = engine_ ? engine_->group() : nullptr;
     engine::Random& rng = utils_->engine().random();
     const int skin = callback_ ? callback_->getPiecesGroup() : 1;
     const int colours = std::clamp(d ? d->getMaxPieces() : MAX_PIECES, 1, MAX_PIECES);
@@ -244,10 +244,10 @@ bool PieceFeeder::createNextPiece(std::optional<int> value, bool withAttention, 
         }
         if ((*value == ONE_LIVE_PIECE_VALUE || *value == TWO_LIVES_PIECE_VALUE) && d) d->lifePieceAppeared();
         piece->setPosition(slot0.x, slot0.y);
-        if (withAttention && engine_ && engine_->effectsGroup) {
+        if (withAttention && engine_ && engine_->effectsGroup()) {
             if (auto anim = utils_->createAttentionEffect()) {
                 anim->setPosition(slot0.x, slot0.y);
-                engine_->effectsGroup->insert(anim);
+                engine_->effectsGroup()->insert(anim);
             }
         }
     } else {

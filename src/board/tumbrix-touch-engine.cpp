@@ -183,7 +183,7 @@ void TumbrixEngine::processTouchesDown(const engine::TouchEvent& event) {
 
     lightning_.resetRandomDestroyPiece(true);
     if (board_.getFilledCellsCount() > 0) cleanUpArmed_ = true;
-    if (board_.board[index->row][index->col].value > MAX_PIECES) {
+    if (board_.board()[index->row][index->col].value > MAX_PIECES) {
         if (ext_.activateSpecialPieceAtIndex) ext_.activateSpecialPieceAtIndex(*index);
     } else {
         checkGroupMatched(*index, x, y);
@@ -334,7 +334,7 @@ void TumbrixEngine::showShineEffect() {
     engine::Random& random = s_.engine.random();
     const int row = random.random(1, BOARD_ROWS - 1);
     const int col = random.random(1, BOARD_COLS - 1);
-    if (!board_.board[row][col].isReady() || !board_.effectsGroup) return;
+    if (!board_.board()[row][col].isReady() || !board_.effectsGroup()) return;
     const PiecePos& at = utils_->getPiecePos(row, col);
-    s_.levels.effects.createPieceSparkingEffect(at.x, at.y, *board_.effectsGroup);
+    s_.levels.effects.createPieceSparkingEffect(at.x, at.y, *board_.effectsGroup());
 }

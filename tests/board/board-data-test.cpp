@@ -24,11 +24,11 @@ TEST(SavedBoard, RoundTripKeepsValuesColoursAndCollectibles) {
     const PiecePos& at = rig.utils->getPiecePos(10, 7);
     PiecePtr crusher = rig.utils->createPiece(COLOR_DESTROY_PIECE_VALUE, &at, rig.layer.get());
     crusher->colorValue = 4;
-    rig.board.board[10][7].take(crusher);
+    rig.board.cells()[10][7].take(crusher);
     const PiecePos& at2 = rig.utils->getPiecePos(10, 8);
     PiecePtr bomb = rig.utils->createPiece(BOMB_PIECE_VALUE, &at2, rig.layer.get());
     bomb->collectibleTransform();
-    rig.board.board[10][8].take(bomb);
+    rig.board.cells()[10][8].take(bomb);
     const std::string before = rig.text();
 
     const json stored = json::parse(rig.board.getSaveBoardData().toRecord().dump());
@@ -39,12 +39,12 @@ TEST(SavedBoard, RoundTripKeepsValuesColoursAndCollectibles) {
     ASSERT_TRUE(other.board.loadGame(&*data, false));
     EXPECT_TRUE(other.board.isStateReady());
     EXPECT_EQ(other.text(), before);
-    EXPECT_EQ(other.board.board[10][7].piece->colorValue, 4);
-    EXPECT_EQ(other.board.board[10][7].piece->sprite->tint, TumbrixUtils::getPieceBlendColor(4));
-    EXPECT_TRUE(other.board.board[10][8].isCollectible());
+    EXPECT_EQ(other.board.board()[10][7].piece->colorValue, 4);
+    EXPECT_EQ(other.board.board()[10][7].piece->sprite->tint, TumbrixUtils::getPieceBlendColor(4));
+    EXPECT_TRUE(other.board.board()[10][8].isCollectible());
     // Locks and frost are not saved: the pieces come back plain.
-    EXPECT_FALSE(other.board.board[10][2].isFrozen());
-    EXPECT_FALSE(other.board.board[10][5].isLocked());
+    EXPECT_FALSE(other.board.board()[10][2].isFrozen());
+    EXPECT_FALSE(other.board.board()[10][5].isLocked());
     EXPECT_TRUE(other.piecesAtRest());
 }
 
@@ -56,9 +56,9 @@ TEST(SavedBoard, LoadingClosesTheHolesOfPiecesThatWereFalling) {
     BoardRig rig;
     ASSERT_TRUE(rig.board.loadGame(&data, true));
     EXPECT_TRUE(rig.board.isStateSetupBoard());
-    EXPECT_EQ(rig.board.board[10][0].value, 7);
-    EXPECT_EQ(rig.board.board[9][0].value, 6);
-    EXPECT_EQ(rig.board.board[8][0].value, 5);
+    EXPECT_EQ(rig.board.board()[10][0].value, 7);
+    EXPECT_EQ(rig.board.board()[9][0].value, 6);
+    EXPECT_EQ(rig.board.board()[8][0].value, 5);
     EXPECT_EQ(rig.board.getFilledCellsCount(), 3);
     // Row 8, column 0 starts last: after 1070 ms, falling for 240 ms.
     rig.advance(BoardEngine::LOAD_DROP_IN_DELAY + 1310 - 2 * engine::kFrameMs);
@@ -172,14 +172,14 @@ TEST(SavedBoard, UnknownPieceValuesLoadAsEmptyCells) {
     ASSERT_TRUE(data);
     BoardRig rig;
     ASSERT_TRUE(rig.board.loadGame(&*data, false));
-    EXPECT_EQ(rig.board.board[10][0].value, 3);
+    EXPECT_EQ(rig.board.board()[10][0].value, 3);
     // Each column closes on its own: the unknown pieces left no piece behind.
-    EXPECT_TRUE(rig.board.board[10][1].isEmpty());
-    EXPECT_TRUE(rig.board.board[10][2].isEmpty());
-    EXPECT_TRUE(rig.board.board[10][3].isEmpty());
-    EXPECT_EQ(rig.board.board[10][4].value, 7);
-    EXPECT_EQ(rig.board.board[10][5].value, COLOR_DESTROY_PIECE_VALUE);
-    EXPECT_EQ(rig.board.board[10][5].piece->colorValue, 0);
+    EXPECT_TRUE(rig.board.board()[10][1].isEmpty());
+    EXPECT_TRUE(rig.board.board()[10][2].isEmpty());
+    EXPECT_TRUE(rig.board.board()[10][3].isEmpty());
+    EXPECT_EQ(rig.board.board()[10][4].value, 7);
+    EXPECT_EQ(rig.board.board()[10][5].value, COLOR_DESTROY_PIECE_VALUE);
+    EXPECT_EQ(rig.board.board()[10][5].piece->colorValue, 0);
     EXPECT_EQ(rig.board.getFilledCellsCount(), 3);
 }
 
@@ -205,7 +205,7 @@ TEST(SavedBoard, LoadingStartsFromACleanEngine) {
     rig.board.lockBoard(true);
     rig.board.beginNuclearBomb();
     auto mark = engine::Group::create();
-    rig.board.board[2][2].markEffect = mark;
+    rig.board.cells()[2][2].markEffect = mark;
     bool strikeRan = false;
     rig.board.startEngineTimer(100, [&] { strikeRan = true; });
     BoardData data;
@@ -215,7 +215,7 @@ TEST(SavedBoard, LoadingStartsFromACleanEngine) {
     EXPECT_FALSE(strikeRan);
     EXPECT_FALSE(rig.board.isBoardLocked());
     EXPECT_FALSE(rig.board.isNuclearBombExploding());
-    EXPECT_FALSE(rig.board.board[2][2].markEffect);
+    EXPECT_FALSE(rig.board.board()[2][2].markEffect);
     EXPECT_TRUE(rig.board.isBoardReady(true));
 }
 

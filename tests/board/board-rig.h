@@ -163,12 +163,16 @@ public:
 
     // Puts pieces on the board at rest (no animation) and makes it ready.
     void setBoard(const std::string& text) {
+        // An empty board loaded at rest is ready at once, with nothing moving
+        // or waiting; the cells then take the pieces.
+        const BoardData empty;
+        ASSERT_TRUE(board.loadGame(&empty, false));
         std::vector<std::string> rows = lines(text);
         EXPECT_EQ(rows.size(), static_cast<std::size_t>(BOARD_ROWS));
         for (int r = 0; r < BOARD_ROWS && r < static_cast<int>(rows.size()); ++r) {
             for (int c = 0; c < BOARD_COLS && c < static_cast<int>(rows[r].size()); ++c) {
                 const char ch = rows[r][c];
-                TumbrixCell& cell = board.board[r][c];
+                TumbrixCell& cell = board.cells()[r][c];
                 cell.reset();
                 int value = 0;
                 if (ch >= '1' && ch <= '7') value = ch - '0';
@@ -182,7 +186,6 @@ public:
                 cell.take(p);
             }
         }
-        board.state = BoardEngine::ENGINE_STATE_READY;
     }
 
     // The board as text (frozen and locked pieces as their colour digit).
@@ -190,7 +193,7 @@ public:
         std::string out;
         for (int r = 0; r < BOARD_ROWS; ++r) {
             for (int c = 0; c < BOARD_COLS; ++c) {
-                const int v = board.board[r][c].value;
+                const int v = board.board()[r][c].value;
                 out += v <= 0 ? '.' : v <= 9 ? static_cast<char>('0' + v) : '#';
             }
             out += '\n';
@@ -202,7 +205,7 @@ public:
     bool piecesAtRest() const {
         for (int r = 0; r < BOARD_ROWS; ++r) {
             for (int c = 0; c < BOARD_COLS; ++c) {
-                const TumbrixCell& cell = board.board[r][c];
+                const TumbrixCell& cell = board.board()[r][c];
                 if (!cell.piece) continue;
                 const PiecePos& at = utils->getPiecePos(r, c);
                 if (cell.piece->value != cell.value || !(cell.piece->index == cell.index)) return false;

@@ -25,13 +25,13 @@ TEST(DropIn, FourRowsEndAfter1640Ms) {
     BoardRig rig;
     rig.board.fillBoard(true);
     EXPECT_TRUE(rig.board.isStateSetupBoard());
-    EXPECT_EQ(rig.board.fillingPiecesCount, 48);
+    EXPECT_EQ(rig.board.fillingPiecesCount(), 48);
     // Row 10, column 11 starts after 20 ms and falls for 410 ms.
     const PiecePos& first = rig.utils->getPiecePos(10, 11);
     rig.advance(430 - 2 * kFrame);
-    EXPECT_NE(rig.board.board[10][11].piece->sprite->y, first.y);
+    EXPECT_NE(rig.board.board()[10][11].piece->sprite->y, first.y);
     rig.advance(3 * kFrame);
-    EXPECT_EQ(rig.board.board[10][11].piece->sprite->y, first.y);
+    EXPECT_EQ(rig.board.board()[10][11].piece->sprite->y, first.y);
     // The last piece, row 7 column 0, starts after 1430 ms and falls 210 ms.
     rig.advance(1640 - rig.now() - 2 * kFrame);
     EXPECT_TRUE(rig.board.isStateSetupBoard());
@@ -108,18 +108,18 @@ TEST(Push, WaitsThenMovesEveryRowUpAndSlotKLandsInColumnK) {
     EXPECT_TRUE(rig.board.isStatePrePushNewRow());
     rig.advance(2 * kFrame);
     EXPECT_TRUE(rig.board.isStatePushingNewRow());
-    EXPECT_EQ(rig.board.pushingPiecesCount, 16);
+    EXPECT_EQ(rig.board.pushingPiecesCount(), 16);
     rig.advance(100);
     EXPECT_TRUE(rig.board.isStateReady());
     EXPECT_EQ(rig.controller.count("rowPushed"), 1);
     EXPECT_EQ(rig.feeder.getNextPiecesList().length(), 0u);
     for (int col = 0; col < BOARD_COLS; ++col) {
         // The newest piece (last in the list) sits in slot 0.
-        EXPECT_EQ(rig.board.board[10][col].piece, feederPieces[11 - col]) << col;
+        EXPECT_EQ(rig.board.board()[10][col].piece, feederPieces[11 - col]) << col;
     }
-    EXPECT_EQ(rig.board.board[8][0].value, 5);
-    EXPECT_EQ(rig.board.board[9][1].value, 6);
-    EXPECT_EQ(rig.board.board[9][11].value, 4);
+    EXPECT_EQ(rig.board.board()[8][0].value, 5);
+    EXPECT_EQ(rig.board.board()[9][1].value, 6);
+    EXPECT_EQ(rig.board.board()[9][11].value, 4);
     EXPECT_TRUE(rig.piecesAtRest());
 }
 
@@ -155,32 +155,52 @@ TEST(Push, GravityAndDropsFromAboveKeepTheWaitReArmed) {
     fillFeeder(rig);
     rig.board.dropNewPieces(12);  // falls for 50 ms, then row by row
     rig.board.willPushNewRow();
-    EXPECT_TRUE(rig.board.isDroppingFromTop);
+    EXPECT_TRUE(rig.board.isDroppingFromTop());
     rig.advance(1000);
     // The pieces landed on row 10 and were pushed up with the feeder row.
-    EXPECT_FALSE(rig.board.isDroppingFromTop);
+    EXPECT_FALSE(rig.board.isDroppingFromTop());
     EXPECT_EQ(rig.controller.count("rowPushed"), 1);
     for (int c = 0; c < BOARD_COLS; ++c) {
-        EXPECT_FALSE(rig.board.board[9][c].isEmpty()) << c;
-        EXPECT_FALSE(rig.board.board[10][c].isEmpty()) << c;
+        EXPECT_FALSE(rig.board.board()[9][c].isEmpty()) << c;
+        EXPECT_FALSE(rig.board.board()[10][c].isEmpty()) << c;
     }
 }
 
 TEST(Push, TheWaitReArmsEvery200MsUntilNothingMoves) {
     BoardRig rig;
-    rig.setBoard(kEmpty);
+    rig.setBoard(R"(
+        ............
+        ............
+        ............
+        ............
+        ...3........
+        ............
+        ............
+        ............
+        ............
+        ............
+        ............
+    )");
     fillFeeder(rig);
-    rig.board.isDroppingPieces = true;  // a gravity pass that will not end by itself
-    rig.board.willPushNewRow();         // not settled: waits for the end of drops
-    rig.board.pushNewRow(false);        // asked anyway: waits 200 ms at a time
+    // A gravity pass that does not end by itself: its one fall is held midway.
+    rig.board.dropPieces();
+    rig.eng().tweens().pauseAll();
+    ASSERT_TRUE(rig.board.isDroppingPieces());
+    rig.board.willPushNewRow();   // not settled: waits for the end of drops
+    rig.board.pushNewRow(false);  // asked anyway: waits 200 ms at a time
     std::vector<engine::TimerId> waits{rig.board.pushTimer()};
     for (int i = 0; i < 3; ++i) {
         rig.advance(200);
         ASSERT_TRUE(rig.board.isStatePrePushNewRow());
+        ASSERT_TRUE(rig.board.isDroppingPieces());
         waits.push_back(rig.board.pushTimer());
         EXPECT_FALSE(waits[i] == waits[i + 1]) << i;
     }
-    rig.board.isDroppingPieces = false;
+    // The fall goes on and lands; the push follows one wait after it.
+    rig.eng().tweens().resumeAll();
+    for (int i = 0; i < 20 && rig.board.isDroppingPieces(); ++i) rig.advance(kFrame);
+    ASSERT_FALSE(rig.board.isDroppingPieces());
+    EXPECT_EQ(rig.board.board()[10][3].value, 3);
     rig.advance(200 - 2 * kFrame);
     EXPECT_TRUE(rig.board.isStatePrePushNewRow());
     rig.advance(3 * kFrame);
@@ -206,9 +226,9 @@ TEST(Push, CancellingAWaitingPushCallsItOff) {
         c.meanwhile(rig.board);
         rig.board.cancelPushNewRow();
         EXPECT_FALSE(rig.board.pushTimer()) << c.name;
-        EXPECT_EQ(rig.board.state, c.stateAfter) << c.name;
+        EXPECT_EQ(rig.board.state(), c.stateAfter) << c.name;
         rig.advance(1000);
-        EXPECT_EQ(rig.board.state, c.stateAfter) << c.name;
+        EXPECT_EQ(rig.board.state(), c.stateAfter) << c.name;
         EXPECT_EQ(rig.controller.count("isPushingNewRow"), 0) << c.name;
         EXPECT_EQ(rig.feeder.getNextPiecesList().length(), 12u) << c.name;
     }
@@ -230,10 +250,11 @@ TEST(Reset, ClearsLocksFlagsMarksAndPendingTimers) {
     rig.board.beginNuclearBomb();
     rig.board.beginLevelBonus();
     rig.board.beginDefragment();
-    rig.board.shouldMovePiecesToCenterColumn = true;
+    rig.board.dropPieces();  // finds the empty columns; the lock keeps them from closing up
+    ASSERT_TRUE(rig.board.shouldMovePiecesToCenterColumn());
     auto mark = engine::Group::create();
     rig.effects->insert(mark);
-    rig.board.board[3][3].markEffect = mark;
+    rig.board.cells()[3][3].markEffect = mark;
     bool effectTimerRan = false;
     rig.board.startEngineTimer(300, [&] { effectTimerRan = true; });
     rig.board.endLevelBonus();
@@ -248,8 +269,8 @@ TEST(Reset, ClearsLocksFlagsMarksAndPendingTimers) {
     EXPECT_TRUE(rig.board.isStateInit());
     EXPECT_FALSE(rig.board.isBoardLocked());
     EXPECT_FALSE(rig.board.isNuclearBombExploding() || rig.board.isGivingBonus() || rig.board.isDefragmenting() ||
-                 rig.board.shouldMovePiecesToCenterColumn);
-    EXPECT_FALSE(rig.board.board[3][3].markEffect);
+                 rig.board.shouldMovePiecesToCenterColumn());
+    EXPECT_FALSE(rig.board.board()[3][3].markEffect);
     EXPECT_TRUE(mark->isRemoved());
     EXPECT_EQ(rig.feeder.getNextPiecesList().length(), 0u);
 
@@ -384,13 +405,13 @@ TEST(Overflow, APushedPieceMeetingAFullTopRowEndsThePush) {
     ASSERT_TRUE(rig.board.isStatePushingNewRow());
     // A piece dropped from above lands in row 0 while the push flies.
     const PiecePos& at = rig.utils->getPiecePos(0, 3);
-    rig.board.board[0][3].take(rig.utils->createPiece(5, &at, rig.layer.get()));
+    rig.board.cells()[0][3].take(rig.utils->createPiece(5, &at, rig.layer.get()));
     rig.advance(100 + 2 * kFrame);
     EXPECT_EQ(rig.controller.count("prepareGameOver"), 1);
     EXPECT_EQ(rig.controller.count("rowPushed"), 0);
     EXPECT_FALSE(rig.board.isStatePushingNewRow());
-    EXPECT_EQ(rig.board.pushingPiecesCount, 0);
-    EXPECT_EQ(rig.board.board[0][3].value, 5);
+    EXPECT_EQ(rig.board.pushingPiecesCount(), 0);
+    EXPECT_EQ(rig.board.board()[0][3].value, 5);
     // The game-over flow went on once the board settled.
     EXPECT_EQ(rig.controller.count("readyForGameOver"), 1);
 }

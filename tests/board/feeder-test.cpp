@@ -165,8 +165,8 @@ TEST(Feeder, ReverseEatsTheFeederThenTheBottomRows) {
     EXPECT_EQ(fed(rig), 12u);
     EXPECT_FALSE(rig.feeder.isInitialReverse);
     EXPECT_EQ(rig.controller.count("notifyProgress"), 1);
-    EXPECT_EQ(rig.board.board[10][0].value, 3);
-    EXPECT_TRUE(rig.board.board[9][0].isEmpty());
+    EXPECT_EQ(rig.board.board()[10][0].value, 3);
+    EXPECT_TRUE(rig.board.board()[9][0].isEmpty());
     for (const PiecePtr& p : rig.feeder.getNextPiecesList()) EXPECT_EQ(p->value, 4);
     // Mirrored: the first of the list is eaten next.
     const PiecePtr first = *rig.feeder.getNextPiecesList().objectAtIndex(1);
@@ -282,7 +282,7 @@ TEST(Feeder, PanicDropsFromTheTopFromLevelFourButNotDuringTheVirus) {
         rig.controller.dropFromTopChance = 100;
         rig.advance(300 + 2 * kFrame);
         EXPECT_EQ(fed(rig), c.drops ? 0u : 1u) << c.level;
-        EXPECT_EQ(rig.board.isDroppingFromTop, c.drops) << c.level;
+        EXPECT_EQ(rig.board.isDroppingFromTop(), c.drops) << c.level;
         rig.advance(1000);
         EXPECT_EQ(rig.board.getFilledCellsCount() > 0, c.drops) << c.level;
     }

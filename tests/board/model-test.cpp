@@ -41,7 +41,7 @@ TEST(Piece, LockRemovalFollowsTheKey) {
     };
     for (const Case& c : cases) {
         BoardRig rig;
-        PiecePtr p = place(rig, rig.board.board[5][5], 2);
+        PiecePtr p = place(rig, rig.board.cells()[5][5], 2);
         p->lock(*rig.layer, true, true, true);
         std::vector<bool> answers;
         for (int key : c.keys) answers.push_back(p->destroyLock(rig.layer.get(), key));
@@ -54,17 +54,17 @@ TEST(Piece, LockRemovalFollowsTheKey) {
 
 TEST(Piece, FrostNeverOnALockAndItEndsCollecting) {
     BoardRig rig;
-    PiecePtr locked = place(rig, rig.board.board[0][0], 2);
+    PiecePtr locked = place(rig, rig.board.cells()[0][0], 2);
     locked->lock(*rig.layer, true, false, false);
     locked->freeze(*rig.layer, false);
     EXPECT_FALSE(locked->isFrozen());
 
-    PiecePtr bomb = place(rig, rig.board.board[0][1], BOMB_PIECE_VALUE);
+    PiecePtr bomb = place(rig, rig.board.cells()[0][1], BOMB_PIECE_VALUE);
     bomb->collectibleTransform();
-    EXPECT_TRUE(rig.board.board[0][1].isCollectible());
+    EXPECT_TRUE(rig.board.board()[0][1].isCollectible());
     bomb->freeze(*rig.layer, false);
     EXPECT_TRUE(bomb->isFrozen());
-    EXPECT_FALSE(rig.board.board[0][1].isCollectible());
+    EXPECT_FALSE(rig.board.board()[0][1].isCollectible());
     auto frost = bomb->frozenSprite;
     bomb->unfreeze(rig.layer.get());
     EXPECT_FALSE(bomb->isFrozen());
@@ -89,7 +89,7 @@ TEST(Cell, DestroyPicksItsEffectAndRespectsFrostAndLocks) {
         BoardRig rig;
         auto fx = std::make_shared<RecordingEffects>();
         rig.utils->setEffects(fx);
-        TumbrixCell& cell = rig.board.board[4][4];
+        TumbrixCell& cell = rig.board.cells()[4][4];
         PiecePtr p = place(rig, cell, c.value);
         auto sprite = p->sprite;
         cell.destroy(rig.effects.get(), c.override);
@@ -100,14 +100,14 @@ TEST(Cell, DestroyPicksItsEffectAndRespectsFrostAndLocks) {
     }
 
     BoardRig rig;
-    TumbrixCell& frozen = rig.board.board[1][1];
+    TumbrixCell& frozen = rig.board.cells()[1][1];
     place(rig, frozen, 4)->freeze(*rig.layer, false);
     frozen.destroy(rig.effects.get(), 0);
     EXPECT_EQ(frozen.value, 4);  // no permission: stays
     frozen.lightingDestroy(rig.effects.get(), 0);
     EXPECT_TRUE(frozen.isEmpty());
 
-    TumbrixCell& locked = rig.board.board[2][2];
+    TumbrixCell& locked = rig.board.cells()[2][2];
     place(rig, locked, 5)->lock(*rig.layer, true, true, false);
     locked.destroy(rig.effects.get(), 0);
     EXPECT_EQ(locked.value, 5);

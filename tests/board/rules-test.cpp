@@ -119,10 +119,10 @@ TEST(GroupSearch, LockedPiecesLoseALockAndStay) {
     auto match = rig.board.checkGroupMatched({10, 0});
     ASSERT_TRUE(match);
     rig.board.destroyPieces(*match);
-    EXPECT_EQ(rig.board.board[10][1].value, 2);
-    EXPECT_FALSE(rig.board.board[10][1].isLocked());
-    EXPECT_TRUE(rig.board.board[10][0].isEmpty());
-    EXPECT_TRUE(rig.board.board[10][2].isEmpty());
+    EXPECT_EQ(rig.board.board()[10][1].value, 2);
+    EXPECT_FALSE(rig.board.board()[10][1].isLocked());
+    EXPECT_TRUE(rig.board.board()[10][0].isEmpty());
+    EXPECT_TRUE(rig.board.board()[10][2].isEmpty());
 }
 
 // Gravity and closing, each case a board before and after settling.
@@ -273,14 +273,14 @@ TEST(Settling, EveryMoveTakesOneHundredMsWhateverItsLength) {
         ............
     )");
     rig.board.dropPieces();
-    EXPECT_TRUE(rig.board.isDroppingPieces);
+    EXPECT_TRUE(rig.board.isDroppingPieces());
     rig.advance(100 - 2 * engine::kFrameMs);
-    EXPECT_TRUE(rig.board.board[10][5].isEmpty());  // still falling
-    EXPECT_TRUE(rig.board.board[9][5].isEmpty());
+    EXPECT_TRUE(rig.board.board()[10][5].isEmpty());  // still falling
+    EXPECT_TRUE(rig.board.board()[9][5].isEmpty());
     rig.advance(3 * engine::kFrameMs);
-    EXPECT_EQ(rig.board.board[10][5].value, 2);  // one row
-    EXPECT_EQ(rig.board.board[9][5].value, 3);   // nine rows, same time
-    EXPECT_FALSE(rig.board.isDroppingPieces);
+    EXPECT_EQ(rig.board.board()[10][5].value, 2);  // one row
+    EXPECT_EQ(rig.board.board()[9][5].value, 3);   // nine rows, same time
+    EXPECT_FALSE(rig.board.isDroppingPieces());
 }
 
 TEST(Settling, APassEndsWithTheDropSoundWhenAPieceArrived) {
@@ -304,10 +304,10 @@ TEST(Settling, APassEndsWithTheDropSoundWhenAPieceArrived) {
         rig.board.dropPieces();
         if (c.landingTakenMeanwhile) {
             const PiecePos& at = rig.utils->getPiecePos(10, 0);
-            rig.board.board[10][0].take(rig.utils->createPiece(2, &at, rig.layer.get()));
+            rig.board.cells()[10][0].take(rig.utils->createPiece(2, &at, rig.layer.get()));
         }
         rig.advance(100 + 2 * engine::kFrameMs);
-        EXPECT_FALSE(rig.board.isDroppingPieces) << c.name;
+        EXPECT_FALSE(rig.board.isDroppingPieces()) << c.name;
         EXPECT_EQ(sounds.plays(SoundEffect::SFX_PIECE_DROP), c.sounds) << c.name;
     }
 }
@@ -320,7 +320,7 @@ TEST(Settling, AnEmptyBoardClosesNothingAndIsReady) {
     rig.board.dropPieces();
     EXPECT_TRUE(rig.board.isStateReady());
     EXPECT_TRUE(rig.board.isBoardClean());
-    EXPECT_FALSE(rig.board.shouldMovePiecesToCenterColumn);
+    EXPECT_FALSE(rig.board.shouldMovePiecesToCenterColumn());
 }
 
 TEST(Settling, PlansOnPlainGrids) {

@@ -33,7 +33,7 @@ GameResult playToEnd(GameMode mode, std::uint64_t seed, engine::Ms limit) {
     auto signature = [&] {
         return std::make_tuple(w.lm.getCurrentLevelNo(), w.game.levels.scoreManager.getScore(), w.c.feeder().getRow(),
                                w.c.feeder().getNextPiecesList().length(), w.board.getFilledCellsCount(),
-                               w.c.levelUpDelay(), w.board.state);
+                               w.c.levelUpDelay(), w.board.state());
     };
     auto last = signature();
     engine::Ms lastChange = 0;
@@ -54,7 +54,7 @@ GameResult playToEnd(GameMode mode, std::uint64_t seed, engine::Ms limit) {
         }
         if (w.engine.now() - lastChange > kStallLimit) {
             ADD_FAILURE() << "stalled at " << w.engine.now() << " ms, level " << w.lm.getCurrentLevelNo() << ", state "
-                          << w.board.state;
+                          << w.board.state();
             break;
         }
         for (; dialogsSeen < w.dialogs.opened.size(); ++dialogsSeen) {

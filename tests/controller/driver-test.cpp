@@ -76,7 +76,7 @@ TEST_F(DriverTest, ASeedReplaysTheSameBoard) {
         EXPECT_EQ(run("new-game", {"1"}), std::nullopt);
         EXPECT_TRUE(w.settle());
         std::vector<int> values;
-        for (const auto& row : w.board.board)
+        for (const auto& row : w.board.board())
             for (const TumbrixCell& cell : row) values.push_back(cell.value);
         return values;
     };

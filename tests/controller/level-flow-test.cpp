@@ -194,8 +194,8 @@ TEST_P(PushCancel, TheLevelsEndCancelsAWaitingPush) {
         w.c.prepareDelayForLevelUp();
     EXPECT_TRUE(w.board.isStateReady());
     w.advance(500);
-    EXPECT_EQ(w.board.board[10][0].value, 1);
-    EXPECT_EQ(w.board.board[9][0].value, 0);
+    EXPECT_EQ(w.board.board()[10][0].value, 1);
+    EXPECT_EQ(w.board.board()[9][0].value, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(FrenzyTimeUpAndCountdown, PushCancel,

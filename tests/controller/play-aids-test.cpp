@@ -14,7 +14,7 @@ struct PlayAids : ::testing::Test {
     }
     int pieces() const {
         int n = 0;
-        for (const auto& row : w.board.board)
+        for (const auto& row : w.board.board())
             for (const TumbrixCell& cell : row) n += cell.value > 0;
         return n;
     }

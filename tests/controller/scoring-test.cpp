@@ -7,7 +7,7 @@ namespace {
 std::optional<CellIndex> findCell(BoardEngine& board, int value) {
     for (int r = 0; r < BOARD_ROWS; ++r)
         for (int c = 0; c < BOARD_COLS; ++c)
-            if (board.board[r][c].value == value) return CellIndex{r, c};
+            if (board.board()[r][c].value == value) return CellIndex{r, c};
     return std::nullopt;
 }
 

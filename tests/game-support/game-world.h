@@ -132,7 +132,7 @@ struct GameWorld {
     // Sets the board's colours from rows of digits (top row first, '.' empty),
     // the last given row landing in row 10.
     void setBoard(const std::vector<std::string>& rows) {
-        for (auto& row : board.board)
+        for (auto& row : board.cells())
             for (TumbrixCell& cell : row) cell.reset();
         const int first = BOARD_ROWS - static_cast<int>(rows.size());
         for (int r = 0; r < static_cast<int>(rows.size()); ++r)
@@ -141,9 +141,9 @@ struct GameWorld {
                 if (ch == '.') continue;
                 const int row = first + r;
                 const PiecePos& at = board.utils().getPiecePos(row, col);
-                PiecePtr piece = board.utils().createPiece(ch - '0', &at, board.group.get());
+                PiecePtr piece = board.utils().createPiece(ch - '0', &at, board.group());
                 piece->index = CellIndex{row, col};
-                board.board[row][col].take(piece);
+                board.cells()[row][col].take(piece);
             }
     }
 };

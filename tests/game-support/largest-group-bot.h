@@ -21,8 +21,8 @@ public:
         std::size_t bestSize = 0;
         for (int r = 0; r < BOARD_ROWS; ++r)
             for (int c = 0; c < BOARD_COLS; ++c) {
-                const int v = board.board[r][c].value;
-                if (v < 1 || v > MAX_PIECES || !board.board[r][c].isReady()) continue;
+                const int v = board.board()[r][c].value;
+                if (v < 1 || v > MAX_PIECES || !board.board()[r][c].isReady()) continue;
                 const auto match = board.checkGroupMatched(CellIndex{r, c});
                 if (match && match->indexList.length() > bestSize) {
                     bestSize = match->indexList.length();

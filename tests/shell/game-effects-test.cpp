@@ -64,10 +64,10 @@ protected:
 
     // A piece at rest on a cell, as the driver's fixture command puts it.
     void place(int row, int col, int value) {
-        TumbrixCell& cell = board().board[row][col];
+        TumbrixCell& cell = board().cells()[row][col];
         cell.reset();
         const PiecePos& at = board().utils().getPiecePos(row, col);
-        cell.take(board().utils().createPiece(value, &at, board().group.get()));
+        cell.take(board().utils().createPiece(value, &at, board().group()));
     }
 
     void tapCell(int row, int col) {
@@ -193,10 +193,10 @@ TEST_F(GameEffectsTest, KeyBreaksEachLockWithItsOwnMetalOnThePieceLayerForOnePas
     ASSERT_NO_FATAL_FAILURE(play("tumbrix"));
     place(10, 5, 1);
     place(9, 8, 2);
-    board().board[10][5].piece->lock(layer(2), false, false, true);
-    board().board[9][8].piece->lock(layer(2), true, false, false);
-    ASSERT_TRUE(board().board[10][5].isGoldLocked());
-    ASSERT_TRUE(board().board[9][8].isBronzeLocked());
+    board().board()[10][5].piece->lock(layer(2), false, false, true);
+    board().board()[9][8].piece->lock(layer(2), true, false, false);
+    ASSERT_TRUE(board().board()[10][5].isGoldLocked());
+    ASSERT_TRUE(board().board()[9][8].isBronzeLocked());
     fire(10, 1, GOLD_KEY_PIECE_VALUE);
 
     const Sprites gold = spritesOf(layer(2), kLockGold);
@@ -204,8 +204,8 @@ TEST_F(GameEffectsTest, KeyBreaksEachLockWithItsOwnMetalOnThePieceLayerForOnePas
     ASSERT_EQ(gold.size(), 1u);
     ASSERT_EQ(bronze.size(), 1u);
     EXPECT_TRUE(spritesOf(layer(3), kLockGold).empty());
-    EXPECT_FALSE(board().board[10][5].isLocked());
-    EXPECT_FALSE(board().board[9][8].isLocked());
+    EXPECT_FALSE(board().board()[10][5].isLocked());
+    EXPECT_FALSE(board().board()[9][8].isLocked());
     const PiecePos& goldAt = board().utils().getPiecePos(10, 5);
     const PiecePos& bronzeAt = board().utils().getPiecePos(9, 8);
     EXPECT_DOUBLE_EQ(gold.front()->x, goldAt.x);
@@ -241,14 +241,14 @@ std::shared_ptr<engine::Sprite> waitForSprite(engine::Engine& engine, const engi
 TEST_F(GameEffectsTest, PieceDroppedFromAboveFlashesWhereItLandsOnlyWhenItAsksForAttention) {
     ASSERT_NO_FATAL_FAILURE(play("tumbrix"));
     ASSERT_TRUE(board().dropNewPiece(3, false));
-    for (int i = 0; i < 240 && board().droppingPiecesFromTopCount > 0; ++i) eng->step();
-    ASSERT_EQ(board().droppingPiecesFromTopCount, 0);
+    for (int i = 0; i < 240 && board().droppingPiecesFromTopCount() > 0; ++i) eng->step();
+    ASSERT_EQ(board().droppingPiecesFromTopCount(), 0);
     EXPECT_TRUE(spritesOf(layer(2), kAttention).empty());
 
     ASSERT_TRUE(board().dropNewPiece(6, true));
     const auto flash = waitForSprite(*eng, layer(2), kAttention, 240);
     ASSERT_NE(flash, nullptr);
-    EXPECT_EQ(board().droppingPiecesFromTopCount, 0);
+    EXPECT_EQ(board().droppingPiecesFromTopCount(), 0);
     EXPECT_TRUE(spritesOf(layer(3), kAttention).empty());
     EXPECT_EQ(flash->sequence(), "noLoop");
     EXPECT_TRUE(flash->isPlaying());
@@ -263,7 +263,7 @@ TEST_F(GameEffectsTest, PieceDroppedFromAboveFlashesWhereItLandsOnlyWhenItAsksFo
 TEST_F(GameEffectsTest, LeavingTheScreenMidLockBreakAndFlashLeavesNoBoardSprite) {
     ASSERT_NO_FATAL_FAILURE(play("tumbrix"));
     place(10, 5, 1);
-    board().board[10][5].piece->lock(layer(2), false, false, true);
+    board().board()[10][5].piece->lock(layer(2), false, false, true);
     ASSERT_TRUE(board().dropNewPiece(6, true));
     const auto flash = waitForSprite(*eng, layer(2), kAttention, 240);
     ASSERT_NE(flash, nullptr);

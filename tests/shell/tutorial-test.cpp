@@ -72,7 +72,7 @@ protected:
     Values values() {
         Values v(BOARD_ROWS, std::vector<int>(BOARD_COLS));
         for (int r = 0; r < BOARD_ROWS; ++r)
-            for (int c = 0; c < BOARD_COLS; ++c) v[r][c] = board().board[r][c].value;
+            for (int c = 0; c < BOARD_COLS; ++c) v[r][c] = board().board()[r][c].value;
         return v;
     }
 
@@ -154,8 +154,8 @@ TEST_F(TutorialFlow, TheFirstGameIsCoachedStepByStepAndTheNextGameIsNot) {
     // The scripted board: a red square on rows 7 to 9 at the left, a blue L
     // on rows 9 and 10 in columns 6 and 7 beside a yellow piece.
     const int top = BOARD_ROWS - 4;
-    EXPECT_EQ(board().board[top][0].value, 3);
-    EXPECT_EQ(board().board[top + 2][7].value, 4);
+    EXPECT_EQ(board().board()[top][0].value, 3);
+    EXPECT_EQ(board().board()[top + 2][7].value, 4);
     // The pause, the shop and the back key wait for the tutorial.
     app->press("pause");
     app->press("shop");
@@ -179,7 +179,7 @@ TEST_F(TutorialFlow, TheFirstGameIsCoachedStepByStepAndTheNextGameIsNot) {
     touchCell(top + 2, 2);
     untilStep(2);
     for (int r = top; r <= top + 2; ++r)
-        for (int c = 0; c <= 2; ++c) EXPECT_EQ(board().board[r][c].value, 0) << r << "," << c;
+        for (int c = 0; c <= 2; ++c) EXPECT_EQ(board().board()[r][c].value, 0) << r << "," << c;
     expectMasksAroundTheHole();
     expectRefused(outsideTheBoard);
 
@@ -188,7 +188,7 @@ TEST_F(TutorialFlow, TheFirstGameIsCoachedStepByStepAndTheNextGameIsNot) {
     touchCell(top + 3, 7);
     untilStep(3);
     EXPECT_EQ(board().getFilledCellsCount(), filled - 3);
-    EXPECT_EQ(board().board[top + 3][7].value, 4);  // the yellow piece fell into the L's corner
+    EXPECT_EQ(board().board()[top + 3][7].value, 4);  // the yellow piece fell into the L's corner
     expectMasksAroundTheHole();
 
     // Step 3: a touch anywhere, here on a lone piece, goes on without

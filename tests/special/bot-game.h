@@ -48,7 +48,8 @@ inline CellIndex botLargestGroup(BoardEngine& board, std::size_t& size) {
 inline CellIndex botSpecialPiece(BoardEngine& board) {
     for (int r = BOARD_ROWS - 1; r >= 0; --r)
         for (int c = 0; c < BOARD_COLS; ++c)
-            if (board.board[r][c].isSpecialPiece() && board.board[r][c].isReady() && !board.board[r][c].isFrozen())
+            if (board.board()[r][c].isSpecialPiece() && board.board()[r][c].isReady() &&
+                !board.board()[r][c].isFrozen())
                 return {r, c};
     return {-1, -1};
 }
@@ -70,7 +71,7 @@ inline BotGameResult playBotGame(const BotGameOptions& o) {
     int completedDialogsSeen = 0;
     auto signature = [&] {
         return std::make_tuple(w.lm.getCurrentLevelNo(), w.feeder().getRow(), w.feeder().getNextPiecesList().length(),
-                               w.game.levels.scoreManager.getScore(), w.board.getFilledCellsCount(), w.board.state,
+                               w.game.levels.scoreManager.getScore(), w.board.getFilledCellsCount(), w.board.state(),
                                w.c.levelUpDelay());
     };
     auto last = signature();

@@ -25,10 +25,10 @@ TEST_F(DriverFixture, PlaceNeedsTestFixturesAndValidArguments) {
     ASSERT_TRUE(w.settled());
     registry.setTestFixtures(false);
     EXPECT_TRUE(run("place", {"10", "0", "101"}).has_value());
-    EXPECT_NE(w.board.board[10][0].value, BOMB_PIECE_VALUE);
+    EXPECT_NE(w.board.board()[10][0].value, BOMB_PIECE_VALUE);
     registry.setTestFixtures(true);
     EXPECT_EQ(run("place", {"10", "0", "101"}), std::nullopt);
-    EXPECT_EQ(w.board.board[10][0].value, BOMB_PIECE_VALUE);
+    EXPECT_EQ(w.board.board()[10][0].value, BOMB_PIECE_VALUE);
     for (const auto& bad : std::vector<engine::DriverRegistry::Args>{
              {"11", "0", "1"}, {"0", "12", "1"}, {"0", "0", "102"}, {"0", "0", "8"}, {"a", "0", "1"}, {"0", "0"}})
         EXPECT_TRUE(run("place", bad).has_value());

@@ -23,6 +23,14 @@ SavedGame savedFreshGame(GameMode mode) {
     return a.store.games[mode];
 }
 
+// A row push under way: its wait has run out and the pieces are on their way up.
+void startRowPush(SpecialWorld& w) {
+    w.board.willPushNewRow();
+    for (int i = 0; i < 60 && !w.board.isStatePushingNewRow(); ++i) w.advance(engine::kFrameMs);
+    ASSERT_TRUE(w.board.isStatePushingNewRow());
+    ASSERT_GT(w.board.pushingPiecesCount(), 0);
+}
+
 TEST(SavedGameFlow, SaveThenLoadReproducesBoardFeederLevelAndPoints) {
     for (GameMode mode : {GameMode::GAME_MODE_TUMBRIX, GameMode::GAME_MODE_RELAPSE, GameMode::GAME_MODE_60S}) {
         SCOPED_TRACE(gameModeWord(mode));
@@ -200,7 +208,7 @@ TEST(SavedGameFlow, UnknownCellsLoadEmptyAndAbsurdCountsAreClamped) {
     EXPECT_EQ(b.board.getFilledCellsCount(), 4 * BOARD_COLS - 1);
     int crusherRow = -1;
     for (int r = 0; r < BOARD_ROWS; ++r)
-        if (b.board.board[r][1].value == COLOR_DESTROY_PIECE_VALUE) crusherRow = r;
+        if (b.board.board()[r][1].value == COLOR_DESTROY_PIECE_VALUE) crusherRow = r;
     ASSERT_GE(crusherRow, 0);
     b.extras().specials().activateSpecialPieceAtIndex({crusherRow, 1});
     EXPECT_EQ(b.board.getFilledCellsCount(), 4 * BOARD_COLS - 2);
@@ -309,10 +317,7 @@ TEST_P(QuitOnOverflow, SavesTheGameAsItsContinueGoesOn) {
     a.game.levels.pointsManager.trackPoints(700);
     a.game.levels.scoreManager.setScore(4321);
     // The board still moving keeps the overflow pending until it settles.
-    if (!c.waitForDialog) {
-        a.board.state = BoardEngine::ENGINE_STATE_PUSHING_NEW_ROW;
-        a.board.pushingPiecesCount = 3;
-    }
+    if (!c.waitForDialog) startRowPush(a);
     a.c.prepareGameOver();
     if (c.waitForDialog) {
         a.advance(1000);
@@ -333,7 +338,7 @@ TEST_P(QuitOnOverflow, SavesTheGameAsItsContinueGoesOn) {
     EXPECT_EQ(b.game.levels.pointsManager.levelPoints(), 0);
     EXPECT_EQ(b.feeder().getRow(), 0);
     EXPECT_EQ(b.board.getFilledCellsCount(), 4 * BOARD_COLS);  // a fresh board, not the overflowed one
-    for (int col = 0; col < BOARD_COLS; ++col) EXPECT_EQ(b.board.board[0][col].value, 0);
+    for (int col = 0; col < BOARD_COLS; ++col) EXPECT_EQ(b.board.board()[0][col].value, 0);
     b.advance(8000);
     EXPECT_EQ(b.dialogs.countOf("gameOver"), 0);
 }
@@ -367,9 +372,10 @@ TEST(Overflow, APushThatNeverEndsStillReachesTheDialog) {
     w.openGameScreen(GameMode::GAME_MODE_TUMBRIX);
     w.c.newGame();
     ASSERT_TRUE(w.settled());
-    // The push is under way and never reports its end.
-    w.board.state = BoardEngine::ENGINE_STATE_PUSHING_NEW_ROW;
-    w.board.pushingPiecesCount = 3;
+    // The push is under way and never reports its end: its moves are dropped
+    // midway, as cancelling every tween does.
+    startRowPush(w);
+    w.engine.tweens().cancelAll();
     w.c.prepareGameOver();
     w.advance(6000);
     EXPECT_EQ(w.dialogs.countOf("gameOver"), 1);
@@ -409,7 +415,7 @@ TEST(SpecialPoints, ABombTappedInAGameScoresItsPiecesAtTheCombo) {
     ASSERT_TRUE(w.settled());
     w.setBoard({"121212121212", "212121212121", "121212121212", "212121212121"});
     const PiecePos& at = w.board.utils().getPiecePos(8, 5);
-    w.board.board[8][5].take(w.board.utils().createPiece(BOMB_PIECE_VALUE, &at, w.board.group.get()));
+    w.board.cells()[8][5].take(w.board.utils().createPiece(BOMB_PIECE_VALUE, &at, w.board.group()));
     const long long before = w.game.levels.scoreManager.getScore();
     w.tapCell(8, 5);
     // Eight pieces around it, 10 points each, at combo 1.

@@ -37,7 +37,7 @@ constexpr const char* kFull = R"(
 
 int bonusPieces(const SpecialRig& rig) {
     int n = 0;
-    for (const auto& row : rig.board.board)
+    for (const auto& row : rig.board.board())
         for (const auto& cell : row) n += cell.piece && cell.value == 0;
     return n;
 }
@@ -96,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, FullBoardBonus, ::testing::Values(EndCase{true, 
 TEST(LevelBonus, ABombUnderABonusPieceGoesOffForRowTimesFifty) {
     SpecialRig rig;
     rig.setBoard(kFull);
-    rig.board.board[0][3].reset();  // one empty cell, row 0 column 3
+    rig.board.cells()[0][3].reset();  // one empty cell, row 0 column 3
     rig.place(1, 3, BOMB_PIECE_VALUE);
-    rig.board.board[2][5].reset();
+    rig.board.cells()[2][5].reset();
     rig.place(3, 5, NUCLEAR_BOMB_PIECE_VALUE);
     rig.place(5, 7, BOMB_PIECE_VALUE);  // a piece above it: no bonus piece explodes there
     rig.board.waitForLevelUp();

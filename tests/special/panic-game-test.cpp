@@ -55,13 +55,13 @@ TEST_F(PanicGame, VirusFreezesTheSpecialPiecesOnTheBoard) {
     startAt(45);
     // A bomb on top of column 0.
     int top = 0;
-    while (top < BOARD_ROWS && w.board.board[top][0].isEmpty()) ++top;
+    while (top < BOARD_ROWS && w.board.board()[top][0].isEmpty()) ++top;
     ASSERT_GT(top, 0);
     const PiecePos& at = w.board.utils().getPiecePos(top - 1, 0);
-    w.board.board[top - 1][0].take(w.board.utils().createPiece(BOMB_PIECE_VALUE, &at, w.board.group.get()));
+    w.board.cells()[top - 1][0].take(w.board.utils().createPiece(BOMB_PIECE_VALUE, &at, w.board.group()));
     w.c.panicEvents().begin(PanicEventKind::virus);
     w.advance(1100);
-    EXPECT_TRUE(w.board.board[top - 1][0].isFrozen());
+    EXPECT_TRUE(w.board.board()[top - 1][0].isFrozen());
     EXPECT_TRUE(w.c.panicEvents().isVirusRunning());
 }
 

@@ -89,7 +89,7 @@ TEST_F(SpecialTest, ACollectibleBombInABlastIsNeitherCollectedNorSetOff) {
 TEST_F(SpecialTest, NuclearBombClearsTheBoardAfterHalfASecondLockedPiecesCount) {
     rig.setBoard(kStriped);
     rig.place(6, 0, NUCLEAR_BOMB_PIECE_VALUE);
-    rig.board.board[10][11].piece->lock(*rig.layer, true, false, false);
+    rig.board.board()[10][11].piece->lock(*rig.layer, true, false, false);
     rig.tap(6, 0);
     EXPECT_TRUE(rig.board.isNuclearBombExploding());
     EXPECT_TRUE(rig.board.isBoardLocked());
@@ -100,14 +100,14 @@ TEST_F(SpecialTest, NuclearBombClearsTheBoardAfterHalfASecondLockedPiecesCount) 
     ASSERT_EQ(rig.rec.destroyed.size(), 1u);
     EXPECT_EQ(rig.rec.destroyed[0].count, 48);
     EXPECT_EQ(rig.filled(), 1);  // the locked piece lost its lock and stays
-    EXPECT_FALSE(rig.board.board[10][11].isLocked());
+    EXPECT_FALSE(rig.board.board()[10][11].isLocked());
     EXPECT_FALSE(rig.board.isNuclearBombExploding());
     EXPECT_FALSE(rig.board.isBoardLocked());
 }
 
 TEST_F(SpecialTest, ColourCrusherTakesItsColourAndCountsFrozenOnes) {
     rig.setBoard(kStriped);
-    rig.board.board[10][1].piece->freeze(*rig.layer, false);  // a 1
+    rig.board.board()[10][1].piece->freeze(*rig.layer, false);  // a 1
     auto crusher = rig.place(6, 0, COLOR_DESTROY_PIECE_VALUE);
     crusher->colorValue = 1;
     rig.tap(6, 0);
@@ -145,7 +145,7 @@ TEST_P(LineDestroyers, StrikeTheirLineAfterHalfASecondAndReportTheFixedCount) {
     rig.tap(c.row, c.col);
     EXPECT_TRUE(rig.board.isBoardLocked());
     const bool horizontal = c.value == CROSS_DESTROY_PIECE_VALUE;
-    EXPECT_TRUE(rig.board.board[horizontal ? c.row : c.row - 1][horizontal ? c.col + 1 : c.col].markEffect);
+    EXPECT_TRUE(rig.board.board()[horizontal ? c.row : c.row - 1][horizontal ? c.col + 1 : c.col].markEffect);
     rig.at(500 - kFrame);
     EXPECT_TRUE(rig.rec.destroyed.empty());
     rig.at(500);
@@ -153,7 +153,7 @@ TEST_P(LineDestroyers, StrikeTheirLineAfterHalfASecondAndReportTheFixedCount) {
     EXPECT_EQ(rig.rec.destroyed[0].count, c.reported);
     EXPECT_EQ(rig.filled(), c.filledAfter);
     EXPECT_FALSE(rig.board.isBoardLocked());
-    for (const auto& row : rig.board.board)
+    for (const auto& row : rig.board.board())
         for (const auto& cell : row) EXPECT_FALSE(cell.markEffect);
 }
 
@@ -221,15 +221,15 @@ TEST_F(SpecialTest, ARightBlowerOnTheBottomRowStrikesOnlyRowsOnTheBoard) {
 
 TEST_F(SpecialTest, KeysOpenTheirLockLevelOnEveryLockedPiece) {
     rig.setBoard(kStriped);
-    auto triple = rig.board.board[10][0].piece;
+    auto triple = rig.board.board()[10][0].piece;
     triple->lock(*rig.layer, true, true, true);
-    rig.board.board[10][1].piece->lock(*rig.layer, true, false, false);
-    rig.board.board[10][2].piece->lock(*rig.layer, false, true, false);
+    rig.board.board()[10][1].piece->lock(*rig.layer, true, false, false);
+    rig.board.board()[10][2].piece->lock(*rig.layer, false, true, false);
     rig.place(6, 0, BRONZE_KEY_PIECE_VALUE);
     rig.tap(6, 0);
     ASSERT_EQ(rig.rec.destroyed.size(), 1u);
     EXPECT_EQ(rig.rec.destroyed[0].count, 1);  // only the plain bronze lock
-    EXPECT_FALSE(rig.board.board[10][1].isLocked());
+    EXPECT_FALSE(rig.board.board()[10][1].isLocked());
     rig.place(6, 0, GOLD_KEY_PIECE_VALUE);
     rig.tap(6, 0);
     EXPECT_EQ(rig.rec.destroyed[1].count, 2);  // gold off the triple, silver off (10,2)
@@ -499,14 +499,14 @@ TEST_F(SpecialTest, VirusFreezesSpecialsAndDropsWhereColoursMeet) {
     rig.place(9, 5, BOMB_PIECE_VALUE);
     rig.feeder.createNextPiece(BOMB_PIECE_VALUE, false, true);
     rig.specials.virusInfected();
-    EXPECT_TRUE(rig.board.board[9][5].isFrozen());
+    EXPECT_TRUE(rig.board.board()[9][5].isFrozen());
     EXPECT_TRUE((*rig.feeder.getNextPiecesList().getLast())->isFrozen());
     // Column 0 (1 over 1), column 1 (3 beside 3) and column 2 (3 over 3)
     // get a piece; column 3's 4 matches nothing.
-    EXPECT_EQ(rig.board.droppingPiecesFromTopCount, 3);
+    EXPECT_EQ(rig.board.droppingPiecesFromTopCount(), 3);
     rig.at(1000);
-    EXPECT_EQ(rig.board.droppingPiecesFromTopCount, 0);
-    EXPECT_FALSE(rig.board.isDroppingFromTop);
+    EXPECT_EQ(rig.board.droppingPiecesFromTopCount(), 0);
+    EXPECT_FALSE(rig.board.isDroppingFromTop());
     EXPECT_EQ(rig.filled(), 8 + 3);
     EXPECT_EQ(rig.value(7, 0) > 0 && rig.value(9, 1) > 0 && rig.value(8, 2) > 0, true);
 }
@@ -527,7 +527,7 @@ TEST_F(SpecialTest, AResetClearsEveryEffectLeftMidway) {
     EXPECT_EQ(rig.board.cellsToStrike(true), 0);
     EXPECT_EQ(rig.specials.pendingLineStrikes(), 0);
     EXPECT_EQ(rig.specials.stopAnimationCount(), 0u);
-    for (const auto& row : rig.board.board)
+    for (const auto& row : rig.board.board())
         for (const auto& cell : row) EXPECT_FALSE(cell.markEffect);
     const auto reports = rig.rec.destroyed.size();
     rig.setBoard(kStriped);
@@ -558,7 +558,7 @@ TEST(SpecialReset, AFillClearsWhatAnEffectLeftMidway) {
     rig.place(6, 1, CROSS_DESTROY_PIECE_VALUE);
     rig.tap(6, 1);
     rig.tap(6, 0);
-    for (auto& row : rig.board.board)
+    for (auto& row : rig.board.cells())
         for (auto& cell : row) cell.reset();
     rig.board.fillBoard(false);  // the next level's board
     EXPECT_FALSE(rig.board.isBoardLocked());

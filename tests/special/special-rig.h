@@ -57,14 +57,14 @@ struct SpecialRig : BoardRig {
 
     // A piece of any value at rest on a cell.
     PiecePtr place(int row, int col, int value) {
-        TumbrixCell& cell = board.board[row][col];
+        TumbrixCell& cell = board.cells()[row][col];
         cell.reset();
         const PiecePos& at = utils->getPiecePos(row, col);
         PiecePtr p = utils->createPiece(value, &at, layer.get());
         cell.take(p);
         return p;
     }
-    int value(int row, int col) const { return board.board[row][col].value; }
+    int value(int row, int col) const { return board.board()[row][col].value; }
     void tap(int row, int col) { specials.activateSpecialPieceAtIndex({row, col}); }
     int filled() const { return board.getFilledCellsCount(); }
     // Runs frames until the clock has reached the time (ms since the start).
