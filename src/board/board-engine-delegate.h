@@ -1,8 +1,10 @@
 #pragma once
 // BoardEngineDelegate: what the board engine (and the feeder, through the
-// engine) asks of and reports to the game controller. The controller answers
-// the difficulty of the level and runs the level flow; the board engine goes
-// on by itself after each call.
+// engine) asks of and reports to the game controller: the level flow, and
+// what only the running game knows (the power-up grid's collectibles, the
+// level's life flag). What follows from the mode and the level alone comes
+// down in the engine's LevelRules instead. The board engine goes on by
+// itself after each call.
 
 #include <optional>
 
@@ -10,28 +12,12 @@
 
 class PieceFeeder;
 
-// The lock chance of a new feeder piece and the lock levels it would get.
-struct LockPieceChance {
-    int chance = 0;
-    bool bronze = false;
-    bool silver = false;
-    bool gold = false;
-};
-
 class BoardEngineDelegate {
 public:
     virtual ~BoardEngineDelegate();
 
     // The feeder the engine pushes rows from.
     virtual PieceFeeder* pieceFeeder() = 0;
-
-    // Difficulty.
-    virtual int getPreFilledRows() = 0;
-    // Percent chance of repeating the previous colour (forFill: the board's
-    // fill; else the feeder).
-    virtual int getGenSameColorChance(bool forFill) = 0;
-    virtual int getMaxPieces() = 0;
-    virtual int getPiecesGroup() = 0;
 
     // The level flow.
     virtual void boardFilled() = 0;
@@ -55,15 +41,14 @@ public:
     // A Block Storm is running.
     virtual bool isBlockStormRunning() const = 0;
 
-    // The feeder's new pieces (which kinds the level allows is in its
-    // LevelRules; these read the running game).
-    virtual int getSpecialPiecesAppearChance() = 0;
+    // The feeder's new pieces, from the running game (which kinds the level
+    // allows and their chances are in its LevelRules): a collectible
+    // power-up or star of the power-up grid, each taken when the level's
+    // special-piece chance comes up (drawn at each ask); the level's life
+    // flag, cleared by lifePieceAppeared.
     virtual std::optional<int> getCollectiblePieceId() = 0;
     virtual std::optional<int> getCollectibleStarPieceId() = 0;
-    virtual LockPieceChance getLockPieceChance() = 0;
-    virtual int getFrozenPieceChance() = 0;
-    virtual bool isOneLifePieceAvailable() = 0;
-    virtual bool isTwoLivesPieceAvailable() = 0;
+    virtual bool isLifePieceAvailable() const = 0;
     virtual void lifePieceAppeared() = 0;
 
     // Special pieces, the level bonus and the clearing report here; the

@@ -19,7 +19,7 @@ void placePiece(BoardEngine& board, int row, int col, int value) {
     cell.reset();
     if (value == 0) return;
     const PiecePos& at = board.utils().getPiecePos(row, col);
-    const int skin = board.delegate() ? board.delegate()->getPiecesGroup() : 1;
+    const int skin = board.levelRules().piecesGroup;
     PiecePtr piece = board.utils().createPiece(value, &at, board.group(), skin);
     if (value == COLOR_DESTROY_PIECE_VALUE) {
         piece->colorValue = 1;

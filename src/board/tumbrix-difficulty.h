@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "board/board-engine-delegate.h"
+#include "board/level-rules.h"
 #include "platform/random.h"
 
 namespace TumbrixDifficulty {

@@ -88,10 +88,10 @@ bool TumbrixEngine::loadGame(const SavedGame& game) {
     endFlow_ = EndFlow::none;
     gameOverReported_ = false;
     levels().loadLevelData(parts->level);
-    handDownLevelRules();
     levelUpDelay_ = -1;
     isLifePieceAvailable_ = false;
     piecesGroup_ = calcPiecesGroup();
+    handDownLevelRules();
     s_.levels.pointsManager.init(parts->level.level, SCORE_PER_PIECE);
     s_.levels.pointsManager.loadData(parts->points);
     feeder_.init();

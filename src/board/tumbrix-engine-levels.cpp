@@ -29,15 +29,6 @@ const char* const MODAL_SCENE = "scripts.modal";
 
 // --- Difficulty ----------------------------------------------------------
 
-int TumbrixEngine::getMaxPieces() { return TumbrixDifficulty::getMaxPieces(getLevel()); }
-
-int TumbrixEngine::getPreFilledRows() { return TumbrixDifficulty::getPreFilledRows(getLevel(), isShowingTutorial_); }
-
-int TumbrixEngine::getGenSameColorChance(bool forFill) {
-    if (forFill) return TumbrixDifficulty::getFillSameColorChance(getLevel());
-    return TumbrixDifficulty::getFeedSameColorChance(getLevel(), s_.engine.random());
-}
-
 int TumbrixEngine::calcRequiredRowsForLevel() const { return TumbrixDifficulty::calcRequiredRowsForLevel(getLevel()); }
 
 int TumbrixEngine::getProgress() const { return TumbrixDifficulty::getProgress(feeder_.getRow(), getLevel()); }
@@ -47,12 +38,8 @@ int TumbrixEngine::calcPiecesGroup() {
     return TumbrixDifficulty::calcPiecesGroup(lm.isInTumbrixMode(), lm.isIn60sMode(), getLevel(), s_.engine.random());
 }
 
-int TumbrixEngine::getSpecialPiecesAppearChance() {
-    return TumbrixDifficulty::getSpecialPiecesAppearChance(isIn60sMode());
-}
-
 std::optional<int> TumbrixEngine::takeCollectible(std::vector<int>& items) {
-    const bool drawn = s_.engine.random().random(1, 100) <= getSpecialPiecesAppearChance();
+    const bool drawn = s_.engine.random().random(1, 100) <= levelRules().getSpecialPiecesAppearChance();
     if (!drawn || items.empty()) return std::nullopt;
     const int id = items.back();
     items.pop_back();
@@ -64,21 +51,6 @@ std::optional<int> TumbrixEngine::getCollectiblePieceId() { return takeCollectib
 std::optional<int> TumbrixEngine::getCollectibleStarPieceId() {
     return takeCollectible(s_.levels.grid.collectibleStarItems);
 }
-
-LockPieceChance TumbrixEngine::getLockPieceChance() {
-    return TumbrixDifficulty::getLockPieceChance(isPanic(), getLevel(), s_.engine.random());
-}
-
-int TumbrixEngine::getFrozenPieceChance() {
-    return TumbrixDifficulty::getFrozenPieceChance(isPanic(), getLevel(), s_.engine.random());
-}
-
-int TumbrixEngine::getDropNewPieceFromTopChance() {
-    return TumbrixDifficulty::getDropNewPieceFromTopChance(getLevel(), s_.engine.random());
-}
-
-bool TumbrixEngine::isOneLifePieceAvailable() { return !isIn60sMode() && isLifePieceAvailable_; }
-bool TumbrixEngine::isTwoLivesPieceAvailable() { return !isIn60sMode() && getLevel() >= 6 && isLifePieceAvailable_; }
 
 void TumbrixEngine::determindLifePieceAvailability() {
     isLifePieceAvailable_ = !isIn60sMode() && s_.engine.random().random(1, 100) <= 25;
@@ -118,15 +90,16 @@ void TumbrixEngine::resetForGame() {
 }
 
 void TumbrixEngine::newLevel() {
-    handDownLevelRules();
     levelUpDelay_ = -1;
     endFlow_ = EndFlow::none;
     gameOverReported_ = false;
     determindLifePieceAvailability();
     piecesGroup_ = calcPiecesGroup();
     feeder_.init();
-    if (!s_.levels.records.state().showedTutorial) {
-        isShowingTutorial_ = true;
+    const bool coached = !s_.levels.records.state().showedTutorial;
+    if (coached) isShowingTutorial_ = true;
+    handDownLevelRules();
+    if (coached) {
         const TutorialBoardInfo info = board_.fillBoardForTutorial(true);
         s_.tutorial.init(info);
     } else {
@@ -180,6 +153,7 @@ void TumbrixEngine::continueTutorial() {
 void TumbrixEngine::doneTutorial() {
     if (!isShowingTutorial_) return;
     isShowingTutorial_ = false;
+    handDownLevelRules();
     s_.tutorial.destroy();
     s_.tutorial.done();
     levels().resumeLevel();

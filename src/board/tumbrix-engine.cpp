@@ -115,14 +115,13 @@ void BoardEngine::resetBoard(bool build) {
 }
 
 PiecePtr BoardEngine::makePiece(int value, const PiecePos& at) {
-    const int skin = delegate_ ? delegate_->getPiecesGroup() : 1;
-    return utils_->createPiece(value, &at, group_.get(), skin);
+    return utils_->createPiece(value, &at, group_.get(), rules_.piecesGroup);
 }
 
 int BoardEngine::getNextPieceValue(int previous, int sameColourChance) {
     engine::Random& rng = utils_->engine().random();
     if (previous > 0 && rng.random(1, 100) < sameColourChance) return previous;
-    const int colours = std::clamp(delegate_ ? delegate_->getMaxPieces() : MAX_PIECES, 1, MAX_PIECES);
+    const int colours = std::clamp(rules_.getMaxPieces(), 1, MAX_PIECES);
     return rng.random(1, colours);
 }
 
@@ -144,11 +143,11 @@ void BoardEngine::fillBoard(bool animated) {
     // A new board starts clean, whatever an effect cancelled midway left.
     dropTransientState();
     state_ = ENGINE_STATE_SETUP_BOARD;
-    const int rows = std::clamp(delegate_ ? delegate_->getPreFilledRows() : 4, 0, BOARD_ROWS);
+    const int rows = std::clamp(rules_.getPreFilledRows(), 0, BOARD_ROWS);
     for (int r = BOARD_ROWS - rows; r < BOARD_ROWS; ++r) {
         int previous = 0;
         for (int c = 0; c < BOARD_COLS; ++c) {
-            const int chance = delegate_ ? delegate_->getGenSameColorChance(true) : 0;
+            const int chance = rules_.getFillSameColorChance();
             const int value = getNextPieceValue(previous, chance);
             previous = value;
             const PiecePos& at = animated ? utils_->getOffScreenPiecePos(r, c) : utils_->getPiecePos(r, c);
@@ -167,12 +166,12 @@ TutorialBoardInfo BoardEngine::fillBoardForTutorial(bool animated) {
     state_ = ENGINE_STATE_SETUP_BOARD;
     isDroppingPieces_ = false;
     dropPiecesCount_ = pushingPiecesCount_ = 0;
-    const int rows = std::clamp(delegate_ ? delegate_->getPreFilledRows() : 4, 4, BOARD_ROWS);
+    const int rows = std::clamp(rules_.getPreFilledRows(), 4, BOARD_ROWS);
     const int top = BOARD_ROWS - rows;
     TutorialBoardInfo info;
     for (int r = top; r < BOARD_ROWS; ++r) {
         for (int c = 0; c < BOARD_COLS; ++c) {
-            const int chance = delegate_ ? delegate_->getGenSameColorChance(true) : 0;
+            const int chance = rules_.getFillSameColorChance();
             int value = getNextPieceValue(0, chance);
             if (value == 1 || value == 3 || value == 4 || value == 6) value = 7;
             if (r <= top + 2 && c <= 2) value = 3;
@@ -536,7 +535,7 @@ bool BoardEngine::dropNewPiece(int col, bool showAttention) {
         while (land + 1 < BOARD_ROWS && free(land + 1)) ++land;
     }
     board_[land][col].taken = true;
-    const int colours = std::clamp(delegate_ ? delegate_->getMaxPieces() : MAX_PIECES, 1, MAX_PIECES);
+    const int colours = std::clamp(rules_.getMaxPieces(), 1, MAX_PIECES);
     const int value = utils_->engine().random().random(1, colours);
     const PiecePos at{utils_->getPiecePos(0, col).x, utils_->layout().NEW_PIECE_TOP_POS};
     PiecePtr piece = makePiece(value, at);

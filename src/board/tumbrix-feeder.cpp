@@ -168,7 +168,7 @@ bool PieceFeeder::nextPiece(bool fill) {
     const LevelRules& rules = levelRules();
     if (callback_ && rules.isPanic() && rules.level > 3 && !callback_->isVirusRunning()) {
         // The chance comes from the same generator: it is drawn first.
-        const int chance = callback_->getDropNewPieceFromTopChance();
+        const int chance = rules.getDropNewPieceFromTopChance();
         dropFromTop = chance >= rng.random(1, 100);
     }
     if (pieces_.length() >= static_cast<std::size_t>(BOARD_COLS)) {
@@ -198,16 +198,16 @@ bool PieceFeeder::createNextPiece(std::optional<int> value, bool withAttention, 
     BoardEngineDelegate* d = engine_ ? engine_->delegate() : nullptr;
     engine::Group* group = engine_ ? engine_->group() : nullptr;
     engine::Random& rng = utils_->engine().random();
-    const int skin = callback_ ? callback_->getPiecesGroup() : 1;
-    const int colours = std::clamp(d ? d->getMaxPieces() : MAX_PIECES, 1, MAX_PIECES);
+    const LevelRules& rules = levelRules();
+    const int skin = rules.piecesGroup;
+    const int colours = std::clamp(rules.getMaxPieces(), 1, MAX_PIECES);
     const PiecePos slot0 = slotPos(0);
 
     bool special = value.has_value();
     bool collectible = false;
+    if (!special) special = rng.random(1, 100) < rules.getSpecialPiecesAppearChance();
     if (!special && d) {
-        if (rng.random(1, 100) < d->getSpecialPiecesAppearChance()) {
-            special = true;
-        } else if (auto id = d->getCollectiblePieceId()) {
+        if (auto id = d->getCollectiblePieceId()) {
             value = id;
             special = collectible = true;
         } else if (auto star = d->getCollectibleStarPieceId()) {
@@ -215,17 +215,17 @@ bool PieceFeeder::createNextPiece(std::optional<int> value, bool withAttention, 
             special = true;
         }
     }
-    if (special && !value && d) {
+    if (special && !value) {
+        const bool lifeFlag = d && d->isLifePieceAvailable();
         std::vector<int> kinds;
-        const LevelRules& rules = levelRules();
         if (rules.isBombPieceAvailable()) kinds.push_back(BOMB_PIECE_VALUE);
         if (rules.isSlowFeederPieceAvailable()) kinds.push_back(SLOW_FEEDER_PIECE_VALUE);
         if (rules.isStopFeederPieceAvailable()) kinds.push_back(STOP_FEEDER_PIECE_VALUE);
         if (rules.isColorDestroyPieceAvailable()) kinds.push_back(COLOR_DESTROY_PIECE_VALUE);
         if (rules.isCrossDestroyPieceAvailable()) kinds.push_back(CROSS_DESTROY_PIECE_VALUE);
         if (rules.isNuclearBombPieceAvailable()) kinds.push_back(NUCLEAR_BOMB_PIECE_VALUE);
-        if (d->isOneLifePieceAvailable()) kinds.push_back(ONE_LIVE_PIECE_VALUE);
-        if (d->isTwoLivesPieceAvailable()) kinds.push_back(TWO_LIVES_PIECE_VALUE);
+        if (rules.isOneLifePieceAvailable(lifeFlag)) kinds.push_back(ONE_LIVE_PIECE_VALUE);
+        if (rules.isTwoLivesPieceAvailable(lifeFlag)) kinds.push_back(TWO_LIVES_PIECE_VALUE);
         if (rules.isExtraTimePieceAvailable()) {
             kinds.insert(kinds.end(), {EXTRA_TIME_PIECE_VALUE, EXTRA_TIME_2_PIECE_VALUE, EXTRA_TIME_3_PIECE_VALUE,
                                        RESET_TIME_PIECE_VALUE});
@@ -254,15 +254,15 @@ bool PieceFeeder::createNextPiece(std::optional<int> value, bool withAttention, 
         int previous = 0;
         if (auto newest = pieces_.getLast(); newest && (*newest)->value >= 1 && (*newest)->value <= colours)
             previous = (*newest)->value;
-        const int chance = d ? d->getGenSameColorChance(false) : 0;
+        const int chance = rules.getFeedSameColorChance();
         const int colour = engine_ ? engine_->getNextPieceValue(previous, chance) : rng.random(1, colours);
         piece = utils_->createPiece(colour, &slot0, group, skin);
-        if (d && group) {
-            const LockPieceChance lc = d->getLockPieceChance();
+        if (group) {
+            const LockPieceChance lc = rules.getLockPieceChance();
             if (rng.random(1, 100) <= lc.chance) {
                 piece->lock(*group, lc.bronze, lc.silver, lc.gold);
             } else {
-                const int frozenChance = d->getFrozenPieceChance();  // drawn before the draw it meets
+                const int frozenChance = rules.getFrozenPieceChance();  // drawn before the draw it meets
                 if (frozenChance >= rng.random(1, 100)) piece->freeze(*group, false);
             }
         }

@@ -35,8 +35,6 @@ public:
     virtual ~FeederCallback();
     virtual void finishedSlowFeederEffect() = 0;
     virtual void finishedStopFeederEffect() = 0;
-    virtual int getDropNewPieceFromTopChance() = 0;
-    virtual int getPiecesGroup() = 0;
     virtual bool isVirusRunning() const = 0;
 };
 

@@ -134,11 +134,10 @@ bool TumbrixEngine::isInRelapseMode() const { return isPanic(); }
 
 int TumbrixEngine::getLevel() const { return s_.levels.levelManager.getCurrentLevelNo(); }
 
-LevelRules TumbrixEngine::levelRules() const {
-    return LevelRules{s_.levels.levelManager.getGameMode(), getLevel(), &s_.engine.random()};
+void TumbrixEngine::handDownLevelRules() {
+    board_.setLevelRules(LevelRules{s_.levels.levelManager.getGameMode(), getLevel(), &s_.engine.random(),
+                                    isShowingTutorial_, piecesGroup_});
 }
-
-void TumbrixEngine::handDownLevelRules() { board_.setLevelRules(levelRules()); }
 
 void TumbrixEngine::init(std::shared_ptr<engine::Group> gameLayer, std::shared_ptr<engine::Group> effectsLayer) {
     didInit_ = true;

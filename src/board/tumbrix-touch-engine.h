@@ -130,10 +130,6 @@ public:
 
     // BoardEngineDelegate.
     PieceFeeder* pieceFeeder() override { return &feeder_; }
-    int getPreFilledRows() override;
-    int getGenSameColorChance(bool forFill) override;
-    int getMaxPieces() override;
-    int getPiecesGroup() override { return piecesGroup_; }
     void boardFilled() override;
     void dropPieces(bool retry) override { dropPieces(retry, false); }
     bool isWaitingForDropPieces() const override { return isWaitingForDropPieces_; }
@@ -149,13 +145,9 @@ public:
                          bool longDelay) override;
     void notifyProgress(bool check) override { notifyProgressChecked(check); }
     bool isBlockStormRunning() const override { return panic_.isBlockStormRunning(); }
-    int getSpecialPiecesAppearChance() override;
     std::optional<int> getCollectiblePieceId() override;
     std::optional<int> getCollectibleStarPieceId() override;
-    LockPieceChance getLockPieceChance() override;
-    int getFrozenPieceChance() override;
-    bool isOneLifePieceAvailable() override;
-    bool isTwoLivesPieceAvailable() override;
+    bool isLifePieceAvailable() const override { return isLifePieceAvailable_; }
     void lifePieceAppeared() override { isLifePieceAvailable_ = false; }
     void lifePieceActivated(int count, PiecePos position) override;
     void moneyPieceActivated(int stars, PiecePos position) override;
@@ -171,7 +163,6 @@ public:
     // FeederCallback.
     void finishedSlowFeederEffect() override;
     void finishedStopFeederEffect() override;
-    int getDropNewPieceFromTopChance() override;
     bool isVirusRunning() const override { return panic_.isVirusRunning(); }
 
     // The running mode and level.
@@ -179,7 +170,7 @@ public:
     bool isInRelapseMode() const;
     int getLevel() const;
     // The level's rules, as handed down to the board engine.
-    LevelRules levelRules() const;
+    const LevelRules& levelRules() const { return board_.levelRules(); }
 
     // State tests and fields others read.
     bool isStateReady() const { return board_.isStateReady(); }
@@ -194,7 +185,6 @@ public:
     bool isShowingTutorial() const { return isShowingTutorial_; }
     bool isShowingContextHelp() const { return isShowingContextHelp_; }
     bool isWaitingForLevelUp() const { return isWaitingForLevelUp_; }
-    bool isLifePieceAvailable() const { return isLifePieceAvailable_; }
     // Seconds left in the level-up countdown; -1 when none runs.
     int levelUpDelay() const { return levelUpDelay_; }
     long long bonusScore() const { return bonusScore_; }
@@ -216,8 +206,8 @@ private:
     GameBoardView& view();
     LevelManager& levels();
     bool isPanic() const;
-    // Hands the board engine the rules of the mode and level now set; called
-    // after every change of either.
+    // Hands the board engine the rules of the mode, the level, the tutorial
+    // and the skin now set; called after every change of any of them.
     void handDownLevelRules();
     // The last id of a collectible list when the level's special-piece chance
     // comes up (drawn every time), removed from it.

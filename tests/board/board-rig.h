@@ -1,7 +1,8 @@
 #pragma once
 // A headless board for tests: an engine on the virtual clock, the timer
 // registry, the board engine and the feeder, driven by a scriptable stand-in
-// for the game controller. Boards are drawn as 11 lines of 12 characters:
+// for the game controller and playing the rules of a level (classic level 1
+// unless the test hands down another, as the controller does). Boards are drawn as 11 lines of 12 characters:
 // '.' empty, '1'-'7' a colour, 'a'-'g' that colour frozen, 'A'-'G' that
 // colour with a bronze lock.
 
@@ -25,16 +26,11 @@ struct FakeController : BoardEngineDelegate, FeederCallback {
     TVNTimer* timers = nullptr;
 
     // Answers.
-    int preFilledRows = 4;
-    int sameColourChance = 0;
-    int maxPieces = 7;
-    int skin = 1;
-    int specialChance = 0;
     bool delayForLevelUp = false;
     bool blockStorm = false;
     bool startFeederWhenFilled = false;
-    LockPieceChance lockChance;
-    int frozenChance = 0;
+    bool lifeFlag = false;
+    bool virus = false;
 
     // What happened.
     std::vector<std::string> calls;
@@ -47,10 +43,6 @@ struct FakeController : BoardEngineDelegate, FeederCallback {
     engine::TimerId dropTimer;
 
     PieceFeeder* pieceFeeder() override { return feederPtr; }
-    int getPreFilledRows() override { return preFilledRows; }
-    int getGenSameColorChance(bool) override { return sameColourChance; }
-    int getMaxPieces() override { return maxPieces; }
-    int getPiecesGroup() override { return skin; }
     void boardFilled() override {
         calls.push_back("boardFilled");
         if (startFeederWhenFilled) {
@@ -104,34 +96,16 @@ struct FakeController : BoardEngineDelegate, FeederCallback {
     void notifyProgress(bool) override { calls.push_back("notifyProgress"); }
     bool isBlockStormRunning() const override { return blockStorm; }
 
-    int getSpecialPiecesAppearChance() override { return specialChance; }
     std::optional<int> getCollectiblePieceId() override { return std::nullopt; }
     std::optional<int> getCollectibleStarPieceId() override { return std::nullopt; }
-    LockPieceChance getLockPieceChance() override { return lockChance; }
-    int getFrozenPieceChance() override { return drawFrozenChance ? drawnChance() : frozenChance; }
-    bool isOneLifePieceAvailable() override { return false; }
-    bool isTwoLivesPieceAvailable() override { return false; }
-    void lifePieceAppeared() override {}
+    bool isLifePieceAvailable() const override { return lifeFlag; }
+    void lifePieceAppeared() override {
+        calls.push_back("lifePieceAppeared");
+        lifeFlag = false;
+    }
 
     void finishedSlowFeederEffect() override { calls.push_back("finishedSlow"); }
     void finishedStopFeederEffect() override { calls.push_back("finishedStop"); }
-    int dropFromTopChance = 0;
-    bool virus = false;
-    int getDropNewPieceFromTopChance() override { return drawDropChance ? drawnChance() : dropFromTopChance; }
-
-    // Chances drawn from the game's generator, as the controller draws them.
-    // Each notes whether it beats the draw that follows it, the one the
-    // feeder compares it with when the chance is drawn first.
-    engine::Random* random = nullptr;
-    bool drawFrozenChance = false;
-    bool drawDropChance = false;
-    std::vector<bool> chanceWins;
-    int drawnChance() {
-        const int chance = random->random(1, 100);
-        engine::Random next = *random;
-        chanceWins.push_back(chance >= next.random(1, 100));
-        return chance;
-    }
     bool isVirusRunning() const override { return virus; }
 };
 
@@ -150,9 +124,9 @@ public:
         controller.board = &board;
         controller.feederPtr = &feeder;
         controller.timers = &tvntimer;
-        controller.random = &engine_.random();
         feeder.setCallback(&controller, &board);
         board.init(3, 4, &controller, layer, effects);
+        setLevel(GameMode::GAME_MODE_TUMBRIX, 1);
     }
 
     engine::Engine& eng() { return engine_; }

@@ -43,24 +43,68 @@ TEST(DropIn, FourRowsEndAfter1640Ms) {
     EXPECT_EQ(rig.board.getFilledCellsCount(), 48);
 }
 
-TEST(DropIn, ColoursRepeatOnlyAlongARowAndAreSeeded) {
-    auto fill = [](std::uint64_t seed, int chance) {
+TEST(DropIn, TheLevelGivesTheRowsAndColoursWhichRepeatOnlyAlongARow) {
+    auto fill = [](std::uint64_t seed, int level) {
         BoardRig rig(seed);
-        rig.controller.sameColourChance = chance;
-        rig.controller.maxPieces = 5;
+        rig.setLevel(GameMode::GAME_MODE_RELAPSE, level);
         rig.board.fillBoard(false);
         return rig.text();
     };
-    EXPECT_EQ(fill(7, 0), fill(7, 0));
-    EXPECT_NE(fill(7, 0), fill(8, 0));
-    // With a certain repeat every row is one colour.
-    const std::string rows = fill(9, 101);
-    for (int r = 7; r <= 10; ++r) {
-        const std::string row = rows.substr(r * 13, 12);
-        EXPECT_EQ(row, std::string(12, row[0])) << row;
-        EXPECT_GE(row[0], '1');
-        EXPECT_LE(row[0], '5');
+    EXPECT_EQ(fill(7, 20), fill(7, 20));
+    EXPECT_NE(fill(7, 20), fill(8, 20));
+
+    // Each board of the level: its rows, its colours, and how often a piece
+    // has the colour of its left neighbour and of the last piece of the row
+    // below (a row starts afresh).
+    struct Case {
+        int level;
+        int rows;
+        int colours;
+        double alongMin, alongMax;
+    } cases[] = {
+        {1, 4, 3, 0.55, 0.8},      // repeats half the time: 1/2 + 1/2 x 1/3
+        {20, 4, 5, 0.45, 0.7},     // 44 %: about 0.55
+        {60, 5, 7, 0.25, 0.45},    // 30 %: about 0.4
+        {200, 8, 7, 0.1, 0.35},    // 10 %: about 0.23
+    };
+    for (const Case& c : cases) {
+        BoardRig rig;
+        rig.setLevel(GameMode::GAME_MODE_TUMBRIX, c.level);
+        int along = 0, pairs = 0, across = 0, starts = 0;
+        for (int board = 0; board < 30; ++board) {
+            rig.board.resetBoard(false);
+            rig.board.fillBoard(false);
+            for (int r = 0; r < BOARD_ROWS; ++r) {
+                for (int col = 0; col < BOARD_COLS; ++col) {
+                    const int v = rig.board.board()[r][col].value;
+                    if (r < BOARD_ROWS - c.rows) {
+                        EXPECT_EQ(v, 0) << c.level << ": row " << r;
+                        continue;
+                    }
+                    EXPECT_TRUE(v >= 1 && v <= c.colours) << c.level << ": " << v;
+                    if (col > 0) {
+                        along += v == rig.board.board()[r][col - 1].value;
+                        ++pairs;
+                    } else if (r + 1 < BOARD_ROWS) {
+                        across += v == rig.board.board()[r + 1][BOARD_COLS - 1].value;
+                        ++starts;
+                    }
+                }
+            }
+        }
+        const double alongShare = static_cast<double>(along) / pairs;
+        EXPECT_GT(alongShare, c.alongMin) << c.level;
+        EXPECT_LT(alongShare, c.alongMax) << c.level;
+        // Carried over, the first piece would repeat as often as the others.
+        EXPECT_LT(static_cast<double>(across) / starts, 1.0 / c.colours + 0.12) << c.level;
     }
+}
+
+TEST(DropIn, TheCoachedBoardKeepsThePlainRows) {
+    BoardRig rig;
+    rig.board.setLevelRules(LevelRules{GameMode::GAME_MODE_TUMBRIX, 200, &rig.eng().random(), true});
+    rig.board.fillBoardForTutorial(false);
+    EXPECT_EQ(rig.board.getFilledCellsCount(), 4 * BOARD_COLS);
 }
 
 TEST(DropIn, FullLoadedBoardEndsAfter3950MsAfterItsWait) {

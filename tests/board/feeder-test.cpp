@@ -1,5 +1,7 @@
 // The feeder row on the virtual clock: its tick, the slow, stop and reverse
 // effects, Speed Demon and the Frenzy speed-up, and the swipe fill.
+#include <set>
+
 #include "board-rig.h"
 
 namespace {
@@ -124,12 +126,12 @@ TEST(Feeder, FrenzySpeedUpsApplyFromTheNextStart) {
 
 TEST(Feeder, SpeedDemonTicksEverySixtyMs) {
     FeederRig rig;
-    rig.setLevel(GameMode::GAME_MODE_RELAPSE, 1001);  // a tick of 299 ms
+    rig.setLevel(GameMode::GAME_MODE_RELAPSE, 3);  // a tick of 299.998 ms, and no drops from the top yet
     rig.feeder.enterSpeedDemonMode();
     rig.advance(600 + 2 * kFrame);
     EXPECT_EQ(fed(rig), 10u);
     rig.feeder.exitSpeedDemonMode();
-    EXPECT_DOUBLE_EQ(rig.feeder.getSpeed(), 299);
+    EXPECT_DOUBLE_EQ(rig.feeder.getSpeed(), 299.998);
     rig.advance(600 + 2 * kFrame);
     EXPECT_EQ(fed(rig), 12u);
 }
@@ -248,25 +250,71 @@ TEST(Feeder, LockedBoardHoldsTheTickEvenAfterResumeAll) {
     EXPECT_EQ(fed(rig), 1u);
 }
 
-TEST(Feeder, NewPiecesGetLocksOrFrostNeverBoth) {
+// A new feeder piece as it came (a cleared feeder lets its pieces go).
+struct FedPiece {
+    int value;
+    bool locked, bronze, silver, gold, frozen;
+};
+
+// The pieces of as many swipe fills, one after another.
+std::vector<FedPiece> fillRows(BoardRig& rig, int rows) {
+    std::vector<FedPiece> pieces;
+    for (int row = 0; row < rows; ++row) {
+        rig.feeder.clear();
+        rig.feeder.canFillRow = true;
+        rig.feeder.fillRow();
+        for (const PiecePtr& p : rig.feeder.getNextPiecesList())
+            pieces.push_back({p->value, p->isLocked(), p->isBronzeLocked(), p->isSilverLocked(), p->isGoldLocked(),
+                              p->isFrozen()});
+    }
+    return pieces;
+}
+
+TEST(Feeder, PanicsLevelsBringLocksAndFrostNeverBoth) {
     struct Case {
-        int lockChance;
-        int frozenChance;
-        bool locked;
-        bool frozen;
-    } cases[] = {{0, 0, false, false}, {100, 0, true, false}, {0, 100, false, true}, {100, 100, true, false}};
+        GameMode mode;
+        int level;
+        bool locks, frost, silver, gold;
+    } cases[] = {
+        {GameMode::GAME_MODE_TUMBRIX, 50, false, false, false, false},
+        {GameMode::GAME_MODE_60S, 50, false, false, false, false},
+        {GameMode::GAME_MODE_RELAPSE, 5, false, false, false, false},
+        {GameMode::GAME_MODE_RELAPSE, 8, false, true, false, false},
+        {GameMode::GAME_MODE_RELAPSE, 15, true, true, false, false},
+        {GameMode::GAME_MODE_RELAPSE, 30, true, true, true, false},
+        {GameMode::GAME_MODE_RELAPSE, 60, true, true, true, true},
+    };
     for (const Case& c : cases) {
         FeederRig rig;
         rig.feeder.stop();
-        rig.controller.lockChance = {c.lockChance, true, false, true};
-        rig.controller.frozenChance = c.frozenChance;
-        rig.feeder.fillRow();
-        for (const PiecePtr& p : rig.feeder.getNextPiecesList()) {
-            EXPECT_EQ(p->isLocked(), c.locked);
-            EXPECT_EQ(p->isBronzeLocked() && p->isGoldLocked() && !p->isSilverLocked(), c.locked);
-            EXPECT_EQ(p->isFrozen(), c.frozen);
+        rig.setLevel(c.mode, c.level);
+        bool locked = false, frozen = false, silver = false, gold = false;
+        for (const FedPiece& p : fillRows(rig, 40)) {
+            EXPECT_FALSE(p.locked && p.frozen) << c.level;
+            EXPECT_TRUE(!p.locked || p.bronze) << c.level;
+            locked |= p.locked;
+            frozen |= p.frozen;
+            silver |= p.silver;
+            gold |= p.gold;
         }
+        EXPECT_EQ(locked, c.locks) << c.level;
+        EXPECT_EQ(frozen, c.frost) << c.level;
+        EXPECT_EQ(silver, c.silver) << c.level;
+        EXPECT_EQ(gold, c.gold) << c.level;
     }
+}
+
+// The ticks of a feeder kept from filling: true for each that dropped a piece
+// from the top instead of feeding.
+std::vector<bool> dropTicks(BoardRig& rig, int ticks) {
+    std::vector<bool> dropped;
+    rig.advance(2 * kFrame);
+    for (int tick = 0; tick < ticks; ++tick) {
+        rig.feeder.clear();
+        rig.advance(300);
+        dropped.push_back(fed(rig) == 0);
+    }
+    return dropped;
 }
 
 TEST(Feeder, PanicDropsFromTheTopFromLevelFourButNotDuringTheVirus) {
@@ -279,79 +327,132 @@ TEST(Feeder, PanicDropsFromTheTopFromLevelFourButNotDuringTheVirus) {
         FeederRig rig;
         rig.setLevel(GameMode::GAME_MODE_RELAPSE, c.level);
         rig.controller.virus = c.virus;
-        rig.controller.dropFromTopChance = 100;
-        rig.advance(300 + 2 * kFrame);
-        EXPECT_EQ(fed(rig), c.drops ? 0u : 1u) << c.level;
-        EXPECT_EQ(rig.board.isDroppingFromTop(), c.drops) << c.level;
+        const std::vector<bool> dropped = dropTicks(rig, 80);
+        EXPECT_EQ(std::count(dropped.begin(), dropped.end(), true) > 0, c.drops) << c.level;
         rig.advance(1000);
         EXPECT_EQ(rig.board.getFilledCellsCount() > 0, c.drops) << c.level;
     }
 }
 
 TEST(Feeder, OnlyANewestColourInPlayBiasesTheNextColour) {
+    // Level 1: three colours, and the feeder repeats the newest one when a
+    // draw comes under 50; else any colour comes (one in three the same).
     struct Case {
         const char* name;
         int newest;
-        bool biases;
+        double repeatsMin, repeatsMax;
     } cases[] = {
-        {"a colour in play repeats", 2, true},
-        {"a special piece gives no bias", BOMB_PIECE_VALUE, false},
-        {"a colour no longer in play gives no bias", 6, false},
+        {"a colour in play repeats", 2, 0.55, 0.8},
+        {"a special piece gives no bias", BOMB_PIECE_VALUE, 0, 0.1},
+        {"a colour no longer in play gives no bias", 6, 0, 0.1},
     };
     for (const Case& c : cases) {
         FeederRig rig;
         rig.feeder.stop();
-        rig.controller.maxPieces = 3;
-        rig.controller.sameColourChance = 101;  // the bias always holds where it applies
-        rig.setFeeder({c.newest});
-        EXPECT_EQ(rig.feeder.fillRow(), 11) << c.name;
-        const std::vector<PiecePtr> pieces = rig.feeder.getNextPiecesList().elements();
-        const int first = pieces[1]->value;
-        if (c.biases) {
-            EXPECT_EQ(first, c.newest) << c.name;
+        int repeats = 0, colours = 0;
+        const int trials = 300;
+        for (int i = 0; i < trials; ++i) {
+            rig.setFeeder({c.newest});
+            ASSERT_TRUE(rig.feeder.createNextPiece(std::nullopt, false, true));
+            const int value = (*rig.feeder.getNextPiecesList().getLast())->value;
+            repeats += value == c.newest;
+            colours += value >= 1 && value <= 3;
         }
-        EXPECT_GE(first, 1) << c.name;
-        EXPECT_LE(first, 3) << c.name;
-        for (std::size_t i = 2; i < pieces.size(); ++i) EXPECT_EQ(pieces[i]->value, first) << c.name << " " << i;
+        EXPECT_GE(static_cast<double>(repeats) / trials, c.repeatsMin) << c.name;
+        EXPECT_LT(static_cast<double>(repeats) / trials, c.repeatsMax) << c.name;
+        EXPECT_GT(colours, trials * 9 / 10) << c.name;  // the rest: the level's special pieces
     }
 }
 
 TEST(Feeder, AChanceIsDrawnBeforeTheDrawItIsComparedWith) {
-    // The controller's chances come from the game's generator too, so the
-    // order of the two draws decides each outcome.
-    FeederRig frost;
-    frost.feeder.stop();
-    frost.controller.drawFrozenChance = true;
-    frost.feeder.fillRow();
-    std::vector<bool> frozen;
-    for (const PiecePtr& p : frost.feeder.getNextPiecesList()) frozen.push_back(p->isFrozen());
-    EXPECT_EQ(frozen, frost.controller.chanceWins);
-    EXPECT_NE(std::count(frozen.begin(), frozen.end(), true), 0);
-    EXPECT_NE(std::count(frozen.begin(), frozen.end(), false), 0);
-
+    // The level's chances come from the game's generator too, so the order of
+    // the draws decides each outcome: a seed replays a game only while it
+    // stays. Each outcome is foretold from a copy of the generator.
     FeederRig drops;
-    drops.setLevel(GameMode::GAME_MODE_RELAPSE, 10);
-    drops.controller.drawDropChance = true;
-    std::vector<bool> dropped;
+    drops.setLevel(GameMode::GAME_MODE_RELAPSE, 200);  // a drop chance from 5 to 40
+    std::vector<bool> foretold, dropped;
     drops.advance(2 * kFrame);
-    for (int tick = 0; tick < 10; ++tick) {
-        const std::size_t before = fed(drops);
+    for (int tick = 0; tick < 20; ++tick) {
+        drops.feeder.clear();
+        engine::Random next = drops.eng().random();
+        const int chance = next.random(5, 40);
+        foretold.push_back(chance >= next.random(1, 100));
         drops.advance(300);
-        dropped.push_back(fed(drops) == before);  // a drop from the top feeds nothing
+        dropped.push_back(fed(drops) == 0);
     }
-    EXPECT_EQ(dropped, drops.controller.chanceWins);
+    EXPECT_EQ(dropped, foretold);
     EXPECT_NE(std::count(dropped.begin(), dropped.end(), true), 0);
     EXPECT_NE(std::count(dropped.begin(), dropped.end(), false), 0);
+
+    // A first colour piece of Panic level 8: the special draw, the feeding
+    // same-colour chance (49 or 50), the colour (no previous one to repeat),
+    // the lock draw (no lock below level 11), then the frost chance (3 or 4)
+    // before the draw it meets.
+    FeederRig frost;
+    frost.feeder.stop();
+    frost.setLevel(GameMode::GAME_MODE_RELAPSE, 8);
+    std::vector<bool> frozenForetold, frozen;
+    for (int piece = 0; piece < 400; ++piece) {
+        frost.feeder.clear();
+        engine::Random next = frost.eng().random();
+        if (next.random(1, 100) < 2) {  // a special piece: the rest differs
+            frost.eng().random() = next;
+            continue;
+        }
+        next.random(49, 50);
+        const int colour = next.random(1, 4);
+        next.random(1, 100);
+        const int chance = next.random(3, 4);
+        frozenForetold.push_back(chance >= next.random(1, 100));
+        ASSERT_TRUE(frost.feeder.createNextPiece(std::nullopt, false, false));
+        const PiecePtr p = *frost.feeder.getNextPiecesList().getLast();
+        EXPECT_EQ(p->value, colour) << piece;
+        frozen.push_back(p->isFrozen());
+    }
+    EXPECT_EQ(frozen, frozenForetold);
+    EXPECT_NE(std::count(frozen.begin(), frozen.end(), true), 0);
 }
 
-TEST(Feeder, SpecialPiecesComeFromWhatIsAvailable) {
-    FeederRig rig;
-    rig.feeder.stop();
-    rig.controller.specialChance = 101;  // every piece special; only bombs are available
-    rig.feeder.fillRow();
-    for (const PiecePtr& p : rig.feeder.getNextPiecesList()) {
-        EXPECT_EQ(p->value, BOMB_PIECE_VALUE);
-        EXPECT_FALSE(p->isLocked() || p->isFrozen());
+TEST(Feeder, SpecialPiecesComeFromWhatTheLevelAllows) {
+    const std::set<int> early{BOMB_PIECE_VALUE, SLOW_FEEDER_PIECE_VALUE, COLOR_DESTROY_PIECE_VALUE};
+    const std::set<int> lives{ONE_LIVE_PIECE_VALUE, TWO_LIVES_PIECE_VALUE};
+    const std::set<int> all{BOMB_PIECE_VALUE,          SLOW_FEEDER_PIECE_VALUE,   STOP_FEEDER_PIECE_VALUE,
+                            COLOR_DESTROY_PIECE_VALUE, CROSS_DESTROY_PIECE_VALUE, NUCLEAR_BOMB_PIECE_VALUE};
+    std::set<int> frenzy = all;
+    frenzy.insert({EXTRA_TIME_PIECE_VALUE, EXTRA_TIME_2_PIECE_VALUE, EXTRA_TIME_3_PIECE_VALUE, RESET_TIME_PIECE_VALUE});
+    struct Case {
+        GameMode mode;
+        int level;
+        bool lifeFlag;
+        std::set<int> kinds;  // the kinds that may come; each of them does
+        bool lifePiece;       // one life piece comes, and then no more
+    } cases[] = {
+        {GameMode::GAME_MODE_TUMBRIX, 1, false, {BOMB_PIECE_VALUE}, false},
+        {GameMode::GAME_MODE_TUMBRIX, 5, false, early, false},
+        {GameMode::GAME_MODE_TUMBRIX, 6, true, early, true},
+        {GameMode::GAME_MODE_RELAPSE, 30, false, all, false},
+        {GameMode::GAME_MODE_60S, 1, true, frenzy, false},
+    };
+    for (const Case& c : cases) {
+        FeederRig rig;
+        rig.feeder.stop();
+        rig.setLevel(c.mode, c.level);
+        rig.controller.lifeFlag = c.lifeFlag;
+        std::set<int> seen;
+        int lifePieces = 0;
+        for (const FedPiece& p : fillRows(rig, 600)) {
+            if (p.value <= MAX_PIECES) continue;
+            EXPECT_FALSE(p.locked || p.frozen) << c.level;
+            if (lives.count(p.value)) {
+                ++lifePieces;
+                continue;
+            }
+            seen.insert(p.value);
+            EXPECT_TRUE(c.kinds.count(p.value)) << c.level << ": " << p.value;
+        }
+        EXPECT_EQ(seen, c.kinds) << c.level;
+        EXPECT_EQ(lifePieces, c.lifePiece ? 1 : 0) << c.level;
+        EXPECT_EQ(rig.controller.count("lifePieceAppeared"), lifePieces) << c.level;
     }
 }
 

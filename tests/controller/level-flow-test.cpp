@@ -105,23 +105,31 @@ TEST_F(LevelFlow, AVideoAfterTheBonusLeadsToTheNextLevelOnce) {
     EXPECT_EQ(w.game.levels.ads.levelUpCount(), 0);
 }
 
-// The board engine and the feeder read the mode and the level from the
-// rules handed down to them: they follow a new game, each level and a change
-// of mode.
+// The board engine and the feeder read the mode, the level and the skin from
+// the rules handed down to them: they follow a new game, each level and a
+// change of mode.
 TEST_F(LevelFlow, TheBoardPlaysTheRulesOfTheRunningModeAndLevel) {
-    const auto rulesAre = [&](GameMode mode, int level) {
+    const auto rulesAre = [&](GameMode mode, int level, int skin) {
         const LevelRules& rules = w.board.levelRules();
         EXPECT_EQ(rules.mode, mode);
         EXPECT_EQ(rules.level, level);
         EXPECT_EQ(rules.random, &w.engine.random());
+        EXPECT_FALSE(rules.tutorial);
+        if (skin) {
+            EXPECT_EQ(rules.piecesGroup, skin);
+        } else {
+            EXPECT_TRUE(rules.piecesGroup >= 1 && rules.piecesGroup <= 9) << rules.piecesGroup;
+        }
     };
     start(GameMode::GAME_MODE_RELAPSE);
-    rulesAre(GameMode::GAME_MODE_RELAPSE, 1);
+    rulesAre(GameMode::GAME_MODE_RELAPSE, 1, 9);
     w.c.prepareDelayForLevelUp();
     ASSERT_TRUE(w.until([&] { return w.lm.getCurrentLevelNo() == 2; }, 60'000));
-    rulesAre(GameMode::GAME_MODE_RELAPSE, 2);
+    rulesAre(GameMode::GAME_MODE_RELAPSE, 2, 9);
+    start(GameMode::GAME_MODE_TUMBRIX);
+    rulesAre(GameMode::GAME_MODE_TUMBRIX, 1, 6);
     start(GameMode::GAME_MODE_60S);
-    rulesAre(GameMode::GAME_MODE_60S, 1);
+    rulesAre(GameMode::GAME_MODE_60S, 1, 0);
     EXPECT_NEAR(w.c.feeder().calcSpeed(), 300 / std::pow(1.02, w.c.feeder().getSpeedIncrement()), 1e-9);
 }
 
@@ -277,11 +285,13 @@ TEST(Tutorial, APowerUpFedDuringItEndsItAndStartsTheFeeder) {
     w.game.startNewGame(GameMode::GAME_MODE_TUMBRIX);
     w.advance(3000);
     ASSERT_TRUE(w.c.isShowingTutorial());
+    EXPECT_TRUE(w.c.levelRules().tutorial);
     w.advance(2000);
     EXPECT_EQ(w.c.feeder().getNextPiecesList().length(), 0u);  // the feeder waits for the tutorial
     EXPECT_EQ(w.dialogs.countOf("gameModeContext"), 0);
     EXPECT_TRUE(w.c.feedSpecialPiece(BOMB_PIECE_VALUE));
     EXPECT_FALSE(w.c.isShowingTutorial());
+    EXPECT_FALSE(w.c.levelRules().tutorial);
     EXPECT_TRUE(w.records.state().showedTutorial);
     EXPECT_EQ(w.c.feeder().getNextPiecesList().length(), 1u);
     w.dialogs.lastOf("gameModeContext")->params.onClose();

@@ -236,6 +236,13 @@ TEST_P(ModeBounds, ALoadedGameIsHeldToWhatItsModeAndLevelAllow) {
     b.openGameScreen(c.mode);
     ASSERT_TRUE(b.c.loadGame(saved));
     EXPECT_EQ(b.lm.getCurrentLevelNo(), c.wantLevel);
+    // The board plays the loaded level, in its skin.
+    EXPECT_EQ(b.c.levelRules().level, c.wantLevel);
+    engine::Random unused;
+    if (c.mode != GameMode::GAME_MODE_60S) {
+        EXPECT_EQ(b.c.levelRules().piecesGroup,
+                  TumbrixDifficulty::calcPiecesGroup(c.mode == GameMode::GAME_MODE_TUMBRIX, false, c.wantLevel, unused));
+    }
     EXPECT_EQ(b.feeder().getRow(), c.wantRows);
     ASSERT_TRUE(b.settled());
     EXPECT_LE(b.c.getProgress(), 100);
