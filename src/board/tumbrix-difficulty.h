@@ -3,7 +3,8 @@
 // play, pre-filled rows, same-colour chances, the feeder's tick, the rows a
 // level needs, the piece skin, the Panic helping lightning's delay and the
 // chances of the feeder's special, locked, frozen and dropped pieces. The
-// game controller answers the board engine and the feeder with these.
+// board engine and the feeder read them through the level's LevelRules; the
+// game controller uses the rest.
 
 #include <optional>
 

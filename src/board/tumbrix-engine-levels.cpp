@@ -1,6 +1,7 @@
 // The game controller's difficulty and level flow: the parts of
-// TumbrixEngine that answer the board engine and the feeder with the level's
-// settings, start a game and each level (the tutorial and the first game's
+// TumbrixEngine that hand the level's rules down to the board engine and
+// answer the feeder what only the running game knows (the collectibles, the
+// life flag), start a game and each level (the tutorial and the first game's
 // mode help included), follow the row pushes to the level's progress and
 // run the level's end: the six-second countdown, the wait for a settled
 // board, the level bonus and the hand over to the next level (or, in

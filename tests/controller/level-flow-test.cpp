@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "board/tumbrix-difficulty.h"
 #include "game-support/game-world.h"
@@ -339,11 +340,12 @@ TEST(Difficulty, FollowsTheLevel) {
     engine::Random random(3);
     for (const DifficultyCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "mode " << gameModeWord(c.mode) << " level " << c.level);
-        EXPECT_EQ(TumbrixDifficulty::getMaxPieces(c.level), c.colours);
-        EXPECT_EQ(TumbrixDifficulty::getPreFilledRows(c.level, false), c.rows);
-        EXPECT_EQ(TumbrixDifficulty::getPreFilledRows(c.level, true), 4);
-        EXPECT_NEAR(TumbrixDifficulty::calcPieceFeederSpeedForLevel(c.mode == GameMode::GAME_MODE_RELAPSE, c.level),
-                    c.speed, 1e-9);
+        // As the board engine and the feeder read them.
+        const LevelRules rules{c.mode, c.level, &random};
+        EXPECT_EQ(rules.getMaxPieces(), c.colours);
+        EXPECT_EQ(rules.getPreFilledRows(), c.rows);
+        EXPECT_EQ((LevelRules{c.mode, c.level, &random, true}).getPreFilledRows(), 4);  // the coached board
+        EXPECT_NEAR(rules.feederSpeed(), c.speed, 1e-9);
         EXPECT_EQ(TumbrixDifficulty::calcRequiredRowsForLevel(c.level), c.requiredRows);
         const int skin = TumbrixDifficulty::calcPiecesGroup(c.mode == GameMode::GAME_MODE_TUMBRIX,
                                                             c.mode == GameMode::GAME_MODE_60S, c.level, random);
@@ -352,6 +354,73 @@ TEST(Difficulty, FollowsTheLevel) {
         else
             EXPECT_TRUE(skin >= 1 && skin <= 9);
     }
+}
+
+// The feeder's chances as the level's rules draw them: each from its range,
+// every value of it coming up.
+TEST(Difficulty, TheFeedersChancesComeFromTheLevelsRanges) {
+    struct Range {
+        int low, high;
+    };
+    struct Case {
+        GameMode mode;
+        int level;
+        int special;
+        Range lock, frozen, drop;
+        bool silver, gold, extraTime;
+    } cases[] = {
+        {GameMode::GAME_MODE_TUMBRIX, 50, 2, {0, 0}, {0, 0}, {5, 15}, false, false, false},
+        {GameMode::GAME_MODE_60S, 1, 3, {0, 0}, {0, 0}, {5, 5}, false, false, true},
+        {GameMode::GAME_MODE_RELAPSE, 5, 2, {0, 0}, {0, 0}, {5, 6}, false, false, false},
+        {GameMode::GAME_MODE_RELAPSE, 8, 2, {0, 0}, {3, 4}, {5, 6}, false, false, false},
+        {GameMode::GAME_MODE_RELAPSE, 15, 2, {3, 6}, {3, 6}, {5, 8}, false, false, false},
+        {GameMode::GAME_MODE_RELAPSE, 30, 2, {3, 9}, {3, 9}, {5, 11}, true, false, false},
+        {GameMode::GAME_MODE_RELAPSE, 60, 2, {3, 10}, {3, 10}, {5, 17}, true, true, false},
+        {GameMode::GAME_MODE_RELAPSE, 200, 2, {3, 10}, {3, 10}, {5, 40}, true, true, false},
+    };
+    engine::Random random(9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << gameModeWord(c.mode) << " level " << c.level);
+        const LevelRules rules{c.mode, c.level, &random};
+        EXPECT_EQ(rules.getSpecialPiecesAppearChance(), c.special);
+        std::set<int> locks, frozen, drops;
+        bool silver = false, gold = false;
+        int extraTime = 0;
+        const int asks = 2000;
+        for (int i = 0; i < asks; ++i) {
+            const LockPieceChance lock = rules.getLockPieceChance();
+            locks.insert(lock.chance);
+            EXPECT_EQ(lock.bronze, c.lock.high > 0);
+            EXPECT_TRUE(!lock.gold || lock.silver);  // gold brings silver
+            silver |= lock.silver;
+            gold |= lock.gold;
+            frozen.insert(rules.getFrozenPieceChance());
+            drops.insert(rules.getDropNewPieceFromTopChance());
+            extraTime += rules.isExtraTimePieceAvailable();
+        }
+        const auto range = [](Range r) {
+            std::set<int> all;
+            for (int v = r.low; v <= r.high; ++v) all.insert(v);
+            return all;
+        };
+        EXPECT_EQ(locks, range(c.lock));
+        EXPECT_EQ(frozen, range(c.frozen));
+        EXPECT_EQ(drops, range(c.drop));
+        EXPECT_EQ(silver, c.silver);
+        EXPECT_EQ(gold, c.gold);
+        if (c.extraTime) {
+            EXPECT_NEAR(static_cast<double>(extraTime) / asks, 0.2, 0.03);  // one time in five
+        } else {
+            EXPECT_EQ(extraTime, 0);
+        }
+    }
+    // Rules without a generator draw nothing: none of the chances comes up.
+    const LevelRules plain{GameMode::GAME_MODE_RELAPSE, 200, nullptr};
+    EXPECT_EQ(plain.getLockPieceChance().chance, 0);
+    EXPECT_EQ(plain.getFrozenPieceChance(), 0);
+    EXPECT_EQ(plain.getDropNewPieceFromTopChance(), 0);
+    EXPECT_EQ(plain.getFeedSameColorChance(), 0);
+    EXPECT_FALSE((LevelRules{GameMode::GAME_MODE_60S, 1, nullptr}).isExtraTimePieceAvailable());
 }
 
 TEST(Difficulty, ChancesProgressAndLightning) {
