@@ -198,6 +198,16 @@ void CairoPainter::paintImage(cairo_t* cr, const Image& image, double alpha) {
     const double magnification = std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
     const bool turned = !(m.xy == 0 && m.yx == 0) && magnification <= kSharpTurnedEdge;
     if (turned && paintTurnedImage(cr, sheetPixels, within, opacity)) return;
+    // At its own size and upright, an image lands on whole device pixels:
+    // pixman copies it by its plain fast path, where half a pixel off it
+    // would sample every pixel through the bilinear filter (the board's
+    // pieces as they slide and fall) and draw it a little blurred.
+    if (m.xy == 0 && m.yx == 0 && std::abs(m.xx - 1) < 1e-6 && std::abs(m.yy - 1) < 1e-6) {
+        m.x0 = std::round(m.x0);
+        m.y0 = std::round(m.y0);
+        m.xx = m.yy = 1;
+        cairo_set_matrix(cr, &m);
+    }
     cairo_surface_t* pixels = untinted ? cairo_surface_create_for_rectangle(sheetPixels, x0, y0, x1 - x0, y1 - y0)
                                        : cairo_surface_reference(sheetPixels);
     cairo_set_source_surface(cr, pixels, 0, 0);

@@ -18,10 +18,56 @@ namespace engine {
 
 CairoTexture::CairoTexture(cairo_surface_t* surface) : surface_(surface) {}
 
-CairoTexture::~CairoTexture() { cairo_surface_destroy(surface_); }
+CairoTexture::~CairoTexture() {
+    for (cairo_surface_t* level : reduced_) cairo_surface_destroy(level);
+    cairo_surface_destroy(surface_);
+}
 
 int CairoTexture::pixelWidth() const { return cairo_image_surface_get_width(surface_); }
 int CairoTexture::pixelHeight() const { return cairo_image_surface_get_height(surface_); }
+
+namespace {
+
+// `from` at half its size (rounded up): each texel the mean of the two by two
+// below it, an odd last row or column taken with itself.
+cairo_surface_t* halved(cairo_surface_t* from) {
+    const int w = cairo_image_surface_get_width(from), h = cairo_image_surface_get_height(from);
+    const int hw = std::max(1, (w + 1) / 2), hh = std::max(1, (h + 1) / 2);
+    cairo_surface_t* to = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, hw, hh);
+    if (cairo_surface_status(to) != CAIRO_STATUS_SUCCESS || cairo_image_surface_get_format(from) != CAIRO_FORMAT_ARGB32)
+        return to;
+    cairo_surface_flush(from);
+    cairo_surface_flush(to);
+    const unsigned char* src = cairo_image_surface_get_data(from);
+    const int ss = cairo_image_surface_get_stride(from);
+    unsigned char* dst = cairo_image_surface_get_data(to);
+    const int ds = cairo_image_surface_get_stride(to);
+    for (int y = 0; y < hh; ++y) {
+        const unsigned char* r0 = src + static_cast<std::ptrdiff_t>(std::min(2 * y, h - 1)) * ss;
+        const unsigned char* r1 = src + static_cast<std::ptrdiff_t>(std::min(2 * y + 1, h - 1)) * ss;
+        for (int x = 0; x < hw; ++x) {
+            const int x0 = std::min(2 * x, w - 1) * 4, x1 = std::min(2 * x + 1, w - 1) * 4;
+            for (int c = 0; c < 4; ++c) {
+                dst[static_cast<std::ptrdiff_t>(y) * ds + x * 4 + c] =
+                    static_cast<unsigned char>((r0[x0 + c] + r0[x1 + c] + r1[x0 + c] + r1[x1 + c] + 2) / 4);
+            }
+        }
+    }
+    cairo_surface_mark_dirty(to);
+    return to;
+}
+
+}  // namespace
+
+cairo_surface_t* CairoTexture::reduced(int level) const {
+    cairo_surface_t* at = surface_;
+    for (int i = 0; i < level; ++i) {
+        if (cairo_image_surface_get_width(at) <= 1 && cairo_image_surface_get_height(at) <= 1) break;
+        if (static_cast<std::size_t>(i) == reduced_.size()) reduced_.push_back(halved(at));
+        at = reduced_[static_cast<std::size_t>(i)];
+    }
+    return at;
+}
 
 namespace {
 

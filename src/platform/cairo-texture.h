@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/texture-cache.h"
 
@@ -27,6 +28,13 @@ public:
     int pixelWidth() const override;
     int pixelHeight() const override;
     cairo_surface_t* surface() const { return surface_; }
+    // The image halved `level` times (level 0 is the image itself), each
+    // texel the mean of the four below it, made on first use and kept. A
+    // texture drawn far below its size is drawn from the level nearest it:
+    // Cairo's filter for a strong reduction weighs every texel under each
+    // pixel, dear for many small copies (a particle effect's sparks). Stops
+    // at one texel a side.
+    cairo_surface_t* reduced(int level) const;
 
     // An image file as a texture: PNG through Cairo, JPEG and the rest
     // through SDL_image. Null when it cannot be read.
@@ -34,6 +42,7 @@ public:
 
 private:
     cairo_surface_t* surface_;
+    mutable std::vector<cairo_surface_t*> reduced_;  // levels 1, 2, ...
 };
 
 // Finds the file an image path stands for: the "@2x"/"@4x" variant the

@@ -14,6 +14,7 @@
 #define PRISMORA_TURNED_SSE2 1
 #endif
 
+#include "platform/color.h"
 #include "platform/damage-region.h"
 
 namespace engine {
@@ -159,7 +160,16 @@ bool deviceClip(cairo_t* cr, std::vector<PixelRect>& out) {
 
 }  // namespace
 
-bool paintTurnedImage(cairo_t* cr, cairo_surface_t* image, const PixelRect& frame, double opacity) {
+namespace {
+
+// Draws through `pixel(top, bottom, dx, dy, dest)` (the two texel pairs of a
+// bilinear sample, its 7-bit weights, the device pixel; answers the new
+// pixel) every device pixel of the clip whose sample of `frame` is not all
+// transparent, the current matrix mapping the frame's pixels to the device.
+// False, having drawn nothing, where the target, the source, the clip or the
+// scale is not one it can stand in for Cairo with.
+template <class Pixel>
+bool paintSamples(cairo_t* cr, cairo_surface_t* image, const PixelRect& frame, Pixel&& pixel) {
     cairo_surface_t* target = cairo_get_group_target(cr);
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
     const cairo_format_t format = cairo_image_surface_get_format(target);
@@ -168,7 +178,6 @@ bool paintTurnedImage(cairo_t* cr, cairo_surface_t* image, const PixelRect& fram
     cairo_surface_get_device_offset(target, &offsetX, &offsetY);
     cairo_surface_get_device_scale(target, &scaleX, &scaleY);
     if (offsetX != 0 || offsetY != 0 || scaleX != 1 || scaleY != 1) return false;
-    if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
     if (cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32)
         return false;
@@ -183,8 +192,6 @@ bool paintTurnedImage(cairo_t* cr, cairo_surface_t* image, const PixelRect& fram
         return false;
     std::vector<PixelRect> clips;
     if (!deviceClip(cr, clips)) return false;
-    const std::uint32_t alpha = static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.0, 1.0) * 255));
-    if (alpha == 0) return true;
 
     cairo_surface_flush(image);
     const int sourceStride = cairo_image_surface_get_stride(image);
@@ -241,15 +248,7 @@ bool paintTurnedImage(cairo_t* cr, cairo_surface_t* image, const PixelRect& fram
                            dy = static_cast<std::uint32_t>((v >> 9) & 0x7F);
                 std::uint32_t d;
                 std::memcpy(&d, row + x * 4, 4);
-#ifdef PRISMORA_TURNED_SSE2
-                d = sampleOver(top, bottom, dx, dy, alpha, d);
-#else
-                std::uint32_t s =
-                    interpolate(static_cast<std::uint32_t>(top), static_cast<std::uint32_t>(top >> 32),
-                                static_cast<std::uint32_t>(bottom), static_cast<std::uint32_t>(bottom >> 32), dx, dy);
-                if (alpha < 255) s = scaled(s, alpha);
-                d = (s >> 24) == 255 ? s : over(s, d);
-#endif
+                d = pixel(top, bottom, dx, dy, d);
                 std::memcpy(row + x * 4, &d, 4);
                 drew = true;
             }
@@ -257,6 +256,61 @@ bool paintTurnedImage(cairo_t* cr, cairo_surface_t* image, const PixelRect& fram
         if (drew) cairo_surface_mark_dirty_rectangle(target, area.x0, area.y0, area.width(), area.height());
     }
     return true;
+}
+
+// The alpha of a bilinear sample, weighed as pixman weighs it.
+[[gnu::always_inline]] inline std::uint32_t sampleAlpha(std::uint64_t top, std::uint64_t bottom, std::uint32_t dx,
+                                                        std::uint32_t dy) {
+    const auto a = [](std::uint64_t pair, int i) { return static_cast<std::uint32_t>(pair >> (24 + 32 * i)) & 0xFF; };
+    const std::uint32_t wx = dx << 1, wy = dy << 1;
+    const std::uint32_t f = a(top, 0) * (256 - wx) * (256 - wy) + a(top, 1) * wx * (256 - wy) +
+                            a(bottom, 0) * (256 - wx) * wy + a(bottom, 1) * wx * wy;
+    return f >> 16;
+}
+
+}  // namespace
+
+bool paintTurnedImage(cairo_t* cr, cairo_surface_t* image, const PixelRect& frame, double opacity) {
+    if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
+    const std::uint32_t alpha = static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.0, 1.0) * 255));
+    if (alpha == 0) return true;
+    return paintSamples(cr, image, frame,
+                        [alpha](std::uint64_t top, std::uint64_t bottom, std::uint32_t dx, std::uint32_t dy,
+                                std::uint32_t d) {
+#ifdef PRISMORA_TURNED_SSE2
+                            return sampleOver(top, bottom, dx, dy, alpha, d);
+#else
+                            std::uint32_t s = interpolate(static_cast<std::uint32_t>(top),
+                                                          static_cast<std::uint32_t>(top >> 32),
+                                                          static_cast<std::uint32_t>(bottom),
+                                                          static_cast<std::uint32_t>(bottom >> 32), dx, dy);
+                            if (alpha < 255) s = scaled(s, alpha);
+                            return (s >> 24) == 255 ? s : over(s, d);
+#endif
+                        });
+}
+
+bool paintCoverage(cairo_t* cr, cairo_surface_t* image, const PixelRect& frame, const Color& colour) {
+    const cairo_operator_t op = cairo_get_operator(cr);
+    if (op != CAIRO_OPERATOR_OVER && op != CAIRO_OPERATOR_ADD) return false;
+    // The colour premultiplied, as Cairo's solid source holds it.
+    auto channel = [](double v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    const std::uint32_t a = channel(colour.a);
+    const std::uint32_t premultiplied = (a << 24) | (channel(colour.r * colour.a) << 16) |
+                                        (channel(colour.g * colour.a) << 8) | channel(colour.b * colour.a);
+    const bool add = op == CAIRO_OPERATOR_ADD;
+    return paintSamples(cr, image, frame,
+                        [premultiplied, add](std::uint64_t top, std::uint64_t bottom, std::uint32_t dx,
+                                             std::uint32_t dy, std::uint32_t d) {
+                            const std::uint32_t coverage = sampleAlpha(top, bottom, dx, dy);
+                            if (coverage == 0) return d;
+                            const std::uint32_t s = coverage == 255 ? premultiplied : scaled(premultiplied, coverage);
+                            if (add) {
+                                return addEvenBytes(s & 0xFF00FF, d & 0xFF00FF) |
+                                       (addEvenBytes((s >> 8) & 0xFF00FF, (d >> 8) & 0xFF00FF) << 8);
+                            }
+                            return (s >> 24) == 255 ? s : over(s, d);
+                        });
 }
 
 }  // namespace engine

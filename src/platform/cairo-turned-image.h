@@ -12,6 +12,7 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace engine {
 
+struct Color;
 struct PixelRect;
 
 // Draws the pixels `frame` of `image` (an ARGB32 image surface) through the
@@ -22,5 +23,12 @@ struct PixelRect;
 // clip that is not whole-pixel rectangles, or a scale at which Cairo would
 // filter otherwise than bilinear (more than 1.3 texels to a pixel).
 bool paintTurnedImage(cairo_t* cr, cairo_surface_t* image, const PixelRect& frame, double opacity);
+
+// The same walk for a colour through an image's coverage, as cairo_mask with
+// a solid source draws it (a particle: a white shape tinted): `colour` (not
+// premultiplied) times the bilinear sample's alpha, OVER or ADD (the
+// operator of `cr`), within the clip. False where paintTurnedImage would be,
+// or for another operator.
+bool paintCoverage(cairo_t* cr, cairo_surface_t* image, const PixelRect& frame, const Color& colour);
 
 }  // namespace engine

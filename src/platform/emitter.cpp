@@ -1,6 +1,8 @@
 #include "platform/emitter.h"
 
 #include "platform/cairo-texture.h"
+#include "platform/cairo-turned-image.h"
+#include "platform/damage-region.h"
 #include "platform/engine.h"
 
 #include <cairo.h>
@@ -16,6 +18,9 @@ namespace {
 constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180.0;
 constexpr int GL_ONE = 1;
 constexpr int GL_SRC_ALPHA = 770;
+// Texels to a device pixel up to which a bilinear sample of a texture is
+// what Cairo's own filter would draw (it widens from 1 / 0.75).
+constexpr double kBilinearReduction = 1.3;
 
 Color clampColor(Color c) {
     return {std::clamp(c.r, 0.0, 1.0), std::clamp(c.g, 0.0, 1.0), std::clamp(c.b, 0.0, 1.0), std::clamp(c.a, 0.0, 1.0)};
@@ -200,7 +205,6 @@ void ParticleEmitter::draw(RenderContext& context) const {
     if (!texture_) texture_ = context.textures->get(texturePath_);
     auto texture = std::dynamic_pointer_cast<CairoTexture>(texture_);
     if (!texture || texture->pixelWidth() <= 0 || texture->pixelHeight() <= 0) return;
-    cairo_surface_t* pixels = texture->surface();
     const double w = texture->pixelWidth(), h = texture->pixelHeight();
     cairo_save(cr);
     if (blend() == EmitterBlend::additive) cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
@@ -211,11 +215,36 @@ void ParticleEmitter::draw(RenderContext& context) const {
         cairo_translate(cr, px, py);
         if (particle.rotation != 0) cairo_rotate(cr, particle.rotation * RADIANS_PER_DEGREE);
         cairo_scale(cr, particle.size / w, particle.size / h);
+        // A spark far smaller than its texture is drawn from the halving
+        // nearest its size, bilinear: Cairo's filter for a strong reduction
+        // weighs every texel under each pixel, and an effect has hundreds.
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        const double pixelsPerTexel = std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
+        if (pixelsPerTexel <= 0) {
+            cairo_restore(cr);
+            continue;
+        }
+        int level = 0;
+        for (double texelsPerPixel = 1 / pixelsPerTexel; texelsPerPixel > kBilinearReduction && level < 16;
+             texelsPerPixel /= 2)
+            ++level;
+        cairo_surface_t* pixels = texture->reduced(level);
+        const double lw = cairo_image_surface_get_width(pixels), lh = cairo_image_surface_get_height(pixels);
+        cairo_scale(cr, w / lw, h / lh);
+        cairo_translate(cr, -lw / 2, -lh / 2);
         // The particle's colour through the texture's coverage: designer
         // textures are white shapes, so this is their colour times the tint.
         const Color& c = particle.color;
-        cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * context.alpha);
-        cairo_mask_surface(cr, pixels, -w / 2, -h / 2);
+        const Color tint{c.r, c.g, c.b, c.a * context.alpha};
+        const PixelRect whole{0, 0, static_cast<int>(lw), static_cast<int>(lh)};
+        if (!paintCoverage(cr, pixels, whole, tint)) {
+            cairo_pattern_t* coverage = cairo_pattern_create_for_surface(pixels);
+            cairo_pattern_set_filter(coverage, CAIRO_FILTER_BILINEAR);
+            cairo_set_source_rgba(cr, tint.r, tint.g, tint.b, tint.a);
+            cairo_mask(cr, coverage);
+            cairo_pattern_destroy(coverage);
+        }
         cairo_restore(cr);
     }
     cairo_restore(cr);

@@ -18,6 +18,11 @@ namespace {
 // At most this many frames to catch up in one go; a longer stall (a debugger,
 // a slow disk) is let go rather than run at full speed.
 constexpr int kMaxCatchUpFrames = 4;
+// Still frames after which the loop sleeps longer, and for how many frames
+// at a time: fewer than the catch-up allows, so a late wake-up is still run
+// in full.
+constexpr int kStillFramesBeforeResting = 30;
+constexpr int kRestingStride = 3;
 
 std::string keyName(SDL_Keycode key) {
     if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) return "back";
@@ -50,6 +55,7 @@ void WindowLoop::end() {
 
 void WindowLoop::handle(const SDL_Event& event) {
     if (ended_) return;
+    heard_ = true;
     const bool wasSuspended = engine_.app().isSuspended();
     switch (event.type) {
         case SDL_QUIT:
@@ -127,7 +133,17 @@ bool WindowLoop::tick() {
         if (engine_.app().exitRequested()) end();
     }
     renderer_.setDrawing(true);
+    const std::uint64_t presents = window_.presentCount();
+    stillFrames_ = heard_ || presents != presents_ ? 0 : stillFrames_ + std::max(due, 0);
+    presents_ = presents;
+    heard_ = false;
     return !ended_;
+}
+
+WindowLoop::Wait WindowLoop::nextWait() const {
+    const bool resting = stillFrames_ >= kStillFramesBeforeResting;
+    const Ms until = engine_.now() + (resting ? kRestingStride : 1) * kFrameMs - runningTime();
+    return {std::max<Ms>(0, until), resting};
 }
 
 void WindowLoop::run() {
@@ -141,8 +157,14 @@ void WindowLoop::run() {
         // Sleep to the next frame's time, rounded up to the whole
         // millisecond: rounded down, the loop would spin out the last
         // fraction polling, the dearest part of an idle frame.
-        const Ms untilNext = engine_.now() + kFrameMs - runningTime();
-        if (untilNext > 0) SDL_Delay(static_cast<std::uint32_t>(std::ceil(untilNext)));
+        const Wait wait = nextWait();
+        if (wait.ms <= 0) continue;
+        const auto ms = static_cast<std::uint32_t>(std::ceil(wait.ms));
+        if (wait.untilEvent) {
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+        } else {
+            SDL_Delay(ms);
+        }
     }
 }
 

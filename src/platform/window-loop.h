@@ -9,7 +9,11 @@
 //     reach the game clock;
 //   - an uncovered window shows its pixels again;
 //   - closing the window suspends and then exits (so a running game is
-//     saved), as does the game's own request to exit.
+//     saved), as does the game's own request to exit;
+//   - a still screen wakes the loop less often: after half a second of
+//     frames that showed nothing and no event, it sleeps three frames at a
+//     time (an event ends the sleep at once) and runs the frames it slept
+//     through on waking, so the clock still sees every frame.
 
 #include <cstdint>
 #include <functional>
@@ -39,6 +43,14 @@ public:
 
     bool ended() const { return ended_; }
 
+    // How long run() sleeps before its next tick, and whether an event ends
+    // that sleep early.
+    struct Wait {
+        Ms ms = 0;
+        bool untilEvent = false;
+    };
+    Wait nextWait() const;
+
 private:
     void end();
     // Milliseconds of running (not suspended) real time.
@@ -53,6 +65,10 @@ private:
     Ms suspendedTotal_ = 0;
     bool pressed_ = false;
     bool ended_ = false;
+    // Frames run in a row that showed nothing, with no event between them.
+    int stillFrames_ = 0;
+    std::uint64_t presents_ = 0;
+    bool heard_ = false;
 };
 
 }  // namespace engine

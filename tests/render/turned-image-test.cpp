@@ -14,7 +14,9 @@
 #include <random>
 #include <string>
 
+#include "platform/cairo-texture.h"
 #include "platform/cairo-turned-image.h"
+#include "platform/color.h"
 #include "platform/damage-region.h"
 
 namespace {
@@ -204,6 +206,95 @@ TEST(TurnedImage, LeavesToCairoWhatItCannotDrawTheSame) {
         cairo_surface_destroy(untouched);
     }
     cairo_surface_destroy(image);
+}
+
+// A colour through the frame's coverage (a particle's tinted spark) gives
+// what cairo_mask gives with a solid source, over and added, at every turn.
+TEST(TurnedImage, ColourThroughCoverageGivesCairosMask) {
+    cairo_surface_t* image = sheet();
+    const Turn turns[] = {
+        {0, 1, 60, 60, 1, false},        {0, 0.8, 60.4, 59.3, 1, false}, {33, 1, 60.3, 59.7, 1, false},
+        {90.5, 1.2, 60, 60, 1, false},   {-140, 0.9, 57.2, 63.8, 1, true},
+    };
+    const engine::Color colours[] = {{1, 0.85, 0.3, 1}, {0.2, 0.6, 1, 0.45}};
+    for (const cairo_operator_t op : {CAIRO_OPERATOR_OVER, CAIRO_OPERATOR_ADD}) {
+        for (const cairo_format_t format : {CAIRO_FORMAT_ARGB32, CAIRO_FORMAT_RGB24}) {
+            for (const Turn& t : turns) {
+                for (const engine::Color& c : colours) {
+                    const std::string name = std::string(op == CAIRO_OPERATOR_ADD ? "added" : "over") + " at " +
+                                             std::to_string(t.degrees) + " degrees, scale " +
+                                             std::to_string(t.scale) + ", alpha " + std::to_string(c.a) +
+                                             (format == CAIRO_FORMAT_RGB24 ? ", opaque target" : "");
+                    cairo_surface_t* byCairo = background(format);
+                    cairo_surface_t* byHand = background(format);
+                    cairo_surface_t* untouched = background(format);
+                    for (cairo_surface_t* target : {byCairo, byHand}) {
+                        cairo_t* cr = cairo_create(target);
+                        clipFor(cr, t);
+                        place(cr, t);
+                        cairo_set_operator(cr, op);
+                        if (target == byHand) {
+                            EXPECT_TRUE(engine::paintCoverage(cr, image, kFrame, c)) << name;
+                        } else {
+                            cairo_surface_t* frame = cairo_surface_create_for_rectangle(
+                                image, kFrame.x0, kFrame.y0, kFrame.width(), kFrame.height());
+                            cairo_pattern_t* coverage = cairo_pattern_create_for_surface(frame);
+                            cairo_pattern_set_filter(coverage, CAIRO_FILTER_BILINEAR);
+                            cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+                            cairo_mask(cr, coverage);
+                            cairo_pattern_destroy(coverage);
+                            cairo_surface_destroy(frame);
+                        }
+                        cairo_destroy(cr);
+                        cairo_surface_flush(target);
+                    }
+                    const Difference d = compare(byCairo, byHand, untouched, t);
+                    EXPECT_LE(d.largest, 2) << name;
+                    EXPECT_EQ(d.outsideClip, 0) << name;
+                    cairo_surface_destroy(byCairo);
+                    cairo_surface_destroy(byHand);
+                    cairo_surface_destroy(untouched);
+                }
+            }
+        }
+    }
+    cairo_surface_destroy(image);
+}
+
+// A texture's halvings: each texel the mean of the two by two below it (an
+// odd edge taken with itself), down to one texel, made once and kept.
+TEST(TurnedImage, TextureHalvingsAverageTheirTexels) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 5, 3);
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            const std::uint32_t a = static_cast<std::uint32_t>(40 * x + 20 * y);  // premultiplied grey
+            const std::uint32_t p = (a << 24) | (a << 16) | (a << 8) | a;
+            std::memcpy(data + y * stride + x * 4, &p, 4);
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    const engine::CairoTexture texture(s);
+    auto alphaAt = [](cairo_surface_t* level, int x, int y) {
+        std::uint32_t p;
+        std::memcpy(&p, cairo_image_surface_get_data(level) + y * cairo_image_surface_get_stride(level) + x * 4, 4);
+        return static_cast<int>(p >> 24);
+    };
+    EXPECT_EQ(texture.reduced(0), texture.surface());
+    cairo_surface_t* half = texture.reduced(1);
+    ASSERT_EQ(cairo_image_surface_get_width(half), 3);
+    ASSERT_EQ(cairo_image_surface_get_height(half), 2);
+    EXPECT_EQ(alphaAt(half, 0, 0), (0 + 40 + 20 + 60 + 2) / 4);
+    EXPECT_EQ(alphaAt(half, 2, 0), (160 + 160 + 180 + 180 + 2) / 4) << "the odd last column with itself";
+    EXPECT_EQ(alphaAt(half, 1, 1), (120 + 160 + 120 + 160 + 2) / 4) << "the odd last row with itself";
+    cairo_surface_t* smallest = texture.reduced(2);
+    EXPECT_EQ(cairo_image_surface_get_width(smallest), 2);
+    EXPECT_EQ(cairo_image_surface_get_height(smallest), 1);
+    EXPECT_EQ(cairo_image_surface_get_width(texture.reduced(3)), 1);
+    EXPECT_EQ(texture.reduced(9), texture.reduced(3)) << "one texel a side is the last level";
+    EXPECT_EQ(texture.reduced(1), half) << "kept";
 }
 
 }  // namespace

@@ -155,6 +155,46 @@ TEST_F(WindowLoopTest, AStallIsNotRunAtFullSpeed) {
     EXPECT_EQ(engine_->clock().frame(), 7);
 }
 
+// A still screen: after half a second of frames that showed nothing the loop
+// sleeps three frames at a time until an event, and still runs every frame;
+// a change on the screen or an event brings it back to every frame.
+TEST_F(WindowLoopTest, AStillScreenWakesTheLoopEveryThirdFrame) {
+    auto runFrames = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            now_ += engine::kFrameMs;
+            loop_->tick();
+        }
+    };
+    runFrames(1);  // the first frame is shown whole
+    EXPECT_FALSE(loop_->nextWait().untilEvent);
+    runFrames(28);
+    EXPECT_FALSE(loop_->nextWait().untilEvent) << "28 still frames: not yet";
+    runFrames(3);
+    ASSERT_TRUE(loop_->nextWait().untilEvent);
+    EXPECT_NEAR(loop_->nextWait().ms, 3 * engine::kFrameMs, 1e-6);
+
+    // Woken three frames on, the loop runs all three.
+    const auto frame = engine_->clock().frame();
+    now_ += 3 * engine::kFrameMs;
+    loop_->tick();
+    EXPECT_EQ(engine_->clock().frame(), frame + 3);
+    EXPECT_TRUE(loop_->nextWait().untilEvent);
+
+    // Something moves: every frame again.
+    engine_->stage().child(0)->x += 10;
+    now_ += 3 * engine::kFrameMs;
+    loop_->tick();
+    EXPECT_FALSE(loop_->nextWait().untilEvent);
+    EXPECT_NEAR(loop_->nextWait().ms, engine::kFrameMs, 1e-6);
+
+    // An event (a key nobody listens to) does the same.
+    runFrames(32);
+    ASSERT_TRUE(loop_->nextWait().untilEvent);
+    loop_->handle(key(SDL_KEYDOWN, SDLK_9));
+    loop_->tick();
+    EXPECT_FALSE(loop_->nextWait().untilEvent);
+}
+
 TEST_F(WindowLoopTest, ClosingTheWindowSuspendsThenExits) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
