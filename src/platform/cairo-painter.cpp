@@ -69,6 +69,7 @@ void CairoPainter::paint(cairo_t* cr, const DisplayObject& root, const DamageReg
     only_ = only;
     paintNode(cr, root, 1);
     only_ = nullptr;
+    scaled_.endFrame();
     // Now and then, the layouts of texts that are gone.
     if (++paints_ % 60 == 0) text_.prune();
 }
@@ -198,15 +199,31 @@ void CairoPainter::paintImage(cairo_t* cr, const Image& image, double alpha) {
     const double magnification = std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
     const bool turned = !(m.xy == 0 && m.yx == 0) && magnification <= kSharpTurnedEdge;
     if (turned && paintTurnedImage(cr, sheetPixels, within, opacity)) return;
-    // At its own size and upright, an image lands on whole device pixels:
-    // pixman copies it by its plain fast path, where half a pixel off it
-    // would sample every pixel through the bilinear filter (the board's
-    // pieces as they slide and fall) and draw it a little blurred.
-    if (m.xy == 0 && m.yx == 0 && std::abs(m.xx - 1) < 1e-6 && std::abs(m.yy - 1) < 1e-6) {
+    if (m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0) {
+        // Upright, an image lands on whole device pixels: at its own size
+        // pixman copies it by its plain fast path, where half a pixel off it
+        // would filter every pixel (the board's pieces as they slide and
+        // fall) and draw it a little blurred. At another size it is drawn
+        // from its copy at that size when the size holds from frame to
+        // frame, and the copy gives the very pixels of drawing it here.
         m.x0 = std::round(m.x0);
         m.y0 = std::round(m.y0);
-        m.xx = m.yy = 1;
+        const bool ownSize = std::abs(m.xx - 1) < 1e-6 && std::abs(m.yy - 1) < 1e-6;
+        if (ownSize) m.xx = m.yy = 1;
         cairo_set_matrix(cr, &m);
+        if (cairo_surface_t* copy = ownSize ? nullptr : scaled_.get(sheetPixels, within, m.xx, m.yy)) {
+            cairo_identity_matrix(cr);
+            cairo_translate(cr, m.x0, m.y0);
+            cairo_set_source_surface(cr, copy, 0, 0);
+            cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(copy), cairo_image_surface_get_height(copy));
+            if (opacity >= 1) {
+                cairo_fill(cr);
+            } else {
+                cairo_clip(cr);
+                cairo_paint_with_alpha(cr, opacity);
+            }
+            return;
+        }
     }
     cairo_surface_t* pixels = untinted ? cairo_surface_create_for_rectangle(sheetPixels, x0, y0, x1 - x0, y1 - y0)
                                        : cairo_surface_reference(sheetPixels);

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/cairo-scaled-frames.h"
 #include "platform/cairo-texture.h"
 #include "platform/cairo-tints.h"
 #include "platform/text-pango.h"
@@ -44,6 +45,7 @@ private:
     ImageFileResolver& files_;
     double contentScale_;
     TintedFrames tints_;
+    ScaledFrames scaled_;
     PangoTextPainter text_;
     long long paints_ = 0;
     const DamageRegion* only_ = nullptr;

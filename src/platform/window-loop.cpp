@@ -20,9 +20,14 @@ namespace {
 constexpr int kMaxCatchUpFrames = 4;
 // Still frames after which the loop sleeps longer, and for how many frames
 // at a time: fewer than the catch-up allows, so a late wake-up is still run
-// in full.
+// in full. A screen that changes only now and then (a slow sprite, a
+// countdown's seconds) rests too, after a few changes each at least
+// kCalmGap frames after the one before: shown up to two frames late, such
+// a change does not show it; anything faster brings back every frame.
 constexpr int kStillFramesBeforeResting = 30;
 constexpr int kRestingStride = 3;
+constexpr int kCalmGap = kRestingStride + 1;
+constexpr int kCalmChangesBeforeResting = 3;
 
 std::string keyName(SDL_Keycode key) {
     if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) return "back";
@@ -134,14 +139,22 @@ bool WindowLoop::tick() {
     }
     renderer_.setDrawing(true);
     const std::uint64_t presents = window_.presentCount();
-    stillFrames_ = heard_ || presents != presents_ ? 0 : stillFrames_ + std::max(due, 0);
+    if (heard_) {
+        stillFrames_ = 0;
+        calmChanges_ = 0;
+    } else if (presents != presents_) {
+        calmChanges_ = stillFrames_ + due >= kCalmGap ? calmChanges_ + 1 : 0;
+        stillFrames_ = 0;
+    } else {
+        stillFrames_ += std::max(due, 0);
+    }
     presents_ = presents;
     heard_ = false;
     return !ended_;
 }
 
 WindowLoop::Wait WindowLoop::nextWait() const {
-    const bool resting = stillFrames_ >= kStillFramesBeforeResting;
+    const bool resting = stillFrames_ >= kStillFramesBeforeResting || calmChanges_ >= kCalmChangesBeforeResting;
     const Ms until = engine_.now() + (resting ? kRestingStride : 1) * kFrameMs - runningTime();
     return {std::max<Ms>(0, until), resting};
 }

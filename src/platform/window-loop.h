@@ -11,9 +11,10 @@
 //   - closing the window suspends and then exits (so a running game is
 //     saved), as does the game's own request to exit;
 //   - a still screen wakes the loop less often: after half a second of
-//     frames that showed nothing and no event, it sleeps three frames at a
-//     time (an event ends the sleep at once) and runs the frames it slept
-//     through on waking, so the clock still sees every frame.
+//     frames that showed nothing and no event, or a few changes each some
+//     frames apart (a slow sprite, a clock's seconds), it sleeps three
+//     frames at a time (an event or a faster change ends that) and runs the
+//     frames it slept through on waking, so the clock still sees every frame.
 
 #include <cstdint>
 #include <functional>
@@ -65,8 +66,10 @@ private:
     Ms suspendedTotal_ = 0;
     bool pressed_ = false;
     bool ended_ = false;
-    // Frames run in a row that showed nothing, with no event between them.
+    // Frames run in a row that showed nothing, with no event between them,
+    // and the changes in a row that each came after a calm gap.
     int stillFrames_ = 0;
+    int calmChanges_ = 0;
     std::uint64_t presents_ = 0;
     bool heard_ = false;
 };

@@ -193,6 +193,21 @@ TEST_F(WindowLoopTest, AStillScreenWakesTheLoopEveryThirdFrame) {
     loop_->handle(key(SDL_KEYDOWN, SDLK_9));
     loop_->tick();
     EXPECT_FALSE(loop_->nextWait().untilEvent);
+
+    // A change every sixth frame (a slow sprite) rests after a few; a change
+    // every frame never does.
+    auto changeEvery = [&](int frames, int times) {
+        for (int i = 0; i < times; ++i) {
+            engine_->stage().child(0)->x += 1;
+            runFrames(frames);
+        }
+    };
+    changeEvery(6, 1);
+    EXPECT_FALSE(loop_->nextWait().untilEvent);
+    changeEvery(6, 3);
+    EXPECT_TRUE(loop_->nextWait().untilEvent);
+    changeEvery(1, 40);
+    EXPECT_FALSE(loop_->nextWait().untilEvent);
 }
 
 TEST_F(WindowLoopTest, ClosingTheWindowSuspendsThenExits) {
