@@ -36,7 +36,11 @@ std::vector<FrameEntry> buildGameFrames() {
     // The score panel reaches 8 units above the board: the score label, 162
     // units above its centre, sits inside the panel's score well.
     add("hud", 116, 356, true);
-    add("power-up-grid", 116, 200);
+    // The power-up grid's frame reaches 8 units lower than its panel's top
+    // would centre it: the bottom row's counts stand 18 units below their
+    // buttons, under the last sockets; its top 8 units are clear, so the
+    // panel still starts just under the score panel.
+    add("power-up-grid", 116, 216);
     add("TUMBRIX_MODE", 100, 16);
     add("PANIC_MODE", 100, 16);
     add("FRENZY_MODE", 100, 16);

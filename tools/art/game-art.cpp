@@ -89,12 +89,13 @@ void hudPanel(cairo_t* cr, double w, double h) {
 }
 
 void gridPanel(cairo_t* cr, double w, double h) {
-    panel(cr, 0, 0, w, h, 10, hex(0x222A4A), hex(0x8A70FF));
+    // The frame's top 8 units are clear (see the sheet's entry).
+    panel(cr, 0, 8, w, h - 8, 10, hex(0x222A4A), hex(0x8A70FF));
     cairo_new_path(cr);
-    // Sockets of the 15 power-up buttons: columns at 20, 57, 95 of the panel,
-    // rows (top to bottom) at 17, 56, 96, 136, 176 (the key row first).
+    // Sockets of the 15 power-up buttons: columns at 21, 58, 96 of the frame,
+    // rows (top to bottom) at 25, 64, 104, 144, 184 (the key row first).
     const double cols[] = {21, 58, 96};
-    const double rows[] = {17, 56, 96, 136, 176};
+    const double rows[] = {25, 64, 104, 144, 184};
     for (double y : rows)
         for (double x : cols) {
             roundedRect(cr, x - 15, y - 14, 30, 28, 6);
