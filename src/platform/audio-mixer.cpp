@@ -56,7 +56,10 @@ bool MixerAudio::open() {
         return false;
     }
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // 2048 frames a buffer (46 ms): half the wake-ups of the mixer's thread,
+    // much of the game's cost while the menu's music plays and nothing
+    // moves, for a delay a tap's sound does not show.
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
         log_.print(std::string("audio: cannot open the mixer: ") + Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
