@@ -21,10 +21,6 @@ namespace engine {
 
 namespace {
 
-// Beyond this many texels to a device pixel Cairo's filter is no longer
-// the bilinear one (it widens from 1 / 0.75).
-constexpr double kBilinearReach = 1.3;
-
 // Two channels at a time (the even bytes of a word) times a / 255, rounded
 // as pixman does.
 std::uint32_t mulEvenBytes(std::uint32_t x, std::uint32_t a) {

@@ -15,6 +15,10 @@ namespace engine {
 struct Color;
 struct PixelRect;
 
+// Beyond this many texels to a device pixel Cairo's filter is no longer the
+// bilinear one (it widens from 1 / 0.75), and these painters refuse.
+inline constexpr double kBilinearReach = 1.3;
+
 // Draws the pixels `frame` of `image` (an ARGB32 image surface) through the
 // current matrix of `cr`, which maps the frame's pixels (its corner at 0, 0)
 // to the device, bilinear, over the target at `opacity`, within the clip.

@@ -18,9 +18,6 @@ namespace {
 constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180.0;
 constexpr int GL_ONE = 1;
 constexpr int GL_SRC_ALPHA = 770;
-// Texels to a device pixel up to which a bilinear sample of a texture is
-// what Cairo's own filter would draw (it widens from 1 / 0.75).
-constexpr double kBilinearReduction = 1.3;
 
 Color clampColor(Color c) {
     return {std::clamp(c.r, 0.0, 1.0), std::clamp(c.g, 0.0, 1.0), std::clamp(c.b, 0.0, 1.0), std::clamp(c.a, 0.0, 1.0)};
@@ -226,7 +223,7 @@ void ParticleEmitter::draw(RenderContext& context) const {
             continue;
         }
         int level = 0;
-        for (double texelsPerPixel = 1 / pixelsPerTexel; texelsPerPixel > kBilinearReduction && level < 16;
+        for (double texelsPerPixel = 1 / pixelsPerTexel; texelsPerPixel > kBilinearReach && level < 16;
              texelsPerPixel /= 2)
             ++level;
         cairo_surface_t* pixels = texture->reduced(level);

@@ -31,6 +31,21 @@ void setDefaultTitle(DialogHandler& h, ModalRecord& params, std::string_view eng
     if (params.title.empty()) params.title = lookup(h, english);
 }
 
+}  // namespace
+
+std::shared_ptr<engine::Text> dialogText(ShellContext& ctx, const std::string& text, double width,
+                                         engine::Color color) {
+    return engine::Text::create({.text = text,
+                                 .font = ctx.fonts.DIALOG_TEXT_FONT,
+                                 .fontSize = DIALOG_TEXT_FONT_SIZE,
+                                 .width = width,
+                                 .align = engine::TextAlign::center,
+                                 .color = color},
+                                ctx.engine.textMeasurer());
+}
+
+namespace {
+
 // The rich-text body of the game-over, replay and message dialogs.
 void addRichBody(DialogHandler& h, DialogRecord& dialog, const std::string& markup) {
     auto body = engine::RichText::create({.text = markup,
@@ -290,13 +305,7 @@ DialogPtr createNewGameConfirmationDialog(DialogHandler& h, const ModalRecordPtr
     DialogPtr dialog = h.newDialog(record, "newGameConfirmation");
     h.addDialogFrame(*dialog);
     ShellContext& ctx = h.context();
-    auto text = engine::Text::create({.text = lookup(h, "Continue the previous game\nor start a new game?"),
-                                      .font = ctx.fonts.DIALOG_TEXT_FONT,
-                                      .fontSize = DIALOG_TEXT_FONT_SIZE,
-                                      .width = dialog->boardWidth() * 0.8,
-                                      .align = engine::TextAlign::center,
-                                      .color = {1, 1, 1, 1}},
-                                     ctx.engine.textMeasurer());
+    auto text = dialogText(ctx, lookup(h, "Continue the previous game\nor start a new game?"), dialog->boardWidth() * 0.8);
     text->setPosition(0, -10);
     dialog->group->insert(text);
     auto answerWith = [&h, dialog](bool resume) {

@@ -4,7 +4,12 @@
 // game over and the Frenzy replay; and the plain message dialog that any
 // unknown id gets.
 
+#include "platform/color.h"
 #include "shell/dialog-handler.h"
+
+namespace engine {
+class Text;
+}
 
 // Registers every builder of this file with the handler.
 void registerGameDialogs(DialogHandler& handler);
@@ -37,6 +42,10 @@ std::function<void()> withDialog(const DialogPtr& dialog, Fn fn) {
         if (auto d = weak.lock()) fn(d);
     };
 }
+
+// A dialog's centred text in the dialog font, wrapped at `width`.
+std::shared_ptr<engine::Text> dialogText(ShellContext& ctx, const std::string& text, double width,
+                                         engine::Color color = {1, 1, 1, 1});
 
 // The two sound check boxes ("music" and "sfx" for the driver).
 void addSoundSwitches(DialogHandler& handler, DialogRecord& dialog);

@@ -18,17 +18,6 @@ std::string lowerCase(std::string word) {
     return word;
 }
 
-std::shared_ptr<engine::Text> dialogText(ShellContext& ctx, const std::string& text, double width,
-                                         engine::Color color) {
-    return engine::Text::create({.text = text,
-                                 .font = ctx.fonts.DIALOG_TEXT_FONT,
-                                 .fontSize = DIALOG_TEXT_FONT_SIZE,
-                                 .width = width,
-                                 .align = engine::TextAlign::center,
-                                 .color = color},
-                                ctx.engine.textMeasurer());
-}
-
 }  // namespace
 
 const std::vector<LanguageFlag>& languageFlags() {

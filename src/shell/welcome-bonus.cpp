@@ -150,13 +150,7 @@ DialogPtr createWelcomePackConfirmationDialog(DialogHandler& h, const ModalRecor
     ShellContext& ctx = h.context();
     auto bag = dialog->params->packIcon;
     if (bag) dialog->group->insert(bag);
-    auto text = engine::Text::create({.text = ctx.text.lookup(kQuestion),
-                                      .font = ctx.fonts.DIALOG_TEXT_FONT,
-                                      .fontSize = DIALOG_TEXT_FONT_SIZE,
-                                      .width = dialog->boardWidth() * 0.8,
-                                      .align = engine::TextAlign::center,
-                                      .color = {1, 1, 1, 1}},
-                                     ctx.engine.textMeasurer());
+    auto text = dialogText(ctx, ctx.text.lookup(kQuestion), dialog->boardWidth() * 0.8);
     // Below the frame's title band, above the bag.
     text->y = -dialog->boardHeight() / 2 + 64;
     dialog->group->insert(text);

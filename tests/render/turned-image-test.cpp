@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <numbers>
 #include <random>
 #include <string>
@@ -147,6 +148,24 @@ Difference compare(cairo_surface_t* a, cairo_surface_t* b, cairo_surface_t* unto
     return d;
 }
 
+// Draws a turn by Cairo and by hand over the same background and expects the
+// same pixels within 2/255 and nothing outside the clip.
+void expectCairosPixels(cairo_format_t format, const Turn& t, const std::string& name,
+                        const std::function<void(cairo_surface_t*)>& drawByCairo,
+                        const std::function<void(cairo_surface_t*)>& drawByOurs) {
+    cairo_surface_t* byCairo = background(format);
+    cairo_surface_t* byHand = background(format);
+    cairo_surface_t* untouched = background(format);
+    drawByCairo(byCairo);
+    drawByOurs(byHand);
+    const Difference d = compare(byCairo, byHand, untouched, t);
+    EXPECT_LE(d.largest, 2) << name;
+    EXPECT_EQ(d.outsideClip, 0) << name;
+    cairo_surface_destroy(byCairo);
+    cairo_surface_destroy(byHand);
+    cairo_surface_destroy(untouched);
+}
+
 TEST(TurnedImage, GivesCairosPixelsAtEveryAngleScaleOffsetAndOpacity) {
     cairo_surface_t* image = sheet();
     const Turn turns[] = {
@@ -159,17 +178,9 @@ TEST(TurnedImage, GivesCairosPixelsAtEveryAngleScaleOffsetAndOpacity) {
             const std::string name = "at " + std::to_string(t.degrees) + " degrees, scale " + std::to_string(t.scale) +
                                      ", opacity " + std::to_string(t.opacity) +
                                      (format == CAIRO_FORMAT_RGB24 ? ", opaque target" : "");
-            cairo_surface_t* byCairo = background(format);
-            cairo_surface_t* byHand = background(format);
-            cairo_surface_t* untouched = background(format);
-            drawWithCairo(byCairo, image, t);
-            ASSERT_TRUE(drawByHand(byHand, image, t)) << name;
-            const Difference d = compare(byCairo, byHand, untouched, t);
-            EXPECT_LE(d.largest, 2) << name;
-            EXPECT_EQ(d.outsideClip, 0) << name;
-            cairo_surface_destroy(byCairo);
-            cairo_surface_destroy(byHand);
-            cairo_surface_destroy(untouched);
+            expectCairosPixels(
+                format, t, name, [&](cairo_surface_t* target) { drawWithCairo(target, image, t); },
+                [&](cairo_surface_t* target) { ASSERT_TRUE(drawByHand(target, image, t)) << name; });
         }
     }
     cairo_surface_destroy(image);
@@ -225,35 +236,34 @@ TEST(TurnedImage, ColourThroughCoverageGivesCairosMask) {
                                              std::to_string(t.degrees) + " degrees, scale " +
                                              std::to_string(t.scale) + ", alpha " + std::to_string(c.a) +
                                              (format == CAIRO_FORMAT_RGB24 ? ", opaque target" : "");
-                    cairo_surface_t* byCairo = background(format);
-                    cairo_surface_t* byHand = background(format);
-                    cairo_surface_t* untouched = background(format);
-                    for (cairo_surface_t* target : {byCairo, byHand}) {
+                    auto drawn = [&](cairo_surface_t* target, const std::function<void(cairo_t*)>& paint) {
                         cairo_t* cr = cairo_create(target);
                         clipFor(cr, t);
                         place(cr, t);
                         cairo_set_operator(cr, op);
-                        if (target == byHand) {
-                            EXPECT_TRUE(engine::paintCoverage(cr, image, kFrame, c)) << name;
-                        } else {
-                            cairo_surface_t* frame = cairo_surface_create_for_rectangle(
-                                image, kFrame.x0, kFrame.y0, kFrame.width(), kFrame.height());
-                            cairo_pattern_t* coverage = cairo_pattern_create_for_surface(frame);
-                            cairo_pattern_set_filter(coverage, CAIRO_FILTER_BILINEAR);
-                            cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-                            cairo_mask(cr, coverage);
-                            cairo_pattern_destroy(coverage);
-                            cairo_surface_destroy(frame);
-                        }
+                        paint(cr);
                         cairo_destroy(cr);
                         cairo_surface_flush(target);
-                    }
-                    const Difference d = compare(byCairo, byHand, untouched, t);
-                    EXPECT_LE(d.largest, 2) << name;
-                    EXPECT_EQ(d.outsideClip, 0) << name;
-                    cairo_surface_destroy(byCairo);
-                    cairo_surface_destroy(byHand);
-                    cairo_surface_destroy(untouched);
+                    };
+                    expectCairosPixels(
+                        format, t, name,
+                        [&](cairo_surface_t* target) {
+                            drawn(target, [&](cairo_t* cr) {
+                                cairo_surface_t* frame = cairo_surface_create_for_rectangle(
+                                    image, kFrame.x0, kFrame.y0, kFrame.width(), kFrame.height());
+                                cairo_pattern_t* coverage = cairo_pattern_create_for_surface(frame);
+                                cairo_pattern_set_filter(coverage, CAIRO_FILTER_BILINEAR);
+                                cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+                                cairo_mask(cr, coverage);
+                                cairo_pattern_destroy(coverage);
+                                cairo_surface_destroy(frame);
+                            });
+                        },
+                        [&](cairo_surface_t* target) {
+                            drawn(target, [&](cairo_t* cr) {
+                                EXPECT_TRUE(engine::paintCoverage(cr, image, kFrame, c)) << name;
+                            });
+                        });
                 }
             }
         }
